@@ -1,0 +1,64 @@
+#pragma once
+// The single document: the stored records of one .lif file and the working
+// record through which every record passes on its way to and from the form.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc/TestData.h"
+
+namespace tarvo {
+
+// The typed array of record pointers the file's framing rests on. The
+// document owns the records; a null slot is possible in a file and kept.
+using CTestDataList = std::vector<std::unique_ptr<CTestData>>;
+
+// Result of opening or saving: ok, or the message the user is shown.
+struct DocResult {
+    bool ok = true;
+    std::string message;  // UTF-8, empty when ok
+    static DocResult Ok() { return {}; }
+    static DocResult Fail(std::string msg) { return {false, std::move(msg)}; }
+};
+
+class CTarvoDoc {
+public:
+    CTarvoDoc();
+
+    CTestDataList m_recordList;
+    CTestData m_workData;
+    CTestData* m_pCurRecord = nullptr;
+    int m_nCurRecord = 1;
+    int m_nRecordCount = 0;
+
+    void AddRecord();
+    void DeleteRecord(int index);
+    CTestData* GetRecord(int index) const;
+    void LoadCurrentRecord();
+    void ClearWorkSamples();
+
+    // The new-document step; sensor files are read from (or created in) the
+    // current directory. Returns false only when the document could not be
+    // made.
+    bool OnNewDocument();
+
+    // Open and save a .lif file. On a format failure the document is started
+    // afresh (as a new document) and the message tells why.
+    DocResult OnOpenDocument(const std::string& path);
+    DocResult OnSaveDocument(const std::string& path);
+
+    // Command enabling of the Edit menu.
+    bool CanDeleteRecord() const;
+    bool CanUndo() const;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+
+private:
+    bool m_bModified = false;
+    std::string m_strPathName;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,7 @@
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+CTarvoView::CTarvoView(CTarvoDoc& doc, IFormControls& form) : m_pDoc(&doc), m_pForm(&form) {}
+
+}  // namespace tarvo
