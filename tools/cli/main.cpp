@@ -1,9 +1,62 @@
 // tarvo-cli: the command-line front end on the core.
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/cli/CliCommand.h"
+
+namespace tarvo::cli {
+
+std::vector<Command>& Registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+std::string OptionValue(const Args& args, const std::string& name, const std::string& fallback) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == name) return args[i + 1];
+    return fallback;
+}
+
+bool HasFlag(const Args& args, const std::string& name) {
+    for (const auto& a : args)
+        if (a == name) return true;
+    return false;
+}
+
+Args Positionals(const Args& args, const std::vector<std::string>& valueOptions) {
+    Args out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool takesValue = false;
+        for (const auto& v : valueOptions) takesValue = takesValue || a == v;
+        if (takesValue) {
+            ++i;
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) continue;
+        out.push_back(a);
+    }
+    return out;
+}
+
+}  // namespace tarvo::cli
+
+static void PrintUsage(FILE* out) {
+    std::fprintf(out, "usage: tarvo-cli COMMAND [ARGS...]\n\nCommands:\n");
+    for (const auto& c : tarvo::cli::Registry()) std::fprintf(out, "  tarvo-cli %s\n", c.usage.c_str());
+}
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "usage: tarvo-cli COMMAND ...\n");
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string name = argv[1];
+    for (const auto& c : tarvo::cli::Registry()) {
+        if (c.name == name) return c.run(tarvo::cli::Args(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "tarvo-cli: unknown command '%s'\n", name.c_str());
+    PrintUsage(stderr);
     return 2;
 }

@@ -1,0 +1,79 @@
+#pragma once
+// A small JSON writer for tarvo-cli's output. Floats are written with the
+// shortest text that reads back to the same float, so figures printed here
+// compare exactly with the stored ones.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tarvo::cli {
+
+class JsonWriter {
+public:
+    JsonWriter& BeginObject() { Sep(); m_out += '{'; m_first = true; return *this; }
+    JsonWriter& EndObject() { m_out += '}'; m_first = false; return *this; }
+    JsonWriter& BeginArray() { Sep(); m_out += '['; m_first = true; return *this; }
+    JsonWriter& EndArray() { m_out += ']'; m_first = false; return *this; }
+    JsonWriter& Key(const std::string& k) {
+        Sep();
+        Quote(k);
+        m_out += ':';
+        m_first = true;  // the value that follows takes no comma
+        return *this;
+    }
+    JsonWriter& String(const std::string& s) { Sep(); Quote(s); return *this; }
+    JsonWriter& Int(long long v) { Sep(); m_out += std::to_string(v); return *this; }
+    JsonWriter& Bool(bool v) { Sep(); m_out += v ? "true" : "false"; return *this; }
+    JsonWriter& Float(float v) {
+        Sep();
+        if (!std::isfinite(v)) { m_out += "null"; return *this; }
+        char buf[32];
+        for (int prec = 6; prec <= 9; ++prec) {
+            std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
+            if (std::strtof(buf, nullptr) == v) break;
+        }
+        m_out += buf;
+        return *this;
+    }
+    JsonWriter& Double(double v) {
+        Sep();
+        if (!std::isfinite(v)) { m_out += "null"; return *this; }
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        m_out += buf;
+        return *this;
+    }
+    const std::string& str() const { return m_out; }
+
+private:
+    void Sep() {
+        if (!m_first) m_out += ',';
+        m_first = false;
+    }
+    void Quote(const std::string& s) {
+        m_out += '"';
+        for (unsigned char c : s) {
+            switch (c) {
+                case '"': m_out += "\\\""; break;
+                case '\\': m_out += "\\\\"; break;
+                case '\n': m_out += "\\n"; break;
+                case '\r': m_out += "\\r"; break;
+                case '\t': m_out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        m_out += buf;
+                    } else {
+                        m_out += static_cast<char>(c);
+                    }
+            }
+        }
+        m_out += '"';
+    }
+    std::string m_out;
+    bool m_first = true;
+};
+
+}  // namespace tarvo::cli
