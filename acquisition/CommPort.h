@@ -1,19 +1,46 @@
 #pragma once
-// The serial channel to the data collector (one port, opened for exclusive use
-// around each exchange). Placeholder declaration; the acquisition subsystem
-// fills it in.
+// The serial channel to the data collector: one port, opened for exclusive use
+// around each exchange, a send that keys RTS and waits until the bytes have
+// left, and a receive that takes only what is already queued.
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/SerialDevice.h"
 
 namespace tarvo {
 
+// A handle names the open device; there is at most one at a time.
+using HANDLE = int;
+constexpr HANDLE INVALID_HANDLE_VALUE = -1;
+
 class CCommPort {
 public:
-    CCommPort() = default;
-    virtual ~CCommPort() = default;
+    // provider: where port numbers lead; null means the machine's serial
+    // devices (see the port mapping in platform/).
+    explicit CCommPort(ISerialPortProvider* provider = nullptr);
+    virtual ~CCommPort();
+
+    HANDLE OpenPort(int port);
+    bool Open(int port);
+    bool ClosePort(HANDLE handle);
+    bool WriteBytes(HANDLE handle, std::uint32_t count, const char* bytes);
+    void SendText(const std::string& text);
+    std::string ReceiveText(int maxBytes);
+    bool SetStreamQueues();
+    static int HexValue(const std::string& text);
+
+    void SetProvider(ISerialPortProvider* provider);
+    ISerialDevice* Device() const;  // the open device, or null
 
     std::string m_strReceived;
     int m_nPort = 1;
     int m_nBaudRate = 115200;
+    HANDLE m_hComm = INVALID_HANDLE_VALUE;
+
+private:
+    ISerialPortProvider* m_pProvider = nullptr;
+    std::unique_ptr<ISerialDevice> m_device;
 };
 
 }  // namespace tarvo
