@@ -27,6 +27,26 @@ public:
     CCommPort m_comm;
 
     // ---- analysis: workspace start-up, filtering, drift, metrics --------
+    // Start-up of the view: kernels, parameters, first record (analysis/StartUp.cpp).
+    void OnInitialUpdate();
+    // Moves the edit-bound members into the form's controls (members -> controls only).
+    void UpdateData();
+    // Fills m_fSinc and the three FIR kernels and loads the parameters.
+    void BuildKernels();
+    void MakeLowPassKernel(int kernel, int cutoffHz);
+    // Scale factors of a test mode (1 ride, 2 fall, other metering) from
+    // coefficients, gravity and counts per g.
+    void SetScaleFactors(int mode, float coefZ, float coefX, float coefY, float gravity, int fullScaleZ,
+                         int fullScaleX, int fullScaleY);
+    // Scale factors of a stored record from its own calibration.
+    void SetScaleFactorsForRecord(const CTestData& record, int mode);
+    void FilterAndIntegrate(CTarvoDoc* pDoc, int count, int mode);
+    void CorrectDrift();
+    void ComputeMetrics();
+    void OnChangeRecord();
+    // Analyses the working record's raw samples as the end of a finished
+    // recording run does, with the scale factors in force; see RecordAnalysis.cpp.
+    void AnalyseRecordAsRun();
 
     // ---- parameters and test modes --------------------------------------
 

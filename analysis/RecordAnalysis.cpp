@@ -1,0 +1,7 @@
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+void CTarvoView::AnalyseRecordAsRun() {}
+
+}  // namespace tarvo

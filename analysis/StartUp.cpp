@@ -1,0 +1,8 @@
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+void CTarvoView::OnInitialUpdate() {}
+void CTarvoView::UpdateData() {}
+
+}  // namespace tarvo
