@@ -51,6 +51,25 @@ public:
     // ---- parameters and test modes --------------------------------------
 
     // ---- curve display and result panel ---------------------------------
+    // Paint handler: grid, time-scale caption and the shown record's curves
+    // (view/CurveDisplay.cpp).
+    void OnDraw(IDrawContext& dc);
+    // Draws samples first..last-1 of the working record and the workspace
+    // arrays. detail 0: raw curves only; above 0 also derived curves, markers
+    // and the result panel. anchor is used by the metering compaction only.
+    void DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail);
+    // Click on the form: scroll one grid column back or on, or step the time scale.
+    void OnLButtonDown(int flags, Point point);
+    // Start-up layout step: m_rcGraph from the graph frame control 1059.
+    void CaptureGraphLayout();
+    // Writes m_strTimeScale into the graph at its caption position.
+    void DrawTimeScaleCaption(IDrawContext& dc);
+    // 10 clears the values, 0 lays out for m_nTestMode (scales, captions,
+    // units), anything else fills the values from the working record
+    // (view/ResultPanel.cpp).
+    void UpdateResultPanel(int action);
+    // Captions and units re-applied on every paint for m_nTestMode.
+    void ApplyPaintLabels();
 
     // ---- acquisition: collector link, preparation, recording run --------
 

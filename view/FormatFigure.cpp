@@ -1,0 +1,53 @@
+#include "view/FormatFigure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace tarvo {
+
+namespace {
+
+// Enough fraction digits to hold the exact expansion of any double: the
+// smallest subnormal has 1074 binary places, hence 1074 decimal ones.
+constexpr int kExactDigits = 1074;
+
+}  // namespace
+
+std::string FormatFigure(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > kExactDigits - 1) decimals = kExactDigits - 1;
+    double magnitude = std::fabs(value);
+    if (!std::isfinite(magnitude)) return std::isnan(magnitude) ? "nan" : "inf";
+
+    // printf with this precision writes the double's exact decimal expansion,
+    // so the half-up decision below sees every digit and never a pre-rounded one.
+    std::vector<char> buf(320 + kExactDigits + 8);
+    std::snprintf(buf.data(), buf.size(), "%.*f", kExactDigits, magnitude);
+    std::string exact(buf.data());
+
+    std::string::size_type point = exact.find('.');
+    std::string intPart = exact.substr(0, point);
+    std::string frac = exact.substr(point + 1);
+
+    std::string digits = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
+    bool roundUp = frac[static_cast<std::size_t>(decimals)] >= '5';
+    if (roundUp) {
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<std::size_t>(i)] == '9') {
+                digits[static_cast<std::size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) digits.insert(digits.begin(), '1');
+    }
+
+    std::size_t intLen = digits.size() - static_cast<std::size_t>(decimals);
+    if (decimals == 0) return digits;
+    return digits.substr(0, intLen) + "." + digits.substr(intLen);
+}
+
+}  // namespace tarvo
