@@ -3,6 +3,7 @@
 // around each exchange, a send that keys RTS and waits until the bytes have
 // left, and a receive that takes only what is already queued.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
 
     void SetProvider(ISerialPortProvider* provider);
     ISerialDevice* Device() const;  // the open device, or null
+    // The open device has gone (unplugged adapter, simulator ended) since
+    // it was opened: receives stay empty and writes go nowhere. Lets a
+    // caller tell a lost device from a quiet one.
+    bool DeviceLost() const { return m_bDeviceLost; }
 
     std::string m_strReceived;
     int m_nPort = 1;
@@ -39,8 +44,15 @@ public:
     HANDLE m_hComm = INVALID_HANDLE_VALUE;
 
 private:
+    ISerialPortProvider& Provider();
+
     ISerialPortProvider* m_pProvider = nullptr;
-    std::unique_ptr<ISerialDevice> m_device;
+    // Every handle handed out and not yet closed. Opening again without a
+    // close keeps the earlier device open under its own handle, as the
+    // channel's callers expect.
+    std::map<HANDLE, std::unique_ptr<ISerialDevice>> m_devices;
+    HANDLE m_nNextHandle = 1;
+    bool m_bDeviceLost = false;
 };
 
 }  // namespace tarvo

@@ -199,18 +199,23 @@ MotionTrace MakeSine(const SineScenario& s) {
     return m;
 }
 
-std::vector<CountSample> ToCounts(const MotionTrace& trace, const CountsModel& model) {
-    NoiseSource rng(model.seed);
+CountSample ToCount(double z, double x, double y, const CountsModel& model, NoiseSource& rng) {
     auto convert = [&](double rest, double accel, double perG, double maxCount) {
         const double value = rest + accel / model.gravity * perG + rng.Triangular(model.noise);
         return static_cast<std::uint16_t>(std::clamp(std::round(value), 0.0, maxCount));
     };
+    CountSample c;
+    c.z = convert(model.restZ, z, model.countsPerGZ, 65535.0);
+    c.x = convert(model.restX, x, model.countsPerGX, 4095.0);
+    c.y = convert(model.restY, y, model.countsPerGY, 4095.0);
+    return c;
+}
+
+std::vector<CountSample> ToCounts(const MotionTrace& trace, const CountsModel& model) {
+    NoiseSource rng(model.seed);
     std::vector<CountSample> out(trace.size());
-    for (std::size_t k = 0; k < trace.size(); ++k) {
-        out[k].z = convert(model.restZ, trace.z[k], model.countsPerGZ, 65535.0);
-        out[k].x = convert(model.restX, trace.x[k], model.countsPerGX, 4095.0);
-        out[k].y = convert(model.restY, trace.y[k], model.countsPerGY, 4095.0);
-    }
+    for (std::size_t k = 0; k < trace.size(); ++k)
+        out[k] = ToCount(trace.z[k], trace.x[k], trace.y[k], model, rng);
     return out;
 }
 

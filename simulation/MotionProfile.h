@@ -102,8 +102,6 @@ struct CountSample {
     std::uint16_t z = 0, x = 0, y = 0;  // Z 0..65535, X and Y 0..4095
 };
 
-std::vector<CountSample> ToCounts(const MotionTrace& trace, const CountsModel& model);
-
 // A small deterministic generator (splitmix64), the same on every machine.
 class NoiseSource {
 public:
@@ -115,5 +113,10 @@ public:
 private:
     std::uint64_t m_state;
 };
+
+// One sample of acceleration (m/s^2, z without gravity) as counts, drawing
+// its noise from rng.
+CountSample ToCount(double z, double x, double y, const CountsModel& model, NoiseSource& rng);
+std::vector<CountSample> ToCounts(const MotionTrace& trace, const CountsModel& model);
 
 }  // namespace tarvo::sim
