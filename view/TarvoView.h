@@ -7,6 +7,8 @@
 // Handlers are declared here and defined in the folder of the subsystem they
 // belong to (analysis/, acquisition/, view/). The object is large: allocate
 // it on the heap.
+#include <string>
+
 #include "acquisition/CommPort.h"
 #include "analysis/Workspace.h"
 #include "doc/TarvoDoc.h"
@@ -16,6 +18,7 @@
 namespace tarvo {
 
 class IClock;
+struct CPrintInfo;
 
 class CTarvoView : public CWorkspace {
 public:
@@ -49,6 +52,43 @@ public:
     void AnalyseRecordAsRun();
 
     // ---- parameters and test modes --------------------------------------
+    // Change handlers of the parameter edits (analysis/Parameters.cpp). Each
+    // reads its edit's text and writes the working record. The coefficient
+    // handlers are meant for the user's own typing only: a value the program
+    // shows (1.0 as "1") would otherwise be padded into 10000.
+    void OnChangeTestMass();     // 1019
+    void OnChangeTestDate();     // 1047
+    void OnChangeStartFloor();   // 1020
+    void OnChangeTargetFloor();  // 1021
+    void OnChangeCoefZ();        // 1024, "SensorsZ.TXT"
+    void OnChangeCoefX();        // 1026, "SensorsX.TXT"
+    void OnChangeCoefY();        // 1027, "SensorsY.TXT"
+    void OnChangeGravity();      // 1025
+    void OnChangeFilterZ() {}    // 1085: display only
+    void OnChangeModel() {}      // 1106: not kept
+    void OnChangeMaker() {}      // 1107: not kept
+    // Test mode commands 32804 (ride), 32808 (fall), 32805 (metering) and
+    // their update handlers, which set the check marks through the form.
+    void OnTestModeRide();
+    void OnTestModeFall();
+    void OnTestModeMetering();
+    void OnUpdateTestModeRide();
+    void OnUpdateTestModeFall();
+    void OnUpdateTestModeMetering();
+    void OnRecalculate();        // 32793: reload and redraw the record shown
+    void OnUnusedCommand() {}    // 32784..32788, 32794 and their update handlers
+    void OnBasicParameters();    // 32779: nothing visible, document untouched
+    void OnHelp();               // 57667
+    // The text after the last blank (the whole text when it has none).
+    static std::string TextAfterLastBlank(const std::string& text);
+    // Five characters of a coefficient: the text padded with "00000" and cut.
+    static std::string CoefficientText(const std::string& text);
+
+    // ---- record commands (view/RecordCommands.cpp) ----------------------
+    // Delete record (57635) and undo the last recording (57643): the
+    // document's step, then the record choice of the form.
+    void OnDeleteRecord();
+    void OnUndoRecording();
 
     // ---- curve display and result panel ---------------------------------
     // Paint handler: grid, time-scale caption and the shown record's curves
@@ -70,10 +110,33 @@ public:
     void UpdateResultPanel(int action);
     // Captions and units re-applied on every paint for m_nTestMode.
     void ApplyPaintLabels();
+    // Pieces of DrawCurves: the four dotted phase markers, the metering
+    // sweep and its buffer compaction, and one step of the time-scale cycle.
+    void DrawPhaseMarkers(IDrawContext& dc);
+    void DrawStripSweep(IDrawContext& dc, int anchor, int first, int last);
+    void CompactStripBuffers(int clip, int anchor);
+    void StepTimeScale();
 
     // ---- acquisition: collector link, preparation, recording run --------
 
     // ---- report printing -------------------------------------------------
+    // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
+    // the report page itself is view/ReportPage.cpp.
+    bool OnPreparePrinting(CPrintInfo& info);
+    bool DoPreparePrinting(CPrintInfo& info);
+    // Page count by m_nPrintWhat: one page, or one per two records for option 1.
+    void OnBeginPrinting(IDrawContext& dc, CPrintInfo& info);
+    // Draws the report of the current record's mode (every page is the same),
+    // then shows the record of edit 1015 again.
+    void OnPrint(IDrawContext& dc, int page);
+    void OnEndPrinting(IDrawContext& dc, CPrintInfo& info);
+    void OnPrintCurrent();  // 32781: m_nPrintWhat = 0
+    void OnPrintAll();      // 32782: m_nPrintWhat = 1
+    void OnPrintAllData();  // 32792: m_nPrintWhat = 2
+    // Check mark of 32781, 32782 or 32792; OnUpdatePrintSelection hands all
+    // three to the form.
+    bool IsPrintSelectionChecked(int commandId) const;
+    void OnUpdatePrintSelection();
 
 private:
     CTarvoDoc* m_pDoc;
