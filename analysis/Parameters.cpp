@@ -1,0 +1,203 @@
+// The test parameters of the form's left-hand group: what the edits write into
+// the working record, the sensor coefficient files, the test mode commands and
+// the help message.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <string>
+
+#include "doc/Gbk.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kEditTestMass = 1019;
+constexpr int kEditStartFloor = 1020;
+constexpr int kEditTargetFloor = 1021;
+constexpr int kEditCoefZ = 1024;
+constexpr int kEditGravity = 1025;
+constexpr int kEditCoefX = 1026;
+constexpr int kEditCoefY = 1027;
+constexpr int kEditTestDate = 1047;
+
+constexpr int kCmdModeRide = 32804;
+constexpr int kCmdModeFall = 32808;
+constexpr int kCmdModeMetering = 32805;
+
+// Records keep GBK bytes. A character GBK lacks becomes '?' rather than
+// losing the whole text.
+std::string ToGbk(const std::string& utf8) {
+    if (auto whole = Utf8ToGbk(utf8)) return *whole;
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        if (i + len > utf8.size()) len = utf8.size() - i;
+        auto one = Utf8ToGbk(std::string_view(utf8).substr(i, len));
+        out += one ? *one : std::string("?");
+        i += len;
+    }
+    return out;
+}
+
+// The C library's decimal conversion (leading blanks, sign, digits, point,
+// exponent; 0 when there is no number), but independent of the process
+// locale: the window's toolkit sets the user's locale, and a decimal comma
+// must not change a coefficient.
+double ParseDecimal(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
+    double value = 0.0;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return 0.0;
+    return value;
+}
+
+// The platform's standard file-error message for a failed open or write.
+std::string FileErrorMessage(int err, const std::string& name) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return "没有找到 " + name + "。";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "对 " + name + " 的存取被拒绝。";
+        case ENOSPC:
+        case EDQUOT:
+            return "在存取 " + name + " 时磁盘已满。";
+        default:
+            return "存取 " + name + " 时发生意外错误。";
+    }
+}
+
+// Writes the five bytes over the start of an existing file, keeping what
+// follows them. Returns 0 or the errno of the failure.
+int OverwriteStart(const char* path, const std::string& five) {
+    int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ssize_t written;
+    do {
+        written = ::write(fd, five.data(), five.size());
+    } while (written < 0 && errno == EINTR);
+    int err = written == static_cast<ssize_t>(five.size()) ? 0 : (written < 0 ? errno : ENOSPC);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+}  // namespace
+
+std::string CTarvoView::TextAfterLastBlank(const std::string& text) {
+    size_t blank = text.rfind(' ');
+    return blank == std::string::npos ? text : text.substr(blank + 1);
+}
+
+std::string CTarvoView::CoefficientText(const std::string& text) {
+    return (text + "00000").substr(0, 5);
+}
+
+// ---- the four texts -------------------------------------------------------
+
+void CTarvoView::OnChangeTestMass() {
+    GetDocument()->m_workData.m_strTestMass = TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTestMass)));
+}
+
+void CTarvoView::OnChangeTestDate() {
+    GetDocument()->m_workData.m_strTestDate = TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTestDate)));
+}
+
+void CTarvoView::OnChangeStartFloor() {
+    GetDocument()->m_workData.m_strStartFloor =
+        TextAfterLastBlank(ToGbk(Form().GetControlText(kEditStartFloor)));
+}
+
+void CTarvoView::OnChangeTargetFloor() {
+    GetDocument()->m_workData.m_strTargetFloor =
+        TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTargetFloor)));
+}
+
+// ---- sensor coefficients and gravity ----------------------------------------
+
+namespace {
+
+// The coefficient rule: the text after the last blank, padded to five
+// characters, written over the start of the axis's file and then taken as
+// the coefficient. A file that cannot be written leaves file and coefficient
+// as they were.
+void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float& docCoef, float& viewCoef) {
+    std::string five =
+        CTarvoView::CoefficientText(CTarvoView::TextAfterLastBlank(ToGbk(view.Form().GetControlText(editId))));
+    if (int err = OverwriteStart(fileName, five)) {
+        view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::Ok);
+        return;
+    }
+    float value = static_cast<float>(ParseDecimal(five));
+    docCoef = value;
+    viewCoef = value;
+}
+
+}  // namespace
+
+void CTarvoView::OnChangeCoefZ() {
+    ApplyCoefficient(*this, kEditCoefZ, "SensorsZ.TXT", GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
+}
+
+void CTarvoView::OnChangeCoefX() {
+    ApplyCoefficient(*this, kEditCoefX, "SensorsX.TXT", GetDocument()->m_workData.m_fCoefX, m_fCoefX);
+}
+
+void CTarvoView::OnChangeCoefY() {
+    ApplyCoefficient(*this, kEditCoefY, "SensorsY.TXT", GetDocument()->m_workData.m_fCoefY, m_fCoefY);
+}
+
+void CTarvoView::OnChangeGravity() {
+    float value = static_cast<float>(ParseDecimal(ToGbk(Form().GetControlText(kEditGravity))));
+    GetDocument()->m_workData.m_fGravity = value;
+    m_fGravity = value;
+}
+
+// ---- test modes -------------------------------------------------------------
+// The mode governs the next recording run and the panel's layout; the record
+// shown keeps its own mode and curves.
+
+void CTarvoView::OnTestModeRide() {
+    m_nTestMode = 1;
+    UpdateResultPanel(10);
+    UpdateResultPanel(0);
+}
+
+void CTarvoView::OnTestModeFall() {
+    m_nTestMode = 2;
+    UpdateResultPanel(10);
+    UpdateResultPanel(0);
+}
+
+void CTarvoView::OnTestModeMetering() {
+    m_nTestMode = 5;
+    UpdateResultPanel(10);
+    UpdateResultPanel(0);
+}
+
+void CTarvoView::OnUpdateTestModeRide() { Form().SetCommandChecked(kCmdModeRide, m_nTestMode == 1); }
+void CTarvoView::OnUpdateTestModeFall() { Form().SetCommandChecked(kCmdModeFall, m_nTestMode == 2); }
+void CTarvoView::OnUpdateTestModeMetering() { Form().SetCommandChecked(kCmdModeMetering, m_nTestMode == 5); }
+
+// ---- other commands ---------------------------------------------------------
+
+void CTarvoView::OnRecalculate() { OnChangeRecord(); }
+
+// The basic-parameters button has no dialog behind it: it deliberately
+// changes neither the form nor the document.
+void CTarvoView::OnBasicParameters() {}
+
+void CTarvoView::OnHelp() { Form().MessageBox("请查看用户使用手册       ", MsgType::Ok); }
+
+}  // namespace tarvo
