@@ -19,6 +19,7 @@ namespace tarvo {
 
 class IClock;
 struct CPrintInfo;
+struct CPrintInfo;
 
 class CTarvoView : public CWorkspace {
 public:
@@ -120,6 +121,23 @@ public:
     // ---- acquisition: collector link, preparation, recording run --------
 
     // ---- report printing -------------------------------------------------
+    // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
+    // the report page itself is view/ReportPage.cpp.
+    bool OnPreparePrinting(CPrintInfo& info);
+    bool DoPreparePrinting(CPrintInfo& info);
+    // Page count by m_nPrintWhat: one page, or one per two records for option 1.
+    void OnBeginPrinting(IDrawContext& dc, CPrintInfo& info);
+    // Draws the report of the current record's mode (every page is the same),
+    // then shows the record of edit 1015 again.
+    void OnPrint(IDrawContext& dc, int page);
+    void OnEndPrinting(IDrawContext& dc, CPrintInfo& info);
+    void OnPrintCurrent();  // 32781: m_nPrintWhat = 0
+    void OnPrintAll();      // 32782: m_nPrintWhat = 1
+    void OnPrintAllData();  // 32792: m_nPrintWhat = 2
+    // Check mark of 32781, 32782 or 32792; OnUpdatePrintSelection hands all
+    // three to the form.
+    bool IsPrintSelectionChecked(int commandId) const;
+    void OnUpdatePrintSelection();
     // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
     // the report page itself is view/ReportPage.cpp.
     bool OnPreparePrinting(CPrintInfo& info);

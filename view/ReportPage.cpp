@@ -1,0 +1,220 @@
+// The printed report: one A4 landscape table with a column per record (at
+// most ten) and a row per figure. Coordinates are in 0.1 mm with y growing
+// upwards from the top-left of the printable area, so every y is negative;
+// the printing context maps them.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "doc/Gbk.h"
+#include "view/FormatFigure.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kRecordEdit = 1015;
+constexpr int kMaxColumns = 10;
+
+constexpr int kTableTop = -650;
+constexpr int kRowPitch = 80;
+constexpr int kTextDrop = 20;  // texts sit 2 mm below their row's top line
+constexpr int kTableLeft = 200;
+constexpr int kCaptionX = 220;
+constexpr int kDataLeft = 500;
+constexpr int kTableRight = 1850;
+constexpr int kDataWidth = 1350;
+
+constexpr int kHeaderX = 210;
+constexpr int kTitleY = -410;
+constexpr int kPlaceY = -530;
+constexpr int kModelY = -600;
+constexpr int kDateX = 1500;
+
+const char* const kSongFace = "宋体";
+
+enum class CellKind { ColumnCaption, TestMass, Direction, Figure };
+
+struct ReportRow {
+    const char* caption;
+    CellKind kind;
+    float CTestData::*figure;
+    int decimals;
+};
+
+struct ReportLayout {
+    const char* title;
+    const ReportRow* rows;
+    int rowCount;
+};
+
+const ReportRow kRideRows[] = {
+    {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
+    {"   载荷   ", CellKind::TestMass, nullptr, 0},
+    {"   方向   ", CellKind::Direction, nullptr, 0},
+    {"  最大速度", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {"   A95速度", CellKind::Figure, &CTestData::m_fV95, 2},
+    {"平均加速度", CellKind::Figure, &CTestData::m_fAvgAcc, 2},
+    {"平均减速度", CellKind::Figure, &CTestData::m_fAvgDec, 2},
+    {"最大加速度", CellKind::Figure, &CTestData::m_fMaxAcc, 2},
+    {"最大减速度", CellKind::Figure, &CTestData::m_fMaxDec, 2},
+    {" A95加速度", CellKind::Figure, &CTestData::m_fA95Acc, 2},
+    {" A95减速度", CellKind::Figure, &CTestData::m_fA95Dec, 2},
+    {"最大振动值Z", CellKind::Figure, &CTestData::m_fVibMaxZ, 1},
+    {" A95振动值Z", CellKind::Figure, &CTestData::m_fVibA95Z, 1},
+    {"最大振动值X", CellKind::Figure, &CTestData::m_fVibMaxX, 1},
+    {" A95振动值X", CellKind::Figure, &CTestData::m_fVibA95X, 1},
+    {"最大振动值Y", CellKind::Figure, &CTestData::m_fVibMaxY, 1},
+    {" A95振动值Y", CellKind::Figure, &CTestData::m_fVibA95Y, 1},
+};
+
+// In the fall test m_fVibMaxY holds the braking distance in mm.
+const ReportRow kBrakeRows[] = {
+    {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
+    {"   载荷   ", CellKind::TestMass, nullptr, 0},
+    {"最大速度", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {"最大减速度(g)", CellKind::Figure, &CTestData::m_fMaxDec, 2},
+    {"平均减速度(g)", CellKind::Figure, &CTestData::m_fAvgDec, 2},
+    {"制动距离(mm)", CellKind::Figure, &CTestData::m_fVibMaxY, 0},
+};
+
+const ReportLayout kRideReport = {"电梯起制动加速度和振动测试报表", kRideRows,
+                                  static_cast<int>(sizeof kRideRows / sizeof kRideRows[0])};
+const ReportLayout kBrakeReport = {"电梯制动器制动试验报表", kBrakeRows,
+                                   static_cast<int>(sizeof kBrakeRows / sizeof kBrakeRows[0])};
+
+// Metering records have no report: the page stays blank.
+const ReportLayout* LayoutForMode(int mode) {
+    if (mode == 1) return &kRideReport;
+    if (mode == 2) return &kBrakeReport;
+    return nullptr;
+}
+
+const Font kBodyFont{kSongFace, 50, 16, 400};
+const Font kTitleFont{kSongFace, 80, 30, 400};
+const Pen kDottedPen{PenStyle::Dot, 2, RGB(0, 0, 0)};
+const Pen kThinPen{PenStyle::Solid, 1, RGB(50, 50, 50)};
+const Pen kThickPen{PenStyle::Solid, 5, RGB(0, 0, 0)};
+const Brush kWhiteBrush{BrushStyle::Solid, RGB(255, 255, 255)};
+
+// Upward when the car is still accelerating upwards at two seconds into the
+// recording (sample 1600 of the raw vertical channel).
+const char* DirectionText(const CTestData& record) { return record.m_dSampleZ[1600] > 0 ? "上行" : "下行"; }
+
+std::string CellText(const ReportRow& row, const CTestData& record, const std::string& columnCaption) {
+    switch (row.kind) {
+        case CellKind::ColumnCaption:
+            return columnCaption;
+        case CellKind::TestMass:
+            return GbkToUtf8Lossy(record.m_strTestMass);
+        case CellKind::Direction:
+            return DirectionText(record);
+        case CellKind::Figure:
+            return FormatFigure(record.*row.figure, row.decimals);
+    }
+    return {};
+}
+
+void DrawLine(IDrawContext& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+void DrawHeader(IDrawContext& dc, const ReportLayout& layout, const CTestData& work) {
+    dc.SelectFont(kTitleFont);
+    dc.TextOut(kHeaderX, kTitleY, layout.title);
+    dc.SelectFont(kBodyFont);
+    dc.TextOut(kHeaderX, kPlaceY, "地点: " + GbkToUtf8Lossy(work.m_strPlace));
+    // The model line is a blank for the inspector to fill in by hand.
+    dc.TextOut(kHeaderX, kModelY, "   型号: ");
+    dc.TextOut(kDateX, kModelY, "日期: " + GbkToUtf8Lossy(work.m_strTestDate));
+}
+
+void DrawRowCaptions(IDrawContext& dc, const ReportLayout& layout) {
+    for (int r = 0; r < layout.rowCount; ++r)
+        dc.TextOut(kCaptionX, kTableTop - kTextDrop - kRowPitch * r, layout.rows[r].caption);
+    for (int r = 1; r < layout.rowCount; ++r)
+        DrawLine(dc, kTableLeft, kTableTop - kRowPitch * r, kTableRight, kTableTop - kRowPitch * r);
+}
+
+void DrawBorder(IDrawContext& dc, int bottom) {
+    DrawLine(dc, kTableLeft, kTableTop, kTableRight, kTableTop);
+    DrawLine(dc, kTableLeft, bottom, kTableRight, bottom);
+    DrawLine(dc, kTableLeft, kTableTop, kTableLeft, bottom);
+    DrawLine(dc, kTableRight, kTableTop, kTableRight, bottom);
+}
+
+// One column per record, loaded through the working record as every record
+// choice does. A record missing from the list (its count says more than the
+// file holds) leaves its column empty rather than repeating the previous
+// record's figures.
+void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
+    int n = doc.m_nRecordCount;
+    if (n < 1) n = 1;
+    if (n > kMaxColumns) n = kMaxColumns;
+    const int w = kDataWidth / n;
+    const int bottom = kTableTop - kRowPitch * layout.rowCount;
+    for (int c = 0; c < n; ++c) {
+        const int x = kDataLeft + c * w;
+        const int textX = x + w / 5;
+        DrawLine(dc, x, kTableTop, x, bottom);
+        const std::string columnCaption = "数据" + std::to_string(c + 1);
+        dc.TextOut(textX, kTableTop - kTextDrop, columnCaption);
+        if (c >= doc.m_nRecordCount) continue;
+        doc.m_pCurRecord = doc.GetRecord(c);
+        if (doc.m_pCurRecord == nullptr) continue;
+        doc.LoadCurrentRecord();
+        for (int r = 1; r < layout.rowCount; ++r)
+            dc.TextOut(textX, kTableTop - kTextDrop - kRowPitch * r,
+                       CellText(layout.rows[r], doc.m_workData, columnCaption));
+    }
+}
+
+void DrawReport(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
+    dc.SelectPen(kThinPen);
+    DrawHeader(dc, layout, doc.m_workData);
+    DrawRowCaptions(dc, layout);
+    DrawColumns(dc, layout, doc);
+    dc.SelectPen(kThickPen);
+    DrawBorder(dc, kTableTop - kRowPitch * layout.rowCount);
+}
+
+}  // namespace
+
+// Every page of a job is the same page. A4 landscape and the 0.1 mm mapping
+// are set up by the printing context before the first page.
+void CTarvoView::OnPrint(IDrawContext& dc, int /*page*/) {
+    CTarvoDoc& doc = *GetDocument();
+
+    const Pen oldPen = dc.SelectPen(kDottedPen);
+    const Brush oldBrush = dc.SelectBrush(kWhiteBrush);
+    const Font oldFont = dc.SelectFont(kBodyFont);
+    m_nPrintWhat = 2;
+
+    // The columns pass every record through the working record. When the
+    // empty slot after the last record is shown, nothing is reloaded below,
+    // and the working record holds what the user typed for the next run
+    // (gravity, coefficients, texts): keep it to put it back.
+    auto shown = std::make_unique<CTestData>();
+    shown->CopyFrom(doc.m_workData);
+    CTestData* shownRecord = doc.m_pCurRecord;
+
+    // The layout follows the record shown when the page begins.
+    if (const ReportLayout* layout = LayoutForMode(doc.m_workData.m_nTestMode)) DrawReport(dc, *layout, doc);
+
+    dc.SelectFont(oldFont);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+
+    doc.m_workData.CopyFrom(*shown);
+    doc.m_pCurRecord = shownRecord;
+    m_nRecord = static_cast<int>(std::strtol(Form().GetControlText(kRecordEdit).c_str(), nullptr, 10));
+    if (m_nRecord <= doc.m_nRecordCount) {
+        doc.m_pCurRecord = doc.GetRecord(m_nRecord - 1);
+        doc.LoadCurrentRecord();
+    }
+    OnChangeRecord();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,71 @@
+// The print cycle of the view and the print-selection commands. The page
+// itself is drawn by OnPrint (view/ReportPage.cpp).
+#include <algorithm>
+
+#include "view/PrintInfo.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kCmdPrintCurrent = 32781;
+constexpr int kCmdPrintAll = 32782;
+constexpr int kCmdPrintAllData = 32792;
+
+}  // namespace
+
+bool CTarvoView::OnPreparePrinting(CPrintInfo& info) { return DoPreparePrinting(info); }
+
+bool CTarvoView::DoPreparePrinting(CPrintInfo& info) { return !info.m_prepare || info.m_prepare(info); }
+
+void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
+    info.SetMinPage(1);
+    int pages = 1;
+    if (m_nPrintWhat == 1) {
+        // "All curves" asks for one sheet per two records; every sheet
+        // carries the same table.
+        int count = GetDocument()->m_nRecordCount;
+        pages = std::max(1, (count + 1) / 2);
+    }
+    info.SetMaxPage(pages);
+}
+
+void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) {}
+
+void CTarvoView::OnPrintCurrent() { m_nPrintWhat = 0; }
+void CTarvoView::OnPrintAll() { m_nPrintWhat = 1; }
+void CTarvoView::OnPrintAllData() { m_nPrintWhat = 2; }
+
+bool CTarvoView::IsPrintSelectionChecked(int commandId) const {
+    switch (commandId) {
+        case kCmdPrintCurrent:
+            return m_nPrintWhat == 0;
+        case kCmdPrintAll:
+            return m_nPrintWhat == 1;
+        case kCmdPrintAllData:
+            return m_nPrintWhat == 2;
+        default:
+            return false;
+    }
+}
+
+void CTarvoView::OnUpdatePrintSelection() {
+    for (int id : {kCmdPrintCurrent, kCmdPrintAll, kCmdPrintAllData})
+        Form().SetCommandChecked(id, IsPrintSelectionChecked(id));
+}
+
+int RunPrintJob(CTarvoView& view, IDrawContext& dc, CPrintInfo& info, const std::function<void()>& newPage) {
+    view.OnBeginPrinting(dc, info);
+    int printed = 0;
+    for (int page = info.GetMinPage(); page <= info.GetMaxPage(); ++page) {
+        if (printed > 0 && newPage) newPage();
+        info.m_nCurPage = page;
+        view.OnPrint(dc, page);
+        ++printed;
+    }
+    view.OnEndPrinting(dc, info);
+    return printed;
+}
+
+}  // namespace tarvo
