@@ -31,7 +31,10 @@ public:
     int m_nCurRecord = 1;
     int m_nRecordCount = 0;
 
-    void AddRecord();
+    // Appends a copy of the working record. False (and nothing appended) when
+    // the memory for it cannot be had.
+    bool AddRecord();
+    // Out of range: nothing happens.
     void DeleteRecord(int index);
     CTestData* GetRecord(int index) const;
     void LoadCurrentRecord();
@@ -41,6 +44,9 @@ public:
     // current directory. Returns false only when the document could not be
     // made.
     bool OnNewDocument();
+    // Set by OnNewDocument when a sensor file could neither be read nor
+    // created (its coefficient stays 1.0): the message to show, else empty.
+    std::string m_strSensorFileError;
 
     // Open and save a .lif file. On a format failure the document is started
     // afresh (as a new document) and the message tells why.
@@ -50,6 +56,12 @@ public:
     // Command enabling of the Edit menu.
     bool CanDeleteRecord() const;
     bool CanUndo() const;
+
+    // The document's part of Delete record and Undo; the view then runs the
+    // record choice with the unchanged record number. Both do nothing and
+    // return false while their command is disabled.
+    bool DeleteShownRecord();
+    bool UndoLastRecording();
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }

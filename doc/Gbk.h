@@ -1,0 +1,23 @@
+#pragma once
+// Conversion between the GBK bytes records keep and the UTF-8 the front ends
+// show. Used only at the edges: the record itself never changes encoding.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+// Exact conversions; nullopt when the input is not valid in its encoding or
+// a character has no counterpart in the other one.
+std::optional<std::string> GbkToUtf8(std::string_view gbk);
+std::optional<std::string> Utf8ToGbk(std::string_view utf8);
+
+// For display: bytes that are not GBK become U+FFFD, so a damaged text still
+// shows what can be shown.
+std::string GbkToUtf8Lossy(std::string_view gbk);
+
+// UTF-16LE units (as some files carry them) to GBK; characters GBK lacks
+// become '?', as the code-page conversion of the original platform did.
+std::string Utf16LeToGbkLossy(std::string_view utf16le);
+
+}  // namespace tarvo

@@ -1,0 +1,299 @@
+#include "doc/LifArchive.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "doc/Gbk.h"
+
+namespace tarvo {
+
+namespace {
+
+// Tags of the object archive.
+constexpr uint16_t kNullTag = 0x0000;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kBigObjectTag = 0x7FFF;  // a DWORD number follows
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+constexpr uint16_t kFirstClassRef = kClassTag | 1;  // the only class is number 1
+constexpr uint16_t kMaxClassNameLength = 64;      // names of 64 bytes or more are refused
+
+// String prefixes.
+constexpr uint8_t kLongerLength = 0xFF;
+constexpr uint16_t kUtf16Marker = 0xFFFE;
+constexpr uint16_t kDwordLength = 0xFFFF;
+
+// List count: a WORD up to 65,534, else 0xFFFF and a DWORD.
+constexpr uint16_t kDwordCount = 0xFFFF;
+
+// Samples move through a small staging block, interleaved Z, X, Y by index.
+constexpr int kChunkIndices = 4096;
+constexpr size_t kBytesPerIndex = 3 * sizeof(double);
+
+// Bytes up to which a string is read in one piece; longer ones grow as their
+// bytes actually arrive, so a lying prefix cannot force a huge allocation.
+constexpr size_t kStringChunk = 1 << 20;
+
+bool ReadBytes(LifInput& in, std::string& text, uint64_t length) {
+    if (in.Remaining() != LifInput::kUnknownSize && length > in.Remaining()) return false;
+    text.clear();
+    while (length > 0) {
+        size_t take = static_cast<size_t>(std::min<uint64_t>(length, kStringChunk));
+        size_t old = text.size();
+        text.resize(old + take);
+        if (!in.Read(&text[old], take)) return false;
+        length -= take;
+    }
+    return true;
+}
+
+// The length that follows a first byte of 0xFF (or, for UTF-16 text, the
+// whole second prefix).
+bool ReadLength(LifInput& in, uint64_t& length, bool allowMarker, bool& utf16) {
+    uint8_t b = 0;
+    if (!in.ReadU8(b)) return false;
+    if (b < kLongerLength) {
+        length = b;
+        return true;
+    }
+    uint16_t w = 0;
+    if (!in.ReadU16(w)) return false;
+    if (w == kUtf16Marker && allowMarker) {
+        utf16 = true;
+        return ReadLength(in, length, false, utf16);
+    }
+    if (w < kDwordLength) {
+        length = w;
+        return true;
+    }
+    uint32_t d = 0;
+    if (!in.ReadU32(d)) return false;
+    length = d;
+    return true;
+}
+
+void WriteSamples(LifOutput& out, const CTestData& r) {
+    char block[kChunkIndices * kBytesPerIndex];
+    for (int first = 0; first < kSampleCapacity; first += kChunkIndices) {
+        int count = std::min(kChunkIndices, kSampleCapacity - first);
+        char* p = block;
+        for (int i = first; i < first + count; ++i) {
+            StoreDoubleLE(p, r.m_dSampleZ[i]);
+            StoreDoubleLE(p + 8, r.m_dSampleX[i]);
+            StoreDoubleLE(p + 16, r.m_dSampleY[i]);
+            p += kBytesPerIndex;
+        }
+        out.Write(block, static_cast<size_t>(count) * kBytesPerIndex);
+    }
+}
+
+bool ReadSamples(LifInput& in, CTestData& r) {
+    char block[kChunkIndices * kBytesPerIndex];
+    for (int first = 0; first < kSampleCapacity; first += kChunkIndices) {
+        int count = std::min(kChunkIndices, kSampleCapacity - first);
+        if (!in.Read(block, static_cast<size_t>(count) * kBytesPerIndex)) return false;
+        const char* p = block;
+        for (int i = first; i < first + count; ++i) {
+            r.m_dSampleZ[i] = LoadDoubleLE(p);
+            r.m_dSampleX[i] = LoadDoubleLE(p + 8);
+            r.m_dSampleY[i] = LoadDoubleLE(p + 16);
+            p += kBytesPerIndex;
+        }
+    }
+    return true;
+}
+
+// The figures in file order are their declaration order.
+void WriteFigures(LifOutput& out, const CTestData& r) {
+    for (int i = 0; i < CTestData::kFigureCount; ++i) out.WriteF32(r.Figure(i));
+}
+
+bool ReadFigures(LifInput& in, CTestData& r) {
+    for (int i = 0; i < CTestData::kFigureCount; ++i)
+        if (!in.ReadF32(r.Figure(i))) return false;
+    return true;
+}
+
+// What a tag number stands for while reading: the class or a record.
+struct Numbered {
+    bool isClass;
+    const CTestData* record;
+};
+
+bool ReadClassDescriptor(LifInput& in) {
+    uint16_t schema = 0, length = 0;
+    if (!in.ReadU16(schema) || !in.ReadU16(length)) return false;
+    if (length >= kMaxClassNameLength) return false;
+    char name[kMaxClassNameLength];
+    if (!in.Read(name, length)) return false;
+    return schema == kLifSchema && std::string_view(name, length) == kLifClassName;
+}
+
+// Reads one list slot: its tag and, for a new record, its body.
+bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTestData>& slot) {
+    uint16_t tag = 0;
+    if (!in.ReadU16(tag)) return false;
+    uint32_t number = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & 0x7FFFu);
+    if (tag == kBigObjectTag && !in.ReadU32(number)) return false;
+
+    if (tag == kNewClassTag) {
+        if (!ReadClassDescriptor(in)) return false;
+        numbers.push_back({true, nullptr});
+    } else if (number & kBigClassTag) {
+        uint32_t k = number & ~kBigClassTag;
+        if (k == 0 || k >= numbers.size() || !numbers[k].isClass) return false;
+    } else if (number == kNullTag) {
+        slot.reset();
+        return true;
+    } else {
+        // A record stored earlier in the same file. This program never writes
+        // one; a copy keeps each slot owned once.
+        if (number >= numbers.size() || numbers[number].isClass) return false;
+        slot = std::make_unique<CTestData>(*numbers[number].record);
+        return true;
+    }
+    slot = std::make_unique<CTestData>();
+    numbers.push_back({false, slot.get()});
+    return ReadRecordBody(in, *slot);
+}
+
+}  // namespace
+
+void WriteLifString(LifOutput& out, std::string_view text) {
+    const size_t length = text.size();
+    if (length < kLongerLength) {
+        out.WriteU8(static_cast<uint8_t>(length));
+    } else if (length < kUtf16Marker) {
+        out.WriteU8(kLongerLength);
+        out.WriteU16(static_cast<uint16_t>(length));
+    } else {
+        out.WriteU8(kLongerLength);
+        out.WriteU16(kDwordLength);
+        out.WriteU32(static_cast<uint32_t>(length));
+    }
+    out.Write(text.data(), length);
+}
+
+bool ReadLifString(LifInput& in, std::string& text) {
+    uint64_t length = 0;
+    bool utf16 = false;
+    if (!ReadLength(in, length, true, utf16)) return false;
+    if (!utf16) return ReadBytes(in, text, length);
+    std::string units;
+    if (!ReadBytes(in, units, length * 2)) return false;
+    text = Utf16LeToGbkLossy(units);
+    return true;
+}
+
+void WriteRecordBody(LifOutput& out, const CTestData& r) {
+    WriteLifString(out, r.m_strText1);
+    WriteLifString(out, r.m_strText4);
+    out.WriteI32(r.m_nTestMode);
+    WriteLifString(out, r.m_strPlace);
+    WriteLifString(out, r.m_strTestDate);
+    WriteLifString(out, r.m_strTestMass);
+    WriteLifString(out, r.m_strStartFloor);
+    WriteLifString(out, r.m_strTargetFloor);
+    WriteLifString(out, r.m_strText2);
+    WriteLifString(out, r.m_strText3);
+    out.WriteF32(r.m_fCoefZ);
+    out.WriteF32(r.m_fCoefX);
+    out.WriteF32(r.m_fCoefY);
+    out.WriteF32(r.m_fGravity);
+    out.WriteI32(r.m_nFullScaleZ);
+    out.WriteI32(r.m_nFullScaleX);
+    out.WriteI32(r.m_nFullScaleY);
+    WriteFigures(out, r);
+    WriteSamples(out, r);
+}
+
+bool ReadRecordBody(LifInput& in, CTestData& r) {
+    return ReadLifString(in, r.m_strText1) && ReadLifString(in, r.m_strText4) && in.ReadI32(r.m_nTestMode) &&
+           ReadLifString(in, r.m_strPlace) && ReadLifString(in, r.m_strTestDate) &&
+           ReadLifString(in, r.m_strTestMass) && ReadLifString(in, r.m_strStartFloor) &&
+           ReadLifString(in, r.m_strTargetFloor) && ReadLifString(in, r.m_strText2) &&
+           ReadLifString(in, r.m_strText3) && in.ReadF32(r.m_fCoefZ) && in.ReadF32(r.m_fCoefX) &&
+           in.ReadF32(r.m_fCoefY) && in.ReadF32(r.m_fGravity) && in.ReadI32(r.m_nFullScaleZ) &&
+           in.ReadI32(r.m_nFullScaleX) && in.ReadI32(r.m_nFullScaleY) && ReadFigures(in, r) &&
+           ReadSamples(in, r);
+}
+
+bool WriteLif(LifOutput& out, const CTestDataList& list, int recordCount) {
+    const size_t n = list.size();
+    if (n < kDwordCount) {
+        out.WriteU16(static_cast<uint16_t>(n));
+    } else {
+        out.WriteU16(kDwordCount);
+        out.WriteU32(static_cast<uint32_t>(n));
+    }
+    bool classWritten = false;
+    for (const auto& record : list) {
+        if (!record) {
+            out.WriteU16(kNullTag);
+            continue;
+        }
+        if (!classWritten) {
+            out.WriteU16(kNewClassTag);
+            out.WriteU16(kLifSchema);
+            out.WriteU16(static_cast<uint16_t>(kLifClassName.size()));
+            out.Write(kLifClassName.data(), kLifClassName.size());
+            classWritten = true;
+        } else {
+            out.WriteU16(kFirstClassRef);
+        }
+        WriteRecordBody(out, *record);
+    }
+    out.WriteI32(recordCount);
+    return out.Flush();
+}
+
+LifStatus ReadLif(LifInput& in, CTestDataList& list, int& recordCount) {
+    auto failed = [&in] { return in.Error() ? LifStatus::IoError : LifStatus::BadFormat; };
+    uint16_t shortCount = 0;
+    if (!in.ReadU16(shortCount)) return failed();
+    uint64_t count = shortCount;
+    if (shortCount == kDwordCount) {
+        uint32_t longCount = 0;
+        if (!in.ReadU32(longCount)) return failed();
+        count = longCount;
+    }
+    // Every slot takes at least its 2-byte tag and the record count follows:
+    // a count the rest of the file cannot hold is refused before anything is
+    // allocated for it.
+    const uint64_t remaining = in.Remaining();
+    if (remaining != LifInput::kUnknownSize && (remaining < 4 || count > (remaining - 4) / 2))
+        return LifStatus::BadFormat;
+
+    CTestDataList loaded;
+    std::vector<Numbered> numbers{{false, nullptr}};  // number 0: the null pointer
+    int32_t storedCount = 0;
+    try {
+        for (uint64_t i = 0; i < count; ++i) {
+            std::unique_ptr<CTestData> slot;
+            if (!ReadEntry(in, numbers, slot)) return failed();
+            loaded.push_back(std::move(slot));
+        }
+    } catch (const std::bad_alloc&) {
+        return LifStatus::NoMemory;
+    }
+    if (!in.ReadI32(storedCount)) return failed();
+    list = std::move(loaded);
+    recordCount = storedCount;
+    return LifStatus::Ok;
+}
+
+std::string EncodeLif(const CTestDataList& list, int recordCount) {
+    std::string bytes;
+    LifOutput out(bytes);
+    WriteLif(out, list, recordCount);
+    return bytes;
+}
+
+LifStatus DecodeLif(std::string_view bytes, CTestDataList& list, int& recordCount) {
+    LifInput in(bytes);
+    return ReadLif(in, list, recordCount);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,33 @@
+#pragma once
+// .lif documents on disk: reading a file and saving one atomically, with the
+// messages the user is shown when either fails.
+#include <string>
+
+#include "doc/TarvoDoc.h"
+
+namespace tarvo {
+
+// Messages of the document's open and save cycle (UTF-8).
+inline constexpr const char* kMsgBadFormat = "非预期的文件格式。";
+inline constexpr const char* kMsgOpenFailed = "打开文档失败。";
+inline constexpr const char* kMsgSaveFailed = "保存文档失败。";
+
+// The file-system message naming the file for an errno, or fallback when the
+// error is none of missing file, access denied and disk full.
+std::string FileErrorMessage(int err, const std::string& fileName, const std::string& fallback);
+
+struct LifFileContents {
+    CTestDataList list;
+    int recordCount = 0;
+    bool emptyFile = false;  // zero length: nothing was parsed
+    bool opened = false;     // the file could be opened (a failure came while reading it)
+};
+
+// Reads a whole document file.
+DocResult ReadLifFile(const std::string& path, LifFileContents& contents);
+
+// Writes a temporary file beside path, flushes it to the disk and renames it
+// over path, so a failed save leaves the earlier file as it was.
+DocResult WriteLifFile(const std::string& path, const CTestDataList& list, int recordCount);
+
+}  // namespace tarvo
