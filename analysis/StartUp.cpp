@@ -1,8 +1,66 @@
+// Start-up of the view and the exchange of the edit-bound members with the
+// form's controls.
+#include <cstdio>
+
+#include "doc/Gbk.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
 
-void CTarvoView::OnInitialUpdate() {}
-void CTarvoView::UpdateData() {}
+namespace {
+
+// A float as the form shows it: the shortest of six significant digits
+// (1.0 shows as "1", 9.8 as "9.8").
+std::string FloatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+void CTarvoView::UpdateData() {
+    IFormControls& form = Form();
+    form.SetControlText(1015, std::to_string(m_nRecord));
+    form.SetControlText(1020, GbkToUtf8Lossy(m_strStartFloor));
+    form.SetControlText(1021, GbkToUtf8Lossy(m_strTargetFloor));
+    form.SetControlText(1025, FloatText(m_fGravity));
+    form.SetControlText(1024, FloatText(m_fCoefZ));
+    form.SetControlText(1026, FloatText(m_fCoefX));
+    form.SetControlText(1027, FloatText(m_fCoefY));
+    form.SetControlText(1047, GbkToUtf8Lossy(m_strTestDate));
+    form.SetControlText(1085, GbkToUtf8Lossy(m_strFilterZ));
+    form.SetControlText(1105, GbkToUtf8Lossy(m_strFilterXYZ));
+    form.SetControlText(1019, GbkToUtf8Lossy(m_strTestMass));
+}
+
+void CTarvoView::OnInitialUpdate() {
+    CTarvoDoc* pDoc = GetDocument();
+    // Resizing the frame to the form is the window's business.
+    CaptureGraphLayout();
+    Form().SetSpinRange(1014, 1, pDoc->m_nRecordCount + 1);
+    m_bStarting = false;
+    m_nRecord = 1;
+    pDoc->m_nCurRecord = 1;
+
+    BuildKernels();
+    UpdateData();
+
+    CTestData& work = pDoc->m_workData;
+    m_strTestMass = work.m_strTestMass;
+    m_strTestDate = work.m_strTestDate;
+    m_nTestMode = work.m_nTestMode;
+    m_strStartFloor = work.m_strStartFloor;
+    m_strTargetFloor = work.m_strTargetFloor;
+    m_fCoefZ = work.m_fCoefZ;
+    m_fCoefX = work.m_fCoefX;
+    m_fCoefY = work.m_fCoefY;
+
+    work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
+    SetScaleFactors(1, m_fCoefZ, m_fCoefX, m_fCoefY, work.m_fGravity, work.m_nFullScaleZ, work.m_nFullScaleX,
+                    work.m_nFullScaleY);
+
+    OnChangeRecord();
+}
 
 }  // namespace tarvo

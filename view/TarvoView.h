@@ -19,7 +19,6 @@ namespace tarvo {
 
 class IClock;
 struct CPrintInfo;
-struct CPrintInfo;
 
 class CTarvoView : public CWorkspace {
 public:
@@ -51,6 +50,14 @@ public:
     // Analyses the working record's raw samples as the end of a finished
     // recording run does, with the scale factors in force; see RecordAnalysis.cpp.
     void AnalyseRecordAsRun();
+    // Parts of the above, by test mode.
+    void FilterMetering(CTestData& work, int count);
+    void CorrectRideDrift(CTestData& work);
+    void CorrectFallDrift(CTestData& work);
+    void ComputeRideMetrics(CTestData& work);
+    void ComputeFallMetrics(CTestData& work);
+    void ComputeMeteringMetrics(CTestData& work);
+    void ShowStoredRecord();
 
     // ---- parameters and test modes --------------------------------------
     // Change handlers of the parameter edits (analysis/Parameters.cpp). Each
@@ -121,23 +128,6 @@ public:
     // ---- acquisition: collector link, preparation, recording run --------
 
     // ---- report printing -------------------------------------------------
-    // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
-    // the report page itself is view/ReportPage.cpp.
-    bool OnPreparePrinting(CPrintInfo& info);
-    bool DoPreparePrinting(CPrintInfo& info);
-    // Page count by m_nPrintWhat: one page, or one per two records for option 1.
-    void OnBeginPrinting(IDrawContext& dc, CPrintInfo& info);
-    // Draws the report of the current record's mode (every page is the same),
-    // then shows the record of edit 1015 again.
-    void OnPrint(IDrawContext& dc, int page);
-    void OnEndPrinting(IDrawContext& dc, CPrintInfo& info);
-    void OnPrintCurrent();  // 32781: m_nPrintWhat = 0
-    void OnPrintAll();      // 32782: m_nPrintWhat = 1
-    void OnPrintAllData();  // 32792: m_nPrintWhat = 2
-    // Check mark of 32781, 32782 or 32792; OnUpdatePrintSelection hands all
-    // three to the form.
-    bool IsPrintSelectionChecked(int commandId) const;
-    void OnUpdatePrintSelection();
     // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
     // the report page itself is view/ReportPage.cpp.
     bool OnPreparePrinting(CPrintInfo& info);
