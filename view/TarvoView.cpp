@@ -2,6 +2,8 @@
 
 namespace tarvo {
 
-CTarvoView::CTarvoView(CTarvoDoc& doc, IFormControls& form) : m_pDoc(&doc), m_pForm(&form) {}
+CTarvoView::CTarvoView(CTarvoDoc& doc, IFormControls& form) : m_pDoc(&doc), m_pForm(&form) {
+    ReadPortFile();
+}
 
 }  // namespace tarvo

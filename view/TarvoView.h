@@ -126,6 +126,34 @@ public:
     void StepTimeScale();
 
     // ---- acquisition: collector link, preparation, recording run --------
+    // (acquisition/CollectorLink.cpp, Preparation.cpp, PortMenu.cpp)
+    // The clock of the link's waits and time-outs; the machine's monotonic
+    // clock unless a front end or a test sets another.
+    IClock* m_pClock = nullptr;
+    void SetClock(IClock& clock) { m_pClock = &clock; }
+    IClock& Clock() const;
+    // "H\r", discard, "R1B\r" on the open channel: true when the answer is
+    // exactly "R81\r".
+    bool IdentifyCollector();
+    // Opens port, checks the collector, searches 1..29 if it does not answer
+    // and remembers a port found by the search in "Comport.TXT". On success
+    // the channel is open and ready for "S\r"; on failure the message has
+    // been shown and the channel is closed.
+    bool ConnectCollector(int port);
+    // Command 32789: measures the rest levels and counts per g. Runs the
+    // preparation engine (acquisition/Preparation.h) to its end; a window
+    // that must stay responsive drives CPreparation itself.
+    void OnPrepareRecord();
+    // Serial-port menu COM1..COM9 (commands 32795.. , see ComPortCommandId).
+    void OnComPort(int n);
+    bool IsComPortChecked(int n) const;
+    void OnUpdateComPort();  // hands the nine check marks to the form
+    static int ComPortCommandId(int n);      // 0 for n outside 1..9
+    static int ComPortForCommand(int id);    // 0 when id is no port item
+    // "Comport.TXT" in the current directory: created with "COM1" when
+    // absent, read into m_nComPort (done by the constructor).
+    void ReadPortFile();
+    void WritePortFile(int port);
 
     // ---- report printing -------------------------------------------------
     // The print cycle and the print-selection commands (view/ReportPrinting.cpp);

@@ -1,0 +1,68 @@
+// The collector link: the identification exchange and the connection check
+// with its search over the ports.
+#include "acquisition/CollectorLink.h"
+
+#include <string>
+
+#include "platform/Clock.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+
+const char* const kMsgConnectFailed =
+    "抱歉,连接失败\r请检查电源和连接电缆\r然后从新开始\r\rQuorvin电子科技公司";
+const char* const kMsgPrepareFailed = "初始化采集器失败\r请检查电源和连接电缆\r然后从新初始化\r";
+
+namespace {
+
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 29;
+
+}  // namespace
+
+std::string MessageLines(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c == '\r') c = '\n';
+    return out;
+}
+
+IClock& CTarvoView::Clock() const { return m_pClock ? *m_pClock : SystemClock::Instance(); }
+
+bool CTarvoView::IdentifyCollector() {
+    // Halt first: a collector left streaming by an interrupted run comes back
+    // to rest, and the discard drops what it still sent.
+    m_comm.SendText(kCmdHalt);
+    Clock().SleepMs(5);
+    m_comm.ReceiveText(0);
+    m_comm.SendText(kCmdIdentify);
+    Clock().SleepMs(5);
+    return m_comm.ReceiveText(8) == kIdentifyAnswer;
+}
+
+bool CTarvoView::ConnectCollector(int port) {
+    if (m_comm.Open(port)) {
+        if (IdentifyCollector()) {
+            m_comm.SetStreamQueues();
+            return true;
+        }
+    }
+    m_comm.ClosePort(m_comm.m_hComm);
+
+    for (int p = kFirstPort; p <= kLastPort; ++p) {
+        if (!m_comm.Open(p)) continue;
+        if (IdentifyCollector()) {
+            m_nComPort = p;
+            m_comm.SetStreamQueues();
+            WritePortFile(p);
+            return true;
+        }
+        m_comm.ClosePort(m_comm.m_hComm);
+    }
+
+    Form().MessageBox(MessageLines(kMsgConnectFailed), MsgType::Ok);
+    m_comm.ClosePort(m_comm.m_hComm);
+    return false;
+}
+
+}  // namespace tarvo
