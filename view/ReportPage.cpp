@@ -100,7 +100,9 @@ const Brush kWhiteBrush{BrushStyle::Solid, RGB(255, 255, 255)};
 
 // Upward when the car is still accelerating upwards at two seconds into the
 // recording (sample 1600 of the raw vertical channel).
-const char* DirectionText(const CTestData& record) { return record.m_dSampleZ[1600] > 0 ? "上行" : "下行"; }
+const char* DirectionText(const CTestData& record) {
+    return record.m_dSampleZ[1600] > 0 ? "上行" : "下行";
+}
 
 std::string CellText(const ReportRow& row, const CTestData& record, const std::string& columnCaption) {
     switch (row.kind) {

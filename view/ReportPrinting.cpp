@@ -15,9 +15,13 @@ constexpr int kCmdPrintAllData = 32792;
 
 }  // namespace
 
-bool CTarvoView::OnPreparePrinting(CPrintInfo& info) { return DoPreparePrinting(info); }
+bool CTarvoView::OnPreparePrinting(CPrintInfo& info) {
+    return DoPreparePrinting(info);
+}
 
-bool CTarvoView::DoPreparePrinting(CPrintInfo& info) { return !info.m_prepare || info.m_prepare(info); }
+bool CTarvoView::DoPreparePrinting(CPrintInfo& info) {
+    return !info.m_prepare || info.m_prepare(info);
+}
 
 void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
     info.SetMinPage(1);
@@ -33,9 +37,15 @@ void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
 
 void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) {}
 
-void CTarvoView::OnPrintCurrent() { m_nPrintWhat = 0; }
-void CTarvoView::OnPrintAll() { m_nPrintWhat = 1; }
-void CTarvoView::OnPrintAllData() { m_nPrintWhat = 2; }
+void CTarvoView::OnPrintCurrent() {
+    m_nPrintWhat = 0;
+}
+void CTarvoView::OnPrintAll() {
+    m_nPrintWhat = 1;
+}
+void CTarvoView::OnPrintAllData() {
+    m_nPrintWhat = 2;
+}
 
 bool CTarvoView::IsPrintSelectionChecked(int commandId) const {
     switch (commandId) {
