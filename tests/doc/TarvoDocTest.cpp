@@ -1,0 +1,297 @@
+// The document: a new document and its sensor files, open and save, and the
+// record commands of the Edit menu.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "doc/LifArchive.h"
+#include "doc/TarvoDoc.h"
+#include "tests/doc/DocFixtures.h"
+
+namespace tarvo {
+namespace {
+
+using test::MakeRecord;
+
+TEST(TarvoDocNew, CreatesThePlaceholderAndTheSensorFiles) {
+    test::TempCwd cwd;
+    CTarvoDoc doc;
+    doc.m_nRecordCount = 5;
+    doc.SetPathName("old.lif");
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_nRecordCount, 0);
+    EXPECT_EQ(doc.m_nCurRecord, 1);
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.m_strSensorFileError.empty());
+    ASSERT_EQ(doc.m_recordList.size(), 1u);
+    const CTestData& p = *doc.m_recordList[0];
+    EXPECT_EQ(p.m_strTestMass, "1000kg");
+    EXPECT_EQ(p.m_strStartFloor, "1");
+    EXPECT_EQ(p.m_strTargetFloor, "10");
+    EXPECT_EQ(p.m_strTestDate, doc.m_workData.m_strTestDate);
+    EXPECT_EQ(p.m_nTestMode, 1);
+    EXPECT_EQ(p.m_fGravity, 9.81f);
+    for (const char* name : {"SensorsZ.TXT", "SensorsX.TXT", "SensorsY.TXT"})
+        EXPECT_EQ(test::ReadFile(name), "1.000") << name;
+}
+
+TEST(TarvoDocNew, ReadsTheCoefficientsIntoTheWorkingRecordOnly) {
+    test::TempCwd cwd;
+    test::WriteFile("SensorsZ.TXT", "0.98765");  // only five characters count
+    test::WriteFile("SensorsX.TXT", "abc");      // no number: 0.0
+    test::WriteFile("SensorsY.TXT", " 1.2e1xyz");
+    CTarvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_workData.m_fCoefZ, 0.987f);
+    EXPECT_EQ(doc.m_workData.m_fCoefX, 0.0f);
+    EXPECT_EQ(doc.m_workData.m_fCoefY, 1.2f);
+    EXPECT_EQ(doc.m_recordList[0]->m_fCoefZ, 1.0f);  // the placeholder came first
+    EXPECT_EQ(test::ReadFile("SensorsX.TXT"), "abc");  // existing files are not rewritten
+}
+
+TEST(TarvoDocNew, ASensorFileThatCannotBeMadeKeepsOneAndSaysWhy) {
+    test::TempCwd cwd;
+    std::filesystem::create_directory("SensorsX.TXT");  // neither opened nor created, even by root
+    CTarvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.m_workData.m_fCoefX, 1.0f);
+    EXPECT_NE(doc.m_strSensorFileError.find("SensorsX.TXT"), std::string::npos) << doc.m_strSensorFileError;
+    EXPECT_EQ(doc.m_strSensorFileError.find("SensorsZ.TXT"), std::string::npos);
+    EXPECT_EQ(test::ReadFile("SensorsZ.TXT"), "1.000");
+}
+
+class TarvoDocFile : public ::testing::Test {
+protected:
+    test::TempCwd cwd;
+    CTarvoDoc doc;
+};
+
+TEST_F(TarvoDocFile, SavedNewDocumentReadsBackWithItsPlaceholder) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument("a.lif").ok);
+    EXPECT_EQ(doc.GetPathName(), "a.lif");
+
+    CTarvoDoc other;
+    other.m_workData.m_nFullScaleZ = 4096;
+    other.m_workData.m_dSampleZ[5] = 3.0;
+    ASSERT_TRUE(other.OnOpenDocument("a.lif").ok);
+    EXPECT_EQ(other.m_nRecordCount, 0);
+    ASSERT_EQ(other.m_recordList.size(), 1u);
+    EXPECT_EQ(other.m_pCurRecord, other.m_recordList[0].get());
+    EXPECT_EQ(other.m_workData.m_strTestMass, "1000kg");
+    EXPECT_EQ(other.m_workData.m_dSampleZ[5], 0.0);
+    EXPECT_EQ(other.m_workData.m_nFullScaleZ, 4096);  // counts per g are not loaded
+    EXPECT_EQ(other.GetPathName(), "a.lif");
+    EXPECT_FALSE(other.IsModified());
+}
+
+TEST_F(TarvoDocFile, ZeroLengthFileKeepsWhatTheDocumentHeld) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_workData.m_dSampleZ[0] = 12;
+    ASSERT_TRUE(doc.AddRecord());
+    doc.m_nRecordCount = 2;
+    doc.SetModifiedFlag();
+    test::WriteFile("empty.lif", "");
+    DocResult r = doc.OnOpenDocument("empty.lif");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(doc.GetPathName(), "empty.lif");
+    EXPECT_EQ(doc.m_nRecordCount, 2);
+    EXPECT_EQ(doc.m_recordList.size(), 2u);
+    EXPECT_EQ(doc.m_workData.m_dSampleZ[0], 12.0);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TarvoDocFile, MissingFileLeavesTheDocumentUntouched) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.AddRecord());
+    doc.m_nRecordCount = 2;
+    doc.SetPathName("kept.lif");
+    DocResult r = doc.OnOpenDocument("missing.lif");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "没有找到 missing.lif。");
+    EXPECT_EQ(doc.m_nRecordCount, 2);
+    EXPECT_EQ(doc.GetPathName(), "kept.lif");
+}
+
+TEST_F(TarvoDocFile, DamagedFileLeavesANewDocument) {
+    CTestDataList list;
+    list.push_back(MakeRecord(1, 10, 10, 10));
+    list.push_back(MakeRecord(2, 10, 10, 10));
+    const std::string bytes = EncodeLif(list, 2);
+    test::WriteFile("cut.lif", bytes.substr(0, bytes.size() - 100));
+    doc.m_nRecordCount = 7;
+    DocResult r = doc.OnOpenDocument("cut.lif");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "非预期的文件格式。");
+    EXPECT_EQ(doc.m_nRecordCount, 0);
+    ASSERT_EQ(doc.m_recordList.size(), 1u);
+    EXPECT_EQ(doc.m_recordList[0]->m_strTestMass, "1000kg");
+    EXPECT_EQ(doc.GetPathName(), "");
+}
+
+TEST_F(TarvoDocFile, ARecordCountBeyondTheListLoadsNothing) {
+    CTestDataList list;
+    list.push_back(nullptr);
+    test::WriteFile("null.lif", EncodeLif(list, 3));
+    doc.m_workData.m_strTestMass = "kept";
+    ASSERT_TRUE(doc.OnOpenDocument("null.lif").ok);
+    EXPECT_EQ(doc.m_nRecordCount, 3);
+    EXPECT_EQ(doc.m_pCurRecord, nullptr);
+    EXPECT_EQ(doc.GetRecord(2), nullptr);
+    EXPECT_EQ(doc.m_workData.m_strTestMass, "kept");
+}
+
+// A save cut short by the file-size limit (as a full disk would) in a child
+// process: the earlier file must stay as it was and no temporary remain.
+TEST_F(TarvoDocFile, FailedSaveLeavesTheEarlierFileIntact) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument("doc.lif").ok);
+    const std::string earlier = test::ReadFile("doc.lif");
+    doc.m_workData.CopyFrom(*MakeRecord(5, 100, 100, 100));
+    ASSERT_TRUE(doc.AddRecord());
+    doc.m_nRecordCount = 1;
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        DocResult r = doc.OnSaveDocument("doc.lif");
+        _exit(!r.ok && r.message == "在存取 doc.lif 时磁盘已满。" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a full disk";
+    EXPECT_EQ(test::ReadFile("doc.lif"), earlier);
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(TarvoDocFile, SaveKeepsTheModeOfTheFileItReplaces) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument("doc.lif").ok);
+    std::filesystem::permissions("doc.lif", std::filesystem::perms(0640));
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument("doc.lif").ok);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(std::filesystem::status("doc.lif").permissions(), std::filesystem::perms(0640));
+}
+
+// Records 1..3 recorded the way a run ends: count up, placeholder out, copy in.
+class TarvoDocRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.OnNewDocument());
+        for (int i = 1; i <= 3; ++i) Record(i);
+    }
+    void Record(int seed) {
+        doc.m_workData.CopyFrom(*MakeRecord(seed, seed, seed, seed));
+        doc.m_nRecordCount += 1;
+        doc.m_nCurRecord = doc.m_nRecordCount;
+        if (doc.m_nRecordCount == 1) doc.DeleteRecord(0);
+        ASSERT_TRUE(doc.AddRecord());
+    }
+    std::string MassOf(int index) const { return doc.GetRecord(index)->m_strTestMass; }
+
+    test::TempCwd cwd;
+    CTarvoDoc doc;
+};
+
+TEST_F(TarvoDocRecords, DeleteMovesTheFollowingRecordUp) {
+    doc.m_nCurRecord = 2;
+    ASSERT_TRUE(doc.CanDeleteRecord());
+    EXPECT_FALSE(doc.CanUndo());
+    ASSERT_TRUE(doc.DeleteShownRecord());
+    EXPECT_EQ(doc.m_nRecordCount, 2);
+    ASSERT_EQ(doc.m_recordList.size(), 2u);
+    EXPECT_EQ(MassOf(0), "1kg");
+    EXPECT_EQ(MassOf(1), "3kg");
+    EXPECT_EQ(doc.m_pCurRecord, doc.GetRecord(1));
+    EXPECT_EQ(doc.m_workData.m_strTestMass, "3kg");
+    EXPECT_EQ(doc.m_nCurRecord, 2);
+}
+
+TEST_F(TarvoDocRecords, CommandEnablingFollowsTheRecordShown) {
+    struct Case {
+        int shown;
+        bool canDelete;
+        bool canUndo;
+    } cases[] = {
+        {1, true, false}, {2, true, false}, {3, false, true}, {4, false, false},  // 4: the empty slot
+        {0, false, false}, {-1, false, false},                                     // typed into the record edit
+    };
+    for (const Case& c : cases) {
+        doc.m_nCurRecord = c.shown;
+        EXPECT_EQ(doc.CanDeleteRecord(), c.canDelete) << c.shown;
+        EXPECT_EQ(doc.CanUndo(), c.canUndo) << c.shown;
+        // A disabled command changes nothing when it arrives all the same.
+        if (!c.canDelete) {
+            EXPECT_FALSE(doc.DeleteShownRecord()) << c.shown;
+        }
+        if (!c.canUndo) {
+            EXPECT_FALSE(doc.UndoLastRecording()) << c.shown;
+        }
+        EXPECT_EQ(doc.m_nRecordCount, 3);
+        EXPECT_EQ(doc.m_recordList.size(), 3u);
+    }
+}
+
+TEST_F(TarvoDocRecords, UndoDownToThePlaceholderAndRecordAgain) {
+    for (int left = 2; left >= 0; --left) {
+        doc.m_nCurRecord = doc.m_nRecordCount;
+        ASSERT_TRUE(doc.UndoLastRecording());
+        EXPECT_EQ(doc.m_nRecordCount, left);
+        EXPECT_EQ(doc.m_recordList.size(), static_cast<size_t>(left == 0 ? 1 : left));
+        EXPECT_EQ(doc.m_workData.m_dSampleZ[0], 0.0);
+        // The record number now names the empty slot: both commands are off.
+        EXPECT_FALSE(doc.CanUndo());
+        EXPECT_FALSE(doc.CanDeleteRecord());
+    }
+    EXPECT_EQ(MassOf(0), "1kg");  // the last record stays as placeholder
+    Record(8);
+    ASSERT_EQ(doc.m_recordList.size(), 1u);
+    EXPECT_EQ(doc.m_nRecordCount, 1);
+    EXPECT_EQ(MassOf(0), "8kg");
+}
+
+TEST_F(TarvoDocRecords, OutOfRangeIndexesDoNothing) {
+    doc.m_pCurRecord = doc.GetRecord(2);
+    for (int index : {-1, 3, 1000}) {
+        EXPECT_EQ(doc.GetRecord(index), nullptr);
+        doc.DeleteRecord(index);
+        EXPECT_EQ(doc.m_recordList.size(), 3u);
+    }
+    doc.DeleteRecord(2);  // the current record goes: the pointer must not dangle
+    EXPECT_EQ(doc.m_pCurRecord, nullptr);
+    doc.m_workData.m_strTestMass = "kept";
+    doc.LoadCurrentRecord();
+    EXPECT_EQ(doc.m_workData.m_strTestMass, "kept");
+}
+
+TEST_F(TarvoDocRecords, LoadKeepsTheCountsPerG) {
+    doc.m_workData.m_nFullScaleZ = 4096;
+    doc.m_workData.m_nFullScaleX = 4097;
+    doc.m_workData.m_nFullScaleY = 4098;
+    doc.m_pCurRecord = doc.GetRecord(1);
+    doc.LoadCurrentRecord();
+    auto expected = std::make_unique<CTestData>(*doc.GetRecord(1));
+    expected->m_nFullScaleZ = 4096;
+    expected->m_nFullScaleX = 4097;
+    expected->m_nFullScaleY = 4098;
+    test::ExpectSameRecord(doc.m_workData, *expected);
+    doc.ClearWorkSamples();
+    EXPECT_EQ(std::count(doc.m_workData.m_dSampleX.begin(), doc.m_workData.m_dSampleX.end(), 0.0), kSampleCapacity);
+}
+
+}  // namespace
+}  // namespace tarvo
