@@ -67,6 +67,7 @@ void CollectorSim::Command(const std::string& cmd, std::string& reply) {
 void CollectorSim::StartStream() {
     // Every "S\r" plays the scenario from its beginning, noise included.
     m_streaming = true;
+    ++m_nStreams;
     m_nextFrame = 0;
     m_streamFrames = 0;
     m_noise = NoiseSource(m_config.counts.seed);
@@ -79,6 +80,13 @@ void CollectorSim::EndStream() {
 }
 
 void CollectorSim::Finish() { EndStream(); }
+
+std::vector<std::string> CollectorSim::Commands() const {
+    std::vector<std::string> out;
+    for (const SimEvent& e : m_log)
+        if (e.kind == SimEvent::Command || e.kind == SimEvent::Unknown) out.push_back(e.text);
+    return out;
+}
 
 void CollectorSim::Accel(std::int64_t k, double& z, double& x, double& y) const {
     z = x = y = 0.0;

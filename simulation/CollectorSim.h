@@ -20,9 +20,9 @@ struct SimFaults {
     int damageEvery = 0;      // one byte of the frame replaced by a non-hex byte
     int zeroByteEvery = 0;    // a zero byte sent before the frame
     int cutEvery = 0;         // only the first 7 bytes of the frame are sent
-    double stallAt = -1.0;    // s after "S\\r": the stream stops ...
+    double stallAt = -1.0;    // s after "S\r": the stream stops ...
     double stallSeconds = 0.0;// ... for this long (its frames are never sent)
-    double vanishAt = -1.0;   // s after "S\\r": the device disappears
+    double vanishAt = -1.0;   // s after "S\r": the device disappears
     bool noAnswer = false;    // the identification query goes unanswered
 };
 
@@ -34,15 +34,15 @@ struct SimConfig {
     SineScenario sine;
     CountsModel counts;
     SimFaults faults;
-    std::string answer = "R81\r";  // reply to "R1B\\r" (tests vary it)
+    std::string answer = "R81\r";  // reply to "R1B\r" (tests vary it)
 };
 
 // One line of the log: a command received, a reply sent, or the number of
 // frames a stream sent when it ended.
 struct SimEvent {
     enum Kind { Command, Reply, StreamEnd, Unknown } kind;
-    std::string text;            // command without its '\\r', reply as sent
-    std::int64_t frames = 0;     // StreamEnd: frames sent since "S\\r"
+    std::string text;            // command without its '\r', reply as sent
+    std::int64_t frames = 0;     // StreamEnd: frames sent since "S\r"
 };
 
 class CollectorSim {
@@ -54,16 +54,20 @@ public:
     std::string Receive(const std::string& bytes) { return Receive(bytes.data(), bytes.size()); }
 
     // Frames due once `elapsedFrames` frame periods have passed since the
-    // last "S\\r" (frames in a stall are skipped). Empty when not streaming.
+    // last "S\r" (frames in a stall are skipped). Empty when not streaming.
     std::string FramesUntil(std::int64_t elapsedFrames);
 
     bool Streaming() const { return m_streaming; }
     // The vanish fault has struck: the wrapper must make the device go away.
     bool Vanished() const { return m_vanished; }
-    // Frames sent since the last "S\\r", and in total.
+    // Frames sent since the last "S\r", and in total.
     std::int64_t StreamFrames() const { return m_streamFrames; }
     std::int64_t TotalFrames() const { return m_totalFrames; }
+    // Streams started so far (each "S\r" starts one).
+    int StreamCount() const { return m_nStreams; }
     const std::vector<SimEvent>& Log() const { return m_log; }
+    // The commands received, in order, without their '\r' (unknown ones too).
+    std::vector<std::string> Commands() const;
     // Ends the log of a stream still running (at exit).
     void Finish();
 
@@ -82,16 +86,17 @@ private:
     SimConfig m_config;
     MotionTrace m_trace;
     NoiseSource m_noise;
-    std::string m_pending;  // command bytes not yet ended by '\\r'
+    std::string m_pending;  // command bytes not yet ended by '\r'
     bool m_streaming = false;
     bool m_vanished = false;
     std::int64_t m_nextFrame = 0;  // index of the next frame period
     std::int64_t m_streamFrames = 0;
     std::int64_t m_totalFrames = 0;
+    int m_nStreams = 0;
     std::vector<SimEvent> m_log;
 };
 
-// The text of one frame: "U" 4 digits "X" 3 digits "Y" 3 digits "\\r".
+// The text of one frame: "U" 4 digits "X" 3 digits "Y" 3 digits "\r".
 std::string FormatFrame(const CountSample& c, bool upperCase = false);
 
 }  // namespace tarvo::sim
