@@ -6,8 +6,8 @@ namespace tarvo {
 void CTarvoView::SetScaleFactors(int mode, float coefZ, float coefX, float coefY, float gravity,
                                  int fullScaleZ, int fullScaleX, int fullScaleY) {
     if (mode == 1) {
-        m_fScaleAccZ = coefZ * gravity / fullScaleZ;             // m/s^2 per count
-        m_fScaleVibZ = coefZ * gravity * 100 / fullScaleZ;       // cm/s^2 per count
+        m_fScaleAccZ = coefZ * gravity / fullScaleZ;        // m/s^2 per count
+        m_fScaleVibZ = coefZ * gravity * 100 / fullScaleZ;  // cm/s^2 per count
         m_fScaleVibX = coefX * gravity * 100 / fullScaleX;
         m_fScaleVibY = coefY * gravity * 100 / fullScaleY;
     } else if (mode == 2) {

@@ -143,7 +143,8 @@ void CTarvoView::ComputeRideMetrics(CTestData& work) {
     work.m_fDec95to5Time = (m_nDec5 - m_nDec95) * m_fDt;
     if (work.m_fAccTime != 0) work.m_fAvgAcc = std::fabs(v[m_nAccEnd] - v[start]) / work.m_fAccTime;
     if (work.m_fDecTime != 0) work.m_fAvgDec = (v[m_nDecEnd] - v[m_nDecStart]) / work.m_fDecTime;
-    if (work.m_fAcc5to95Time != 0) work.m_fA95Acc = std::fabs(v[m_nAcc95] - v[m_nAcc5]) / work.m_fAcc5to95Time;
+    if (work.m_fAcc5to95Time != 0)
+        work.m_fA95Acc = std::fabs(v[m_nAcc95] - v[m_nAcc5]) / work.m_fAcc5to95Time;
     if (work.m_fDec95to5Time != 0) work.m_fA95Dec = (v[m_nDec5] - v[m_nDec95]) / work.m_fDec95to5Time;
 
     // V95: 95 % of the constant-speed span lies at or below it.

@@ -36,7 +36,11 @@ std::string ToGbk(const std::string& utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
         if (i + len > utf8.size()) len = utf8.size() - i;
         auto one = Utf8ToGbk(std::string_view(utf8).substr(i, len));
         out += one ? *one : std::string("?");
@@ -133,8 +137,8 @@ namespace {
 // the coefficient. A file that cannot be written leaves file and coefficient
 // as they were.
 void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float& docCoef, float& viewCoef) {
-    std::string five =
-        CTarvoView::CoefficientText(CTarvoView::TextAfterLastBlank(ToGbk(view.Form().GetControlText(editId))));
+    std::string five = CTarvoView::CoefficientText(
+        CTarvoView::TextAfterLastBlank(ToGbk(view.Form().GetControlText(editId))));
     if (int err = OverwriteStart(fileName, five)) {
         view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::Ok);
         return;
@@ -186,18 +190,28 @@ void CTarvoView::OnTestModeMetering() {
     UpdateResultPanel(0);
 }
 
-void CTarvoView::OnUpdateTestModeRide() { Form().SetCommandChecked(kCmdModeRide, m_nTestMode == 1); }
-void CTarvoView::OnUpdateTestModeFall() { Form().SetCommandChecked(kCmdModeFall, m_nTestMode == 2); }
-void CTarvoView::OnUpdateTestModeMetering() { Form().SetCommandChecked(kCmdModeMetering, m_nTestMode == 5); }
+void CTarvoView::OnUpdateTestModeRide() {
+    Form().SetCommandChecked(kCmdModeRide, m_nTestMode == 1);
+}
+void CTarvoView::OnUpdateTestModeFall() {
+    Form().SetCommandChecked(kCmdModeFall, m_nTestMode == 2);
+}
+void CTarvoView::OnUpdateTestModeMetering() {
+    Form().SetCommandChecked(kCmdModeMetering, m_nTestMode == 5);
+}
 
 // ---- other commands ---------------------------------------------------------
 
-void CTarvoView::OnRecalculate() { OnChangeRecord(); }
+void CTarvoView::OnRecalculate() {
+    OnChangeRecord();
+}
 
 // The basic-parameters button has no dialog behind it: it deliberately
 // changes neither the form nor the document.
 void CTarvoView::OnBasicParameters() {}
 
-void CTarvoView::OnHelp() { Form().MessageBox("请查看用户使用手册       ", MsgType::Ok); }
+void CTarvoView::OnHelp() {
+    Form().MessageBox("请查看用户使用手册       ", MsgType::Ok);
+}
 
 }  // namespace tarvo

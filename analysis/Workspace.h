@@ -21,8 +21,8 @@ using DoubleArray = std::array<double, kSampleCapacity>;
 using FloatArray = std::array<float, kSampleCapacity>;
 
 constexpr int kFirTaps = 101;
-constexpr int kSincRows = 10;   // rows 1..9 are used; row 0 is unused
-constexpr int kSincTaps = 51;   // taps j = -25..+25 at index j + 25
+constexpr int kSincRows = 10;  // rows 1..9 are used; row 0 is unused
+constexpr int kSincTaps = 51;  // taps j = -25..+25 at index j + 25
 
 class CWorkspace {
 public:

@@ -67,10 +67,11 @@ TEST_P(RideEndToEnd, FiguresAgreeWithTheSCurve) {
     const double avgAcc = Error(w.m_fAvgAcc, t.avgAcceleration);
     // The average deceleration keeps its sign: against the direction of travel.
     const double avgDec = Error(-ride.direction * w.m_fAvgDec, t.avgDeceleration);
-    std::printf("ride %+d: max speed %.4f (%+.2f %%), V95 %.4f, avg acc %.4f (%+.2f %%), avg dec %.4f (%+.2f %%),"
-                " max acc %.4f, max dec %.4f, acc time %.3f s, dec time %.3f s (truth %.3f s)\n",
-                ride.direction, w.m_fMaxSpeed, 100 * maxSpeed, w.m_fV95, w.m_fAvgAcc, 100 * avgAcc, w.m_fAvgDec, 100 * avgDec,
-                w.m_fMaxAcc, w.m_fMaxDec, w.m_fAccTime, w.m_fDecTime, t.accelerationTime);
+    std::printf(
+        "ride %+d: max speed %.4f (%+.2f %%), V95 %.4f, avg acc %.4f (%+.2f %%), avg dec %.4f (%+.2f %%),"
+        " max acc %.4f, max dec %.4f, acc time %.3f s, dec time %.3f s (truth %.3f s)\n",
+        ride.direction, w.m_fMaxSpeed, 100 * maxSpeed, w.m_fV95, w.m_fAvgAcc, 100 * avgAcc, w.m_fAvgDec,
+        100 * avgDec, w.m_fMaxAcc, w.m_fMaxDec, w.m_fAccTime, w.m_fDecTime, t.accelerationTime);
     EXPECT_LT(std::fabs(maxSpeed), 0.02);
     EXPECT_LT(std::fabs(avgAcc), 0.05);
     EXPECT_LT(std::fabs(avgDec), 0.05);
@@ -103,10 +104,11 @@ TEST_F(EndToEnd, FallFiguresAgreeWithTheBrakeTest) {
     const double before = Error(w.m_fVibMaxX / 1000, t.distanceToMaxSpeed);
     const double after = Error(w.m_fVibMaxY / 1000, t.distanceAfterMaxSpeed);
     const double total = Error(w.m_fVibMaxZ / 1000, t.distance);
-    std::printf("fall: max speed %.4f (%+.2f %%), fall %.3f s %.3f g avg %.3f g, braking %.3f s %.3f g avg %.3f g,"
-                " distances %.1f (%+.1f %%) + %.1f (%+.1f %%) = %.1f mm (%+.1f %%)\n",
-                w.m_fMaxSpeed, 100 * maxSpeed, w.m_fAccTime, w.m_fMaxAcc, w.m_fAvgAcc, w.m_fDecTime, w.m_fMaxDec,
-                w.m_fAvgDec, w.m_fVibMaxX, 100 * before, w.m_fVibMaxY, 100 * after, w.m_fVibMaxZ, 100 * total);
+    std::printf(
+        "fall: max speed %.4f (%+.2f %%), fall %.3f s %.3f g avg %.3f g, braking %.3f s %.3f g avg %.3f g,"
+        " distances %.1f (%+.1f %%) + %.1f (%+.1f %%) = %.1f mm (%+.1f %%)\n",
+        w.m_fMaxSpeed, 100 * maxSpeed, w.m_fAccTime, w.m_fMaxAcc, w.m_fAvgAcc, w.m_fDecTime, w.m_fMaxDec,
+        w.m_fAvgDec, w.m_fVibMaxX, 100 * before, w.m_fVibMaxY, 100 * after, w.m_fVibMaxZ, 100 * total);
     EXPECT_LT(std::fabs(maxSpeed), 0.10);
     EXPECT_LT(std::fabs(total), 0.10);
     EXPECT_GT(w.m_fVibMaxX, 0.0f);

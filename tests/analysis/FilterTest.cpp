@@ -78,7 +78,8 @@ TEST_F(AnalysisTest, ConstantInputGivesConstantLowPassAndATrendAttenuatedAtTheEn
     EXPECT_GT(view->m_dTrendX[1], view->m_dTrendX[last / 2]);
 
     EXPECT_EQ(view->m_fAccZ[100], static_cast<float>(mid * view->m_fScaleAccZ));
-    EXPECT_NEAR(view->m_fSpeed[last - 39] - view->m_fSpeed[39], view->m_fAccZ[100] * (last - 78) * 0.00125, 1e-4);
+    EXPECT_NEAR(view->m_fSpeed[last - 39] - view->m_fSpeed[39], view->m_fAccZ[100] * (last - 78) * 0.00125,
+                1e-4);
 }
 
 TEST_F(AnalysisTest, CountsFollowTheRawSampleCount) {

@@ -19,9 +19,12 @@ protected:
         auto& v = view->m_fSpeed;
         for (int i = 1; i <= kCount; ++i) {
             double s = 0;
-            if (i > 100 && i < 1000) s = (i - 100) / 900.0;
-            else if (i >= 1000 && i <= 2200) s = 1.0 + ((i * 37) % 1009) / 200000.0;
-            else if (i > 2200 && i < 3100) s = (3100 - i) / 900.0;
+            if (i > 100 && i < 1000)
+                s = (i - 100) / 900.0;
+            else if (i >= 1000 && i <= 2200)
+                s = 1.0 + ((i * 37) % 1009) / 200000.0;
+            else if (i > 2200 && i < 3100)
+                s = (3100 - i) / 900.0;
             v[i] = static_cast<float>(s);
             view->m_fAccZ[i] = 0.01f;
         }
@@ -185,8 +188,10 @@ TEST_F(MeteringMetrics, SineGivesTheMeanPeaksLessTheFirstOfEach) {
     int peaks = 0, troughs = 0;
     bool up = at(400) > 0;
     for (int p = 400; p < n; ++p) {
-        if (up && at(p) < -0.01) up = false, ++peaks;
-        else if (!up && at(p) > 0.01) up = true, ++troughs;
+        if (up && at(p) < -0.01)
+            up = false, ++peaks;
+        else if (!up && at(p) > 0.01)
+            up = true, ++troughs;
     }
     ASSERT_GT(peaks, 2);
     view->ComputeMetrics();
