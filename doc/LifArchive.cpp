@@ -28,8 +28,7 @@ constexpr uint16_t kDwordLength = 0xFFFF;
 // List count: a WORD up to 65,534, else 0xFFFF and a DWORD.
 constexpr uint16_t kDwordCount = 0xFFFF;
 
-// Samples move through a small staging block, interleaved Z, X, Y by index.
-constexpr int kChunkIndices = 4096;
+// Samples are interleaved Z, X, Y by index.
 constexpr size_t kBytesPerIndex = 3 * sizeof(double);
 
 // Bytes up to which a string is read in one piece; longer ones grow as their
@@ -74,32 +73,46 @@ bool ReadLength(LifInput& in, uint64_t& length, bool allowMarker, bool& utf16) {
     return true;
 }
 
+// The sample block goes straight between the stream's buffer and the three
+// arrays, a whole number of indices at a time.
 void WriteSamples(LifOutput& out, const CTestData& r) {
-    char block[kChunkIndices * kBytesPerIndex];
-    for (int first = 0; first < kSampleCapacity; first += kChunkIndices) {
-        int count = std::min(kChunkIndices, kSampleCapacity - first);
-        char* p = block;
-        for (int i = first; i < first + count; ++i) {
+    int i = 0;
+    while (i < kSampleCapacity) {
+        char* p = nullptr;
+        const size_t room = out.Reserve(p, kBytesPerIndex);
+        if (room == 0) return;  // the output failed; Flush() reports it
+        const int end = std::min(kSampleCapacity, i + static_cast<int>(room / kBytesPerIndex));
+        const size_t used = static_cast<size_t>(end - i) * kBytesPerIndex;
+        for (; i < end; ++i, p += kBytesPerIndex) {
             StoreDoubleLE(p, r.m_dSampleZ[i]);
             StoreDoubleLE(p + 8, r.m_dSampleX[i]);
             StoreDoubleLE(p + 16, r.m_dSampleY[i]);
-            p += kBytesPerIndex;
         }
-        out.Write(block, static_cast<size_t>(count) * kBytesPerIndex);
+        out.Commit(used);
     }
 }
 
 bool ReadSamples(LifInput& in, CTestData& r) {
-    char block[kChunkIndices * kBytesPerIndex];
-    for (int first = 0; first < kSampleCapacity; first += kChunkIndices) {
-        int count = std::min(kChunkIndices, kSampleCapacity - first);
-        if (!in.Read(block, static_cast<size_t>(count) * kBytesPerIndex)) return false;
-        const char* p = block;
-        for (int i = first; i < first + count; ++i) {
+    int i = 0;
+    while (i < kSampleCapacity) {
+        const char* p = nullptr;
+        const size_t available = in.Peek(p);
+        if (available < kBytesPerIndex) {
+            // An index split across two buffer fills (or the end of the input).
+            char one[kBytesPerIndex];
+            if (!in.Read(one, kBytesPerIndex)) return false;
+            r.m_dSampleZ[i] = LoadDoubleLE(one);
+            r.m_dSampleX[i] = LoadDoubleLE(one + 8);
+            r.m_dSampleY[i] = LoadDoubleLE(one + 16);
+            ++i;
+            continue;
+        }
+        const int end = std::min(kSampleCapacity, i + static_cast<int>(available / kBytesPerIndex));
+        in.Skip(static_cast<size_t>(end - i) * kBytesPerIndex);
+        for (; i < end; ++i, p += kBytesPerIndex) {
             r.m_dSampleZ[i] = LoadDoubleLE(p);
             r.m_dSampleX[i] = LoadDoubleLE(p + 8);
             r.m_dSampleY[i] = LoadDoubleLE(p + 16);
-            p += kBytesPerIndex;
         }
     }
     return true;
@@ -154,7 +167,7 @@ bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTe
         slot = std::make_unique<CTestData>(*numbers[number].record);
         return true;
     }
-    slot = std::make_unique<CTestData>();
+    slot = std::make_unique<CTestData>(CTestData::SamplesUnset{});
     numbers.push_back({false, slot.get()});
     return ReadRecordBody(in, *slot);
 }

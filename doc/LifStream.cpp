@@ -38,9 +38,6 @@ void ToLE(unsigned char* p, T v) {
 
 }  // namespace
 
-void StoreDoubleLE(char* dst, double v) { ToLE(reinterpret_cast<unsigned char*>(dst), v); }
-double LoadDoubleLE(const char* src) { return FromLE<double>(reinterpret_cast<const unsigned char*>(src)); }
-
 // ---- input ----------------------------------------------------------------
 
 LifInput::LifInput(std::string_view bytes) : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) {}
@@ -83,6 +80,12 @@ bool LifInput::Read(void* dst, size_t n) {
         n -= take;
     }
     return true;
+}
+
+size_t LifInput::Peek(const char*& data) {
+    if (m_pos == m_end && !Fill()) return 0;
+    data = m_pos;
+    return static_cast<size_t>(m_end - m_pos);
 }
 
 bool LifInput::ReadU16(uint16_t& v) {
@@ -157,6 +160,16 @@ void LifOutput::Write(const void* src, size_t n) {
         in += take;
         n -= take;
     }
+}
+
+size_t LifOutput::Reserve(char*& data, size_t wanted) {
+    if (m_errno) return 0;
+    if (m_buffer.size() - m_used < wanted) {
+        if (!Drain(m_buffer.data(), m_used)) return 0;
+        m_used = 0;
+    }
+    data = m_buffer.data() + m_used;
+    return m_buffer.size() - m_used;
 }
 
 void LifOutput::WriteU16(uint16_t v) {

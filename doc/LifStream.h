@@ -3,9 +3,11 @@
 // tools) or over a POSIX file descriptor (documents on disk). Numbers go
 // through here little-endian whatever the host, as the file format wants.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -28,6 +30,12 @@ public:
     bool ReadU32(uint32_t& v);
     bool ReadI32(int32_t& v);
     bool ReadF32(float& v);
+
+    // Zero-copy access for bulk data: the bytes buffered now (filling the
+    // buffer when it is empty; 0 at the end or on an error), then Skip what
+    // was used of them.
+    size_t Peek(const char*& data);
+    void Skip(size_t n) { m_pos += n; }
 
     // Bytes still to come, or kUnknownSize.
     uint64_t Remaining() const;
@@ -62,6 +70,11 @@ public:
     void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     void WriteF32(float v);
 
+    // Zero-copy access for bulk data: room in the buffer for at least
+    // `wanted` bytes (0 after a failure); Commit what was filled of it.
+    size_t Reserve(char*& data, size_t wanted);
+    void Commit(size_t n) { m_used += n; }
+
     // Pushes the buffer out; false (with Error() the errno) when any write failed.
     bool Flush();
     int Error() const { return m_errno; }
@@ -76,8 +89,24 @@ private:
     int m_errno = 0;
 };
 
-// Little-endian conversion of the 8-byte doubles of the sample block.
-void StoreDoubleLE(char* dst, double v);
-double LoadDoubleLE(const char* src);
+// Little-endian conversion of the 8-byte doubles of the sample block;
+// inline, since the block is 240,000 of them per record.
+inline void StoreDoubleLE(char* dst, double v) {
+    std::memcpy(dst, &v, sizeof v);
+    if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+        for (size_t i = 0; i < sizeof v / 2; ++i) std::swap(dst[i], dst[sizeof v - 1 - i]);
+}
+
+inline double LoadDoubleLE(const char* src) {
+    double v;
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        std::memcpy(&v, src, sizeof v);
+    } else {
+        char r[sizeof v];
+        for (size_t i = 0; i < sizeof v; ++i) r[i] = src[sizeof v - 1 - i];
+        std::memcpy(&v, r, sizeof v);
+    }
+    return v;
+}
 
 }  // namespace tarvo

@@ -18,7 +18,11 @@ const char* const CTestData::kFigureNames[kFigureCount] = {
     "m_fVibMaxZ",  "m_fVibA95Z", "m_fVibMaxX",      "m_fVibA95X",      "m_fVibMaxY",  "m_fVibA95Y",
 };
 
-CTestData::CTestData() = default;
+CTestData::CTestData() {
+    m_dSampleZ.fill(0.0);
+    m_dSampleX.fill(0.0);
+    m_dSampleY.fill(0.0);
+}
 
 namespace {
 

@@ -20,6 +20,11 @@ public:
     // document carry these values, so they are defined).
     CTestData();
 
+    // For the file reader, which overwrites every sample straight away: as
+    // above but the sample arrays are left unset, saving a pass over 1.9 MB.
+    struct SamplesUnset {};
+    explicit CTestData(SamplesUnset) {}
+
     // The values a new document's working record starts with.
     void SetDefaults();
 
@@ -68,9 +73,10 @@ public:
     int m_nFullScaleX = 0;
     int m_nFullScaleY = 0;
 
-    SampleArray m_dSampleZ{};
-    SampleArray m_dSampleX{};
-    SampleArray m_dSampleY{};
+    // Zeroed by the default constructor.
+    SampleArray m_dSampleZ;
+    SampleArray m_dSampleX;
+    SampleArray m_dSampleY;
 
     // The 18 figures in declaration (and file) order, for loops and reports.
     static constexpr int kFigureCount = 18;
