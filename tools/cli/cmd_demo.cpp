@@ -1,0 +1,116 @@
+// tarvo-cli demo FILE.lif: a document of simulated runs (a ride, a brake test
+// and a metering sine), each analysed as a finished run would be, for
+// screenshots, reports and trying the program without a collector.
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "doc/TarvoDoc.h"
+#include "simulation/SyntheticRecord.h"
+#include "tools/cli/CliCommand.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::cli {
+namespace {
+
+class NullContext : public IDrawContext {
+public:
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    Pen SelectPen(const Pen& p) override { return p; }
+    Brush SelectBrush(const Brush& b) override { return b; }
+    Font SelectFont(const Font& f) override { return f; }
+    void FillRect(const Rect&, const Brush&) override {}
+    void Rectangle(const Rect&) override {}
+    Rgb SetBkColor(Rgb c) override { return c; }
+    Rgb SetTextColor(Rgb c) override { return c; }
+    BkMode SetBkMode(BkMode m) override { return m; }
+    void TextOut(int, int, const std::string&) override {}
+};
+
+class DemoForm : public IFormControls {
+public:
+    void SetControlText(int id, const std::string& utf8) override { m_texts[id] = utf8; }
+    std::string GetControlText(int id) const override {
+        auto it = m_texts.find(id);
+        return it == m_texts.end() ? std::string() : it->second;
+    }
+    void SetSpinRange(int, int, int) override {}
+    Rect ControlRect(int) const override { return {}; }
+    void InvalidateRect(const Rect&, bool) override {}
+    void UpdateWindow() override {}
+    MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
+        std::fprintf(stderr, "%s\n", utf8.c_str());
+        return MsgAnswer::Ok;
+    }
+    IDrawContext* GetGraphContext() override { return &m_graph; }
+    bool TakeKeyPress(int&) override { return false; }
+
+private:
+    std::map<int, std::string> m_texts;
+    NullContext m_graph;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvo-cli demo: %s\n", message.c_str());
+    return 1;
+}
+
+// Stores the trace in the working record, analyses it and appends it.
+bool AddRun(CTarvoDoc& doc, CTarvoView& view, const sim::MotionTrace& trace, int mode, const char* floors[2]) {
+    CTestData& work = doc.m_workData;
+    work.m_strStartFloor = floors[0];
+    work.m_strTargetFloor = floors[1];
+    sim::StoreTrace(work, trace, mode);
+    view.AnalyseRecordAsRun();
+    if (!doc.AddRecord()) return false;
+    ++doc.m_nRecordCount;
+    return true;
+}
+
+int RunDemo(const Args& args) {
+    Args files = Positionals(args, {});
+    if (files.size() != 1) return Fail("usage: tarvo-cli demo FILE.lif");
+
+    auto doc = std::make_unique<CTarvoDoc>();
+    doc->m_workData.SetDefaults();
+    doc->m_recordList.clear();
+    doc->m_nRecordCount = 0;
+    DemoForm form;
+    auto view = std::make_unique<CTarvoView>(*doc, form);
+    view->BuildKernels();
+    view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+
+    sim::RideScenario ride;
+    ride.speed = 1.75;
+    ride.distance = 20.0;
+    ride.restBefore = 1.5;
+    ride.restAfter = 6.0;
+    const char* rideFloors[2] = {"1", "8"};
+    sim::FallScenario fall;
+    fall.restBefore = 1.0;
+    fall.restAfter = 2.5;
+    const char* fallFloors[2] = {"8", "7"};
+    sim::SineScenario sine;
+    sine.amplitude = 4.9;
+    sine.frequency = 2.0;
+    sine.seconds = 10.0;
+    const char* noFloors[2] = {"", ""};
+
+    view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    bool ok = AddRun(*doc, *view, sim::MakeRide(ride), 1, rideFloors);
+    view->SetScaleFactors(2, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    ok = ok && AddRun(*doc, *view, sim::MakeFall(fall), 2, fallFloors);
+    view->SetScaleFactors(5, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    ok = ok && AddRun(*doc, *view, sim::MakeSine(sine), 5, noFloors);
+    if (!ok) return Fail("out of memory");
+
+    doc->ClearWorkSamples();
+    DocResult saved = doc->OnSaveDocument(files[0]);
+    return saved.ok ? 0 : Fail(saved.message);
+}
+
+const Registrar kDemo({"demo", "demo FILE.lif   write a document of simulated ride, fall and metering runs", RunDemo});
+
+}  // namespace
+}  // namespace tarvo::cli
