@@ -7,9 +7,12 @@
 // Handlers are declared here and defined in the folder of the subsystem they
 // belong to (analysis/, acquisition/, view/). The object is large: allocate
 // it on the heap.
+#include <memory>
 #include <string>
 
 #include "acquisition/CommPort.h"
+#include "acquisition/Preparation.h"
+#include "acquisition/RecordRun.h"
 #include "analysis/Workspace.h"
 #include "doc/TarvoDoc.h"
 #include "platform/DrawContext.h"
@@ -154,6 +157,26 @@ public:
     // absent, read into m_nComPort (done by the constructor).
     void ReadPortFile();
     void WritePortFile(int port);
+    // Recording run (acquisition/StartTest.cpp, acquisition/RecordRun.h).
+    // The start-test command returns at once; the front end then calls
+    // StartTestCycle() whenever the port has data or a few milliseconds have
+    // passed, until it returns false. While IsStartTestBusy() only a key
+    // press on the form and the start/stop button may act.
+    void OnStartStop();              // button 1109
+    void OnStartTest();              // command 32790 (toolbar, Ctrl+T)
+    bool OnUpdateStartTest() const;  // enabled on the empty slot only
+    bool StartTestCycle();
+    bool IsStartTestBusy() const;
+    // The descriptor of the open port to wait on, or -1.
+    int StartTestPollFd() const;
+    // Runs a started command to its end without an event loop (waits on
+    // the port between cycles).
+    void RunStartTestToEnd();
+    // The run of the command in progress or of the last one; null before.
+    const CRecordRun* LastRun() const { return m_pRun.get(); }
+    std::unique_ptr<CPreparation> m_pStartPreparation;
+    std::unique_ptr<CRecordRun> m_pRun;
+    bool m_bCancelPending = false;  // start/stop pressed during the preparation
 
     // ---- report printing -------------------------------------------------
     // The print cycle and the print-selection commands (view/ReportPrinting.cpp);

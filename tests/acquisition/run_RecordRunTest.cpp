@@ -1,0 +1,430 @@
+// The recording run against a scripted collector on a simulated clock: the
+// trigger, the end detection stages and limits, cancelling, substitute
+// samples, the preparation inside the start-test command, metering and the
+// storing of the record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/RecordRun.h"
+#include "platform/Clock.h"
+#include "tests/acquisition/run_ScriptedCollector.h"
+#include "tests/support/FakeForm.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int kZeroZ = 12288;  // 0x3000: rest level of the vertical axis, gravity included
+constexpr int kZeroXY = 2048;
+// Counts of one m/s^2 with coefficient 1, gravity 9.81 and 4096 counts per g.
+constexpr double kCountsPerMs2 = 4096.0 / 9.81;
+
+class RecordRunTest : public ::testing::Test {
+protected:
+    SimulatedClock clock;
+    ScriptedLine line{clock};
+    ScriptedProvider provider{line};
+    CTarvoDoc doc;
+    FakeForm form;
+    std::unique_ptr<CTarvoView> view;
+    std::filesystem::path oldDir, tmpDir;
+
+    void SetUp() override {
+        // The port file and the sensor files live in the current directory.
+        oldDir = std::filesystem::current_path();
+        char pattern[] = "/tmp/tarvo-run-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        tmpDir = pattern;
+        std::filesystem::current_path(tmpDir);
+
+        form.controlRects[1059] = Rect{100, 0, 600, 400};
+        ASSERT_TRUE(doc.OnNewDocument());
+        view = std::make_unique<CTarvoView>(doc, form);
+        view->SetClock(clock);
+        view->m_comm.SetProvider(&provider);
+        view->OnInitialUpdate();
+        // What the user typed; the run stores the edits' texts.
+        form.texts[1047] = "2024-05-06";
+        form.texts[1021] = "十";  // GBK CA AE
+        view->m_nComPort = 1;
+        // A zero measurement waiting to be used, as after the prepare command.
+        view->m_dZeroZ = kZeroZ;
+        view->m_dZeroX = view->m_dZeroY = kZeroXY;
+        CTestData& work = doc.m_workData;
+        work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
+        view->m_bPrepared = true;
+        doc.SetModifiedFlag(false);
+    }
+
+    void TearDown() override {
+        std::filesystem::current_path(oldDir);
+        std::filesystem::remove_all(tmpDir);
+    }
+
+    // Frames whose vertical channel is the zero level plus the given counts.
+    void Script(const std::vector<int>& z) {
+        for (std::size_t k = 0; k < z.size(); ++k)
+            line.frames.push_back(Frame(kZeroZ + z[k], kZeroXY + static_cast<int>(k % 7), kZeroXY));
+    }
+    static void Append(std::vector<int>& z, int count, int value) { z.insert(z.end(), count, value); }
+
+    // The moment frame k (0-based) of the stream was due, in seconds.
+    double FrameDue(std::int64_t k) const {
+        return static_cast<double>(line.tStream) / clock.Frequency() + (k + 1) / 800.0;
+    }
+    double Now() const { return static_cast<double>(clock.Ticks()) / clock.Frequency(); }
+
+    // Drives the started command, one cycle per 2.5 ms of simulated time,
+    // with an optional action before each cycle. Returns false when the
+    // command did not end within the limit.
+    bool Drive(double limitSeconds = 200.0, const std::function<void()>& before = {}) {
+        const double start = Now();
+        for (;;) {
+            if (before) before();
+            if (!view->StartTestCycle()) return true;
+            clock.AdvanceUs(2500);
+            if (Now() - start > limitSeconds) return false;
+        }
+    }
+
+    const CRecordRun& Run() const { return *view->LastRun(); }
+    const CTestData& Stored(int index) const { return *doc.m_recordList.at(static_cast<std::size_t>(index)); }
+};
+
+TEST_F(RecordRunTest, RideThatNeverTriggersKeepsNewest1200SamplesAndStopsAfter96Seconds) {
+    // Stale figures of the record shown before must not be stored with it.
+    doc.m_workData.m_fV95 = 7.0f;
+    doc.m_workData.m_fVibMaxZ = 3.0f;
+    std::vector<int> z;
+    for (int k = 0; k < 80000; ++k) z.push_back(k % 3 - 1);
+    Script(z);
+    for (std::size_t k = 0; k < line.frames.size(); ++k)
+        line.frames[k] = Frame(kZeroZ + z[k], static_cast<int>(k % 4096), kZeroXY);
+
+    view->OnStartTest();
+    const double start = Now();
+    ASSERT_TRUE(Drive(120));
+    const double took = Now() - start;
+
+    EXPECT_EQ(Run().End(), RunEnd::TimeLimit);
+    EXPECT_GE(took, 96.0);
+    EXPECT_LT(took, 96.01);
+
+    // Placeholder replaced by the one new record, marked for saving.
+    ASSERT_EQ(doc.m_nRecordCount, 1);
+    ASSERT_EQ(doc.m_recordList.size(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+    const CTestData& r = Stored(0);
+    ASSERT_EQ(r.m_dSampleZ[0], 1200);
+    EXPECT_EQ(r.m_dSampleX[0], 1200);
+    EXPECT_EQ(r.m_dSampleY[0], 1200);
+    // The newest 1200 frames, in order: X carries the frame number.
+    const RunStats& s = Run().Stats();
+    EXPECT_EQ(s.framesTaken, 1200 + s.samplesDropped);
+    for (int d = 1; d <= 1200; ++d) {
+        const std::int64_t frame = s.framesTaken - 1200 + d - 1;
+        ASSERT_EQ(r.m_dSampleX[d], static_cast<double>(frame % 4096) - kZeroXY) << d;
+    }
+    // Stored without analysis: every figure but the live maximum speed is 0.
+    for (int i = 0; i < CTestData::kFigureCount; ++i) {
+        if (CTestData::kFigureMembers[i] != &CTestData::m_fMaxSpeed) {
+            EXPECT_EQ(r.Figure(i), 0.0f) << i;
+        }
+    }
+    EXPECT_EQ(view->m_fAccZ[0], 0.0f);
+    EXPECT_EQ(line.commands.back(), "H\r");
+    EXPECT_EQ(line.opens, line.closes);
+    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_EQ(r.m_strTargetFloor, "\xca\xae");
+    EXPECT_EQ(r.m_strTestDate, "2024-05-06");
+}
+
+TEST_F(RecordRunTest, RideTriggersOnMeanAboveThresholdOnly) {
+    struct Case {
+        double ms2;
+        bool triggers;
+    } cases[] = {{0.2, true}, {0.1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms2);
+        line.frames.clear();
+        const int counts = static_cast<int>(std::lround(c.ms2 * kCountsPerMs2));
+        std::vector<int> z;
+        Append(z, 1000, 0);
+        Append(z, 2000, counts);
+        Script(z);
+        view->m_nRecord = doc.m_nRecordCount + 1;
+        view->m_bPrepared = true;
+        view->OnStartTest();
+        ASSERT_TRUE(Drive(10, [&] {
+            if (line.sent == 1500) form.pendingKeys.push_back('a');
+        }));
+        const RunStats& s = Run().Stats();
+        if (c.triggers) {
+            EXPECT_GE(s.triggerSample, 1201);
+            EXPECT_LE(s.triggerSample, 1203);
+            EXPECT_EQ(s.samplesDropped, 0);
+        } else {
+            EXPECT_EQ(s.triggerSample, 0);
+            EXPECT_GT(s.samplesDropped, 250);
+            EXPECT_EQ(doc.m_workData.m_dSampleZ[0], 1200);
+        }
+    }
+    EXPECT_EQ(doc.m_nRecordCount, 2);
+    EXPECT_EQ(doc.m_recordList.size(), 2u);
+}
+
+TEST_F(RecordRunTest, RideEndsSevenSecondsAfterDeceleratingOrFiveAfterStopping) {
+    const int a = static_cast<int>(std::lround(kCountsPerMs2));  // 1 m/s^2
+    struct Case {
+        const char* name;
+        int decelFrames;  // 600: cruise on at 0.25 m/s; 800: stop
+        double seconds;
+    } cases[] = {{"slow cruise", 600, 7.0}, {"standstill", 800, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.frames.clear();
+        std::vector<int> z;
+        Append(z, 1000, 0);
+        Append(z, 800, a);
+        Append(z, c.decelFrames, -a);
+        const int quiet = static_cast<int>(z.size());  // first frame with speed low and no acceleration
+        Append(z, 20000, 0);
+        Script(z);
+        view->m_nRecord = doc.m_nRecordCount + 1;
+        view->m_bPrepared = true;
+        view->OnStartTest();
+        ASSERT_TRUE(Drive(30));
+        EXPECT_EQ(Run().End(), RunEnd::Finished);
+        const double after = Now() - FrameDue(quiet);
+        EXPECT_GE(after, c.seconds);
+        EXPECT_LT(after, c.seconds + 0.02);
+        // Analysed: figures, derived curves and a red speed curve drawn.
+        const CTestData& r = Stored(doc.m_nRecordCount - 1);
+        EXPECT_GT(r.m_fMaxSpeed, 0.5f);
+        if (c.decelFrames == 800) {
+            EXPECT_NEAR(r.m_fMaxSpeed, 1.0, 0.05);
+        }
+        EXPECT_GT(view->m_fAccZ[0], 0.0f);
+    }
+    bool red = false;
+    for (const auto& l : form.graph.lines) red = red || l.pen == view->m_penRed;
+    EXPECT_TRUE(red);
+}
+
+TEST_F(RecordRunTest, FallTestEndsThreeSecondsAfterDecelerating) {
+    view->OnTestModeFall();
+    std::vector<int> z;
+    Append(z, 900, 0);
+    Append(z, 240, -4096);  // free fall for 0.3 s
+    Append(z, 240, 4096);   // braked to a stop
+    Append(z, 20000, 0);
+    Script(z);
+    view->OnStartTest();
+    ASSERT_TRUE(Drive(60));
+    EXPECT_EQ(Run().End(), RunEnd::Finished);
+    // End detection may begin at sample 1601 of the kept window.
+    const std::int64_t frame = Run().Stats().samplesDropped + 1600;
+    ASSERT_GT(frame, 900 + 480);
+    const double after = Now() - FrameDue(frame);
+    EXPECT_GE(after, 3.0);
+    EXPECT_LT(after, 3.02);
+    const CTestData& r = Stored(0);
+    EXPECT_EQ(r.m_nTestMode, 2);
+    EXPECT_GT(r.m_fMaxSpeed, 2.0f);  // analysed: about 9.81 m/s^2 for 0.3 s
+}
+
+TEST_F(RecordRunTest, KeyOrButtonCancelsRideAndStoresItWithoutAnalysis) {
+    const int a = static_cast<int>(std::lround(kCountsPerMs2));
+    std::vector<int> z;
+    Append(z, 1000, 0);
+    Append(z, 20000, a);
+    Script(z);
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "button");
+        line.commands.clear();
+        view->m_nRecord = doc.m_nRecordCount + 1;
+        view->m_bPrepared = true;
+        view->OnStartStop();
+        EXPECT_EQ(form.texts[1109], "结束");
+        EXPECT_TRUE(view->IsStartTestBusy());
+        EXPECT_FALSE(view->OnUpdateStartTest());
+        ASSERT_TRUE(Drive(10, [&] {
+            if (line.sent != 1600) return;
+            if (byKey) {
+                form.pendingKeys.push_back(' ');
+            } else {
+                view->OnStartStop();
+            }
+        }));
+        EXPECT_EQ(Run().End(), RunEnd::Cancelled);
+        EXPECT_GT(Run().Stats().triggerSample, 0);
+        EXPECT_EQ(line.commands, (std::vector<std::string>{"H\r", "R1B\r", "S\r", "H\r"}));
+        EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(line.opens, line.closes);
+        EXPECT_EQ(form.texts[1109], "开始");
+        EXPECT_FALSE(view->m_bRecording);
+        const CTestData& r = Stored(doc.m_nRecordCount - 1);
+        EXPECT_EQ(r.m_fAccTime, 0.0f);
+        EXPECT_EQ(r.m_fMaxAcc, 0.0f);
+        EXPECT_GT(r.m_fMaxSpeed, 0.0f);  // kept current by the run itself
+        EXPECT_EQ(view->m_fAccZ[0], 0.0f);
+        // The cancel takes effect in the cycle that saw it.
+        EXPECT_LE(Run().Stats().framesTaken, 1600);
+    }
+    EXPECT_EQ(doc.m_nRecordCount, 2);
+    EXPECT_EQ(doc.m_recordList.size(), 2u);
+    EXPECT_EQ(view->m_nRecord, 2);
+    EXPECT_EQ(form.spinRanges[1014], std::make_pair(1, 3));
+}
+
+TEST_F(RecordRunTest, DamagedFieldsBecomeSubstituteSamples) {
+    // Per vertical frame: an offset from the zero level, or a damaged field.
+    constexpr int kBad = INT_MIN;
+    const std::vector<int> z = {kBad, kBad, kBad, 60,   100,  kBad, kBad, kBad,
+                                kBad, 0,    1000, kBad, 1000, 0,    kBad};
+    const std::vector<double> expected = {0, 0, 0, 60, 100, 100, 100, 100, 100, 0, 1000, 1001, 1000, 0, -1};
+    for (std::size_t k = 0; k < z.size(); ++k) {
+        // A damaged vertical field has upper-case digits (0x30AA -> "30AA");
+        // X and Y stay valid.
+        line.frames.push_back(z[k] == kBad ? Frame(0x30aa, kZeroXY + 5, kZeroXY + 6, true)
+                                           : Frame(kZeroZ + z[k], kZeroXY + 5, kZeroXY + 6));
+    }
+    // Then a damaged X after 7 and 9: (9 - 7) * 0.00125 truncates to 0.
+    line.frames.push_back(Frame(kZeroZ, kZeroXY + 7, kZeroXY));
+    line.frames.push_back(Frame(kZeroZ, kZeroXY + 9, kZeroXY));
+    line.frames.push_back("U3000XABCY800\r");
+    line.frames.push_back(Frame(kZeroZ, kZeroXY, kZeroXY));
+
+    view->OnStartTest();
+    ASSERT_TRUE(Drive(10, [&] {
+        if (line.sent == 100) form.pendingKeys.push_back('x');
+    }));
+    const CTestData& r = Stored(0);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.m_dSampleZ[i + 1], expected[i]) << i + 1;
+    EXPECT_EQ(r.m_dSampleX[1], 5);
+    EXPECT_EQ(r.m_dSampleY[1], 6);
+    EXPECT_EQ(r.m_dSampleX[16], 7);
+    EXPECT_EQ(r.m_dSampleX[17], 9);
+    EXPECT_EQ(r.m_dSampleX[18], 9);  // the damaged X
+    EXPECT_EQ(r.m_dSampleZ[18], 0);
+    EXPECT_EQ(r.m_dSampleY[18], 0);
+    EXPECT_EQ(r.m_dSampleZ[0], r.m_dSampleX[0]);
+    EXPECT_EQ(Run().Stats().damagedFields, 9 + 1);
+}
+
+TEST(RecordRunSubstitute, FollowsTheLastStep) {
+    struct Case {
+        std::vector<double> before;  // samples 1..n-1 (element 0 unused)
+        double expected;
+    } cases[] = {
+        {{0, 60, 100}, 0},                   // the first three samples
+        {{0, 5, 60, 100}, 100},              // a step of 40 moves nothing
+        {{0, 5, 0, 1000}, 1001},             // a step of 1000 moves on by 1
+        {{0, 5, 1000, 0}, -1},               // and back by 1
+        {{0, 5, 100000, -100000}, -100249},  // the period is a float, a little below 0.00125
+    };
+    for (const Case& c : cases) {
+        std::vector<double> s = c.before;
+        const int n = static_cast<int>(s.size());
+        s.push_back(0);
+        EXPECT_EQ(CRecordRun::SubstituteSample(s.data(), n, 0.00125f), c.expected);
+    }
+}
+
+TEST_F(RecordRunTest, StartTestIsEnabledOnTheEmptySlotOnly) {
+    EXPECT_TRUE(view->OnUpdateStartTest());  // new document: slot 1 of 0 records
+    doc.m_nRecordCount = 2;
+    view->m_nRecord = 1;
+    EXPECT_FALSE(view->OnUpdateStartTest());
+    view->m_nRecord = 2;
+    EXPECT_FALSE(view->OnUpdateStartTest());
+    view->m_nRecord = 3;
+    EXPECT_TRUE(view->OnUpdateStartTest());
+}
+
+TEST_F(RecordRunTest, WithoutPreparationTheCommandPreparesFirst) {
+    view->m_bPrepared = false;
+    view->m_dZeroZ = 0;
+    std::vector<int> z;
+    Append(z, 5000, 0);
+    Script(z);
+    view->OnStartTest();
+    ASSERT_TRUE(Drive(10, [&] {
+        if (view->LastRun() && line.sent == 800) form.pendingKeys.push_back('q');
+    }));
+    EXPECT_EQ(line.commands,
+              (std::vector<std::string>{"H\r", "R1B\r", "S\r", "H\r", "H\r", "R1B\r", "S\r", "H\r"}));
+    EXPECT_EQ(view->m_dZeroZ, kZeroZ);
+    EXPECT_FALSE(view->m_bPrepared);
+    EXPECT_FALSE(view->m_bStarting);
+    EXPECT_EQ(doc.m_nRecordCount, 1);
+    EXPECT_EQ(Stored(0).m_dSampleZ[1], 0);
+}
+
+TEST_F(RecordRunTest, NoCollectorRecordsNothing) {
+    struct None : ISerialPortProvider {
+        std::unique_ptr<ISerialDevice> OpenPort(int) override { return nullptr; }
+        std::string DeviceName(int) const override { return {}; }
+    } none;
+    view->m_comm.SetProvider(&none);
+    view->OnStartStop();
+    EXPECT_FALSE(view->StartTestCycle());
+    EXPECT_FALSE(view->IsStartTestBusy());
+    EXPECT_EQ(Run().End(), RunEnd::NotConnected);
+    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_FALSE(view->m_bRecording);
+    EXPECT_EQ(doc.m_nRecordCount, 0);
+    EXPECT_EQ(form.messages.size(), 1u);
+}
+
+TEST_F(RecordRunTest, MeteringEndsThreeSecondsAfterTheLastFrame) {
+    view->OnTestModeMetering();
+    std::vector<int> z;
+    for (int k = 0; k < 6000; ++k) z.push_back(static_cast<int>(std::lround(2000 * std::sin(k * 0.05))));
+    Script(z);
+    line.silentAfterScript = true;
+    view->OnStartTest();
+    ASSERT_TRUE(Drive(30));
+    EXPECT_EQ(Run().End(), RunEnd::NoFrames);
+    const double after = Now() - FrameDue(5999);
+    EXPECT_GE(after, 3.0);
+    EXPECT_LT(after, 3.01);
+    // Several sweeps, each compacting the strip; the record holds what the
+    // strip held at the end.
+    EXPECT_GE(form.invalidations, 3);
+    const CTestData& r = Stored(0);
+    EXPECT_EQ(r.m_nTestMode, 5);
+    EXPECT_GT(r.m_dSampleZ[0], 400);
+    EXPECT_LT(r.m_dSampleZ[0], 6000);
+    // Every frame but the last two, which wait for a third to complete them.
+    EXPECT_EQ(Run().Stats().framesTaken, 5998);
+    EXPECT_EQ(Run().Stats().unparsedBytes, 28);
+}
+
+TEST_F(RecordRunTest, VanishedCollectorEndsTheRunAndKeepsTheRecord) {
+    std::vector<int> z;
+    Append(z, 5000, 0);
+    Script(z);
+    line.vanishAfterFrames = 2000;
+    view->OnStartTest();
+    ASSERT_TRUE(Drive(10));
+    EXPECT_EQ(Run().End(), RunEnd::DeviceLost);
+    EXPECT_FALSE(Run().EndMessage().empty());
+    EXPECT_EQ(doc.m_nRecordCount, 1);
+    EXPECT_EQ(Stored(0).m_dSampleZ[0], 1200);
+    EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
+}  // namespace tarvo::test
