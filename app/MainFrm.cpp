@@ -1,0 +1,255 @@
+#include "app/MainFrm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/AppStrings.h"
+#include "app/MessageBox.h"
+#include "app/TarvoApp.h"
+#include "app/TarvoForm.h"
+
+namespace tarvo::app {
+
+namespace {
+
+constexpr int kBarCommandToolBar = 59392;
+constexpr int kBarCommandStatusBar = 59393;
+constexpr QSize kButtonSize(53, 28);
+
+// Lock-key state as the kernel's keyboard LEDs show it; false where the
+// machine does not expose them.
+bool LockLedOn(const QString& suffix) {
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    for (const QString& name : leds.entryList({QStringLiteral("*::") + suffix}, QDir::Dirs | QDir::System)) {
+        QFile f(leds.filePath(name + QStringLiteral("/brightness")));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() != "0") return true;
+    }
+    return false;
+}
+
+QString PromptOf(const QString& resource) { return resource.section('\n', 0, 0); }
+QString TipOf(const QString& resource) { return resource.section('\n', 1); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
+    setWindowTitle(kWindowTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/tarvo.png")));
+    move(1, 1);
+    resize(1280, 800);
+    setAcceptDrops(true);
+
+    // The form keeps its dialog-unit size; a smaller window scrolls it.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(m_pForm);
+    setCentralWidget(scroll);
+
+    m_commands = BuildCommandTable(app);
+    CreateActions();
+    CreateMenu();
+    CreateToolBar();
+    CreateStatusBar();
+    m_pForm->SetCheckHandler([this](int id, bool on) {
+        if (QAction* a = Action(id)) {
+            a->setCheckable(true);
+            a->setChecked(on);
+        }
+    });
+    connect(m_pForm, &CTarvoForm::controlChanged, this, [this] { UpdateCommandUI(); });
+    connect(m_pForm, &CTarvoForm::startStopClicked, this, &CMainFrame::OnStartTestPending);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+const CommandDef* CMainFrame::Command(int id) const {
+    for (const CommandDef& c : m_commands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandDef& c : m_commands) {
+        auto* action = new QAction(c.text, this);
+        action->setObjectName(QString::number(c.id));
+        action->setStatusTip(PromptOf(c.prompt));
+        action->setToolTip(TipOf(c.prompt).isEmpty() ? PromptOf(c.prompt) : TipOf(c.prompt));
+        if (!c.icon.isEmpty()) action->setIcon(QIcon(c.icon));
+        action->setShortcuts(c.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(static_cast<bool>(c.checked));
+        const int id = c.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        addAction(action);  // keys work for commands that are in no menu
+        m_actions.insert(c.id, action);
+    }
+}
+
+void CMainFrame::CreateMenu() {
+    for (const MenuPopup& popup : MenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        if (!m_pFileMenu) m_pFileMenu = menu;
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+            } else if (item.id < 0) {
+                QMenu* sub = menu->addMenu(QString::fromUtf8(item.popup));
+                connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+                for (int id : item.nested) sub->addAction(Action(id));
+            } else {
+                menu->addAction(Action(item.id));
+            }
+        }
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar = addToolBar(QString());
+    m_pToolBar->setObjectName(QStringLiteral("128"));
+    m_pToolBar->setIconSize(QSize(24, 20));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    for (int id : ToolbarLayout()) {
+        if (id == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        m_pToolBar->addAction(Action(id));
+        if (QWidget* button = m_pToolBar->widgetForAction(Action(id))) button->setFixedSize(kButtonSize);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+}
+
+void CMainFrame::CreateStatusBar() {
+    // The message pane shows the idle prompt; hovering a command shows its
+    // prompt in its place for as long as the pointer stays.
+    auto* idle = new QLabel(kIdlePrompt);
+    statusBar()->addWidget(idle, 1);
+    const char* captions[3] = {"大写", "数字", "滚动"};
+    for (int i = 0; i < 3; ++i) {
+        m_pLocks[i] = new QLabel(QString::fromUtf8(captions[i]));
+        m_pLocks[i]->setObjectName(QString::number(59137 + i));
+        m_pLocks[i]->setFrameShape(QFrame::Panel);
+        m_pLocks[i]->setFrameShadow(QFrame::Sunken);
+        m_pLocks[i]->setAlignment(Qt::AlignCenter);
+        m_pLocks[i]->setMinimumWidth(m_pLocks[i]->fontMetrics().horizontalAdvance(m_pLocks[i]->text()) + 12);
+        statusBar()->addPermanentWidget(m_pLocks[i]);
+    }
+    UpdateLockIndicators();
+}
+
+void CMainFrame::UpdateLockIndicators() {
+    const char* leds[3] = {"capslock", "numlock", "scrolllock"};
+    // An indicator shows its caption while the lock is on, like the
+    // platform's panes; off, the caption is grayed.
+    for (int i = 0; i < 3; ++i) m_pLocks[i]->setEnabled(LockLedOn(QString::fromLatin1(leds[i])));
+}
+
+void CMainFrame::RunCommand(int id) {
+    const CommandDef* c = Command(id);
+    if (!c) return;
+    m_lastHandler = QString::fromUtf8(c->handlerName);
+    if (c->enabled && !c->enabled()) return;
+    if (c->handler) c->handler();
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (const CommandDef& c : m_commands) {
+        QAction* a = Action(c.id);
+        if (c.enabled) a->setEnabled(c.enabled());
+        if (c.checked) a->setChecked(c.checked());
+        if (c.update) c.update();
+    }
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    for (QAction* a : m_recentActions) {
+        m_pFileMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    QAction* placeholder = Action(kRecentFilePlaceholder);
+    const QStringList& files = m_app.RecentFiles().Files();
+    placeholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
+        a->setObjectName(QString::number(kFirstRecentFile + i));
+        a->setStatusTip(QStringLiteral("打开该文档"));
+        connect(a, &QAction::triggered, this, [this, i] {
+            m_lastHandler = QStringLiteral("CTarvoApp::OnFileMruFile");
+            m_app.OnFileMruFile(i);
+            UpdateCommandUI();
+        });
+        m_pFileMenu->insertAction(placeholder, a);
+        m_recentActions.append(a);
+    }
+}
+
+void CMainFrame::ResizeParentToFit() {
+    // The bars' heights from their size hints: before the window is first
+    // shown its layout has not placed them yet.
+    int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    if (!m_pToolBar->isHidden()) bars += m_pToolBar->sizeHint().height();
+    QSize fit = m_pForm->size() + QSize(0, bars);
+    resize(std::min(width(), fit.width()), std::min(height(), fit.height()));
+}
+
+void CMainFrame::ToggleToolBar() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); }
+void CMainFrame::ToggleStatusBar() { statusBar()->setVisible(!statusBar()->isVisible()); }
+bool CMainFrame::IsToolBarShown() const { return !m_pToolBar->isHidden(); }
+bool CMainFrame::IsStatusBarShown() const { return !statusBar()->isHidden(); }
+
+void CMainFrame::OnStartTestPending() {
+    m_lastHandler = QStringLiteral("CMainFrame::OnStartTestPending");
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_app.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_app.RecentFiles().Save();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// A dropped file opens as the document, like Open; of several the first.
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        m_app.OpenDocumentFile(url.toLocalFile());
+        UpdateCommandUI();
+        return;
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        UpdateLockIndicators();
+        UpdateCommandUI();
+    } else if (event->type() == QEvent::KeyRelease) {
+        UpdateLockIndicators();
+    }
+    return QMainWindow::event(event);
+}
+
+}  // namespace tarvo::app

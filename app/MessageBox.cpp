@@ -1,0 +1,43 @@
+#include "app/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "app/AppStrings.h"
+
+namespace tarvo::app {
+
+namespace {
+MessageBoxHook& Hook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+
+MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgType type) {
+    if (Hook()) return Hook()(text, type);
+    if (type == MsgType::Ok) {
+        QMessageBox box(QMessageBox::Information, kWindowTitle, text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText("确定");
+        box.exec();
+        return MsgAnswer::Ok;
+    }
+    QMessageBox box(QMessageBox::Warning, kWindowTitle, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText("是(&Y)");
+    box.button(QMessageBox::No)->setText("否(&N)");
+    box.button(QMessageBox::Cancel)->setText("取消");
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
+
+}  // namespace tarvo::app

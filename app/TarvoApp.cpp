@@ -1,0 +1,384 @@
+#include "app/TarvoApp.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSettings>
+#include <QTimer>
+#include <clocale>
+
+#include "app/AboutDlg.h"
+#include "app/AppStrings.h"
+#include "app/MainFrm.h"
+#include "app/MessageBox.h"
+#include "app/TarvoForm.h"
+#include "view/TarvoView.h"
+
+// The pictures are compiled into the window's static library; a library's
+// resources must be registered by name before first use.
+static void InitResources() { Q_INIT_RESOURCE(tarvo); }
+
+namespace tarvo::app {
+
+namespace {
+
+constexpr qint64 kMaxHandOver = 64 * 1024;
+
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+FileDialogHook& DialogHook() {
+    static FileDialogHook hook;
+    return hook;
+}
+
+// The save dialog's proposal: the title up to its first blank, '#', '%',
+// ';', '/' or backslash, with the document extension.
+QString SaveProposal(const QString& title) {
+    int cut = title.size();
+    for (QChar c : QStringLiteral(" #%;/\\")) {
+        int at = title.indexOf(c);
+        if (at >= 0) cut = std::min(cut, at);
+    }
+    QString name = title.left(cut);
+    if (name.isEmpty()) name = kNewFileName;
+    return name + kFileExtension;
+}
+
+QString Filters() { return kFileFilterName + QStringLiteral(";;") + kAllFilesFilter; }
+
+}  // namespace
+
+void SetFileDialogHook(FileDialogHook hook) { DialogHook() = std::move(hook); }
+
+// ---- command line -----------------------------------------------------------
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    CommandLine cmd;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString& out) {
+            if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                cmd.error = QStringLiteral("%1 needs a value").arg(a);
+            }
+        };
+        if (a == QLatin1String("--screenshot")) {
+            value(cmd.screenshot);
+        } else if (a == QLatin1String("--record")) {
+            QString v;
+            value(v);
+            bool ok = false;
+            cmd.record = v.toInt(&ok);
+            if (!ok && cmd.error.isEmpty()) cmd.error = QStringLiteral("--record needs a record number");
+        } else if (a == QLatin1String("--mode")) {
+            value(cmd.mode);
+            if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") && cmd.mode != QLatin1String("fall") &&
+                cmd.mode != QLatin1String("metering"))
+                cmd.error = QStringLiteral("--mode is ride, fall or metering");
+        } else if (a == QLatin1String("--desktop")) {
+            cmd.desktop = true;
+        } else if (a == QLatin1String("--no-single-instance")) {
+            cmd.noInstance = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            cmd.error = QStringLiteral("unknown option %1").arg(a);
+        } else if (cmd.file.isEmpty()) {
+            cmd.file = a;
+        } else {
+            cmd.error = QStringLiteral("only one document can be opened");
+        }
+        if (!cmd.error.isEmpty()) break;
+    }
+    return cmd;
+}
+
+bool EnterUserFolder(QString* error) {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString folder = (base.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : base) +
+                           QLatin1Char('/') + kSettingsOrganisation;
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder)) {
+        if (error) *error = QStringLiteral("cannot use the folder %1").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+// ---- recent files -------------------------------------------------------------
+
+CRecentFileList::CRecentFileList() = default;
+
+void CRecentFileList::Load() {
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.beginGroup(kRecentFileSection);
+    m_files.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        QString f = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!f.isEmpty()) m_files.append(f);
+    }
+}
+
+void CRecentFileList::Save() const {
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.beginGroup(kRecentFileSection);
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= m_files.size())
+            settings.setValue(key, m_files[i - 1]);
+        else
+            settings.remove(key);
+    }
+}
+
+// Newest first; the list is written at once so that a crash keeps it.
+void CRecentFileList::Add(const QString& path) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    m_files.removeAll(abs);
+    m_files.prepend(abs);
+    while (m_files.size() > kRecentFileCount) m_files.removeLast();
+    Save();
+}
+
+void CRecentFileList::Remove(const QString& path) {
+    m_files.removeAll(path);
+    Save();
+}
+
+// ---- the application ------------------------------------------------------------
+
+CTarvoApp::CTarvoApp() : m_pDoc(std::make_unique<CTarvoDoc>()) {
+    // The toolkit takes the user's locale; decimal text in files and on the
+    // form is always read and written with a point.
+    std::setlocale(LC_NUMERIC, "C");
+    InitResources();
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+}
+
+CTarvoApp::~CTarvoApp() {
+    m_pView.reset();
+    delete m_pFrame;
+}
+
+bool CTarvoApp::InitInstance(const CommandLine& cmd) {
+    m_recent.Load();
+    m_pFrame = new CMainFrame(*this);
+    m_pView = std::make_unique<CTarvoView>(*m_pDoc, m_pFrame->Form());
+    m_pFrame->Form().SetView(m_pView.get());
+    m_pFrame->UpdateRecentFileMenu();
+
+    // A file that cannot be opened ends the program once its failure has
+    // been reported.
+    if (!(cmd.file.isEmpty() ? NewDocument() : OpenDocument(cmd.file))) return false;
+
+    m_pFrame->show();
+    m_bStarted = true;
+    m_pFrame->setWindowTitle(kWindowTitle);
+    m_pFrame->UpdateCommandUI();
+    return true;
+}
+
+QString CTarvoApp::DocumentTitle() const {
+    const std::string& path = m_pDoc->GetPathName();
+    return path.empty() ? kNewDocumentTitle : QFileInfo(QFile::decodeName(path.c_str())).fileName();
+}
+
+void CTarvoApp::UpdateCaption() {
+    // At start-up the window keeps the bare title until the document's title
+    // next changes.
+    if (m_bStarted) m_pFrame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + kWindowTitle);
+}
+
+void CTarvoApp::InitialUpdate() {
+    m_pFrame->ResizeParentToFit();
+    m_pView->OnInitialUpdate();
+    m_pFrame->UpdateCommandUI();
+}
+
+bool CTarvoApp::NewDocument() {
+    if (!m_pDoc->OnNewDocument()) return false;
+    if (!m_pDoc->m_strSensorFileError.empty())
+        ShowMessageBox(m_pFrame, QString::fromStdString(m_pDoc->m_strSensorFileError));
+    InitialUpdate();
+    UpdateCaption();
+    return true;
+}
+
+bool CTarvoApp::OpenDocument(const QString& path) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    // The document stays as it was when the file cannot be opened at all; a
+    // file that fails while it is read leaves a new document behind.
+    const bool readable = QFile(abs).open(QIODevice::ReadOnly);
+    DocResult result = m_pDoc->OnOpenDocument(FileSystemPath(abs));
+    if (!result.ok) {
+        ShowMessageBox(m_pFrame, QString::fromStdString(result.message));
+        if (readable) {
+            InitialUpdate();
+            UpdateCaption();
+        }
+        return false;
+    }
+    m_recent.Add(abs);
+    m_pFrame->UpdateRecentFileMenu();
+    InitialUpdate();
+    UpdateCaption();
+    return true;
+}
+
+bool CTarvoApp::DoSave(const QString& path) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    DocResult result = m_pDoc->OnSaveDocument(FileSystemPath(abs));
+    if (!result.ok) {
+        ShowMessageBox(m_pFrame, QString::fromStdString(result.message));
+        return false;
+    }
+    m_recent.Add(abs);
+    m_pFrame->UpdateRecentFileMenu();
+    UpdateCaption();
+    return true;
+}
+
+bool CTarvoApp::SaveModified() {
+    if (!m_pDoc->IsModified()) return true;
+    const std::string& path = m_pDoc->GetPathName();
+    const QString name = path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+    switch (ShowMessageBox(m_pFrame, kSaveQuestion.arg(name), MsgType::YesNoCancel)) {
+        case MsgAnswer::Cancel:
+            return false;
+        case MsgAnswer::No:
+            return true;
+        default:
+            break;
+    }
+    if (path.empty()) {
+        const QString chosen = AskFileName(true);
+        return !chosen.isEmpty() && DoSave(chosen);
+    }
+    return DoSave(QFile::decodeName(path.c_str()));
+}
+
+QString CTarvoApp::AskFileName(bool save) {
+    const std::string& path = m_pDoc->GetPathName();
+    const QString dir = path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
+    const QString proposal = QDir(dir).filePath(SaveProposal(DocumentTitle()));
+    if (DialogHook()) return DialogHook()(save, proposal);
+    if (!save)
+        return QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("打开"), dir, Filters());
+    QString selected;
+    QString chosen = QFileDialog::getSaveFileName(m_pFrame, QStringLiteral("另存为"), proposal, Filters(), &selected);
+    // Typed without an extension under the document filter: add ".lif".
+    if (!chosen.isEmpty() && selected == kFileFilterName && QFileInfo(chosen).suffix().isEmpty())
+        chosen += kFileExtension;
+    return chosen;
+}
+
+void CTarvoApp::OnFileNew() {
+    if (SaveModified()) NewDocument();
+}
+
+void CTarvoApp::OnFileOpen() {
+    const QString path = AskFileName(false);
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CTarvoApp::OnFileSave() {
+    const std::string& path = m_pDoc->GetPathName();
+    if (path.empty())
+        OnFileSaveAs();
+    else
+        DoSave(QFile::decodeName(path.c_str()));
+}
+
+void CTarvoApp::OnFileSaveAs() {
+    const QString chosen = AskFileName(true);
+    if (!chosen.isEmpty()) DoSave(chosen);
+}
+
+bool CTarvoApp::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) return false;
+    return OpenDocument(path);
+}
+
+void CTarvoApp::OnFileMruFile(int index) {
+    if (index < 0 || index >= m_recent.Files().size()) return;
+    const QString path = m_recent.Files()[index];
+    if (!SaveModified()) return;
+    // An entry whose file is gone leaves the list once its failure is shown.
+    if (!OpenDocument(path) && !QFileInfo::exists(path)) {
+        m_recent.Remove(path);
+        m_pFrame->UpdateRecentFileMenu();
+    }
+}
+
+void CTarvoApp::OnAppExit() { m_pFrame->close(); }
+
+void CTarvoApp::OnAppAbout() {
+    CAboutDlg dlg(m_pFrame);
+    dlg.exec();
+}
+
+// ---- one program per user: later starts hand their file over ---------------------
+
+QString CTarvoApp::InstanceServerName() { return QStringLiteral("tarvo-%1").arg(::getuid()); }
+
+bool CTarvoApp::StartInstanceServer() {
+    m_pServer = new QLocalServer(this);
+    // Only the user's own processes may hand files over.
+    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_pServer->listen(InstanceServerName())) {
+        // Left behind by a program that did not end cleanly: nobody answers.
+        QLocalSocket probe;
+        probe.connectToServer(InstanceServerName());
+        if (probe.waitForConnected(200)) return false;
+        QLocalServer::removeServer(InstanceServerName());
+        if (!m_pServer->listen(InstanceServerName())) return false;
+    }
+    connect(m_pServer, &QLocalServer::newConnection, this, &CTarvoApp::OnInstanceConnection);
+    return true;
+}
+
+bool CTarvoApp::HandOverToRunning(const QString& file) {
+    QLocalSocket socket;
+    socket.connectToServer(InstanceServerName());
+    if (!socket.waitForConnected(500)) return false;
+    socket.write(QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(2000)) return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(5000)) return false;
+    return socket.readLine().trimmed() == "OK";
+}
+
+void CTarvoApp::OnInstanceConnection() {
+    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxHandOver) socket->abort();
+                return;
+            }
+            const QString path = QString::fromUtf8(socket->readLine()).trimmed();
+            socket->write("OK\n");
+            socket->flush();
+            if (path.isEmpty() || !QDir::isAbsolutePath(path)) return;
+            // Opened from the event loop, not inside the socket's signal: the
+            // save question may open a dialog.
+            QTimer::singleShot(0, this, [this, path] {
+                m_pFrame->showNormal();
+                m_pFrame->raise();
+                m_pFrame->activateWindow();
+                OpenDocumentFile(path);
+                m_pFrame->UpdateCommandUI();
+            });
+        });
+    }
+}
+
+}  // namespace tarvo::app

@@ -1,0 +1,253 @@
+#include "app/TarvoForm.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "app/FormLayout.h"
+#include "app/GraphCanvas.h"
+#include "app/MessageBox.h"
+#include "app/RecordSpin.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::app {
+
+namespace {
+
+// The edits whose change notification the view answers. The coefficient
+// edits answer the user's typing only: the program shows 1.0 as "1", which
+// the coefficient rule would pad into 10000.
+struct EditChange {
+    int id;
+    void (CTarvoView::*handler)();
+    bool onProgramWrite;
+};
+
+const EditChange kEditChanges[] = {
+    {1015, &CTarvoView::OnChangeRecord, true},     {1019, &CTarvoView::OnChangeTestMass, true},
+    {1020, &CTarvoView::OnChangeStartFloor, true}, {1021, &CTarvoView::OnChangeTargetFloor, true},
+    {1047, &CTarvoView::OnChangeTestDate, true},   {1025, &CTarvoView::OnChangeGravity, true},
+    {1024, &CTarvoView::OnChangeCoefZ, false},     {1026, &CTarvoView::OnChangeCoefX, false},
+    {1027, &CTarvoView::OnChangeCoefY, false},     {1085, &CTarvoView::OnChangeFilterZ, true},
+    {1106, &CTarvoView::OnChangeModel, true},      {1107, &CTarvoView::OnChangeMaker, true},
+};
+
+const EditChange* FindEditChange(int id) {
+    for (const EditChange& e : kEditChanges)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+Qt::Alignment LabelAlignment(unsigned flags) {
+    if (flags & kAlignRight) return Qt::AlignRight | Qt::AlignVCenter;
+    if (flags & kAlignCenter) return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// A label one text line high at least, centred on its dialog-unit box, so
+// the face's descenders are not cut off.
+QRect LabelRect(const QRect& box, int lineHeight) {
+    if (box.height() >= lineHeight) return box;
+    QRect r = box;
+    r.setHeight(lineHeight);
+    r.moveCenter(box.center());
+    return r;
+}
+
+}  // namespace
+
+CTarvoForm::CTarvoForm(QWidget* parent) : QWidget(parent) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(kFormFontPixels);
+    setFont(font);
+    setFixedSize(FormSizePixels());
+    setAutoFillBackground(true);
+    CreateControls();
+    m_pCanvas = std::make_unique<CGraphCanvas>(size());
+}
+
+CTarvoForm::~CTarvoForm() = default;
+
+void CTarvoForm::CreateControls() {
+    const int lineHeight = fontMetrics().height();
+    for (const FormControlDef& def : FormControls()) {
+        QRect box = DluToPixels(def.x, def.y, def.w, def.h);
+        const QString text = QString::fromUtf8(def.text);
+        QWidget* w = nullptr;
+        switch (def.kind) {
+            case FormControlKind::Group:
+                w = new QGroupBox(text, this);
+                w->lower();
+                break;
+            case FormControlKind::Label: {
+                auto* label = new QLabel(text, this);
+                label->setAlignment(LabelAlignment(def.flags));
+                box = LabelRect(box, lineHeight);
+                w = label;
+                break;
+            }
+            case FormControlKind::Edit: {
+                auto* edit = new QLineEdit(this);
+                edit->setTextMargins(1, 0, 1, 0);
+                if (def.flags & kAlignCenter) edit->setAlignment(Qt::AlignCenter);
+                edit->setReadOnly(def.flags & kReadOnly);
+                if (def.flags & kDigitsOnly)
+                    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), edit));
+                const int id = def.id;
+                connect(edit, &QLineEdit::textEdited, this, [this, id] { NotifyChange(id, true); });
+                edit->installEventFilter(this);
+                w = edit;
+                break;
+            }
+            case FormControlKind::Button: {
+                auto* button = new QPushButton(text, this);
+                connect(button, &QPushButton::clicked, this, &CTarvoForm::startStopClicked);
+                button->installEventFilter(this);
+                w = button;
+                break;
+            }
+            case FormControlKind::Logo: {
+                auto* logo = new QLabel(this);
+                logo->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+                logo->setAlignment(Qt::AlignCenter);
+                w = logo;
+                break;
+            }
+            case FormControlKind::Spin:
+                m_pSpin = new CRecordSpin(this);
+                m_pSpin->installEventFilter(this);
+                w = m_pSpin;
+                break;
+        }
+        w->setGeometry(box);
+        if (def.id) {
+            w->setObjectName(QString::number(def.id));
+            m_controls[def.id] = w;
+        }
+    }
+    m_pSpin->SetBuddy(Edit(1015));
+    m_pSpin->SetWriter([this](int pos) { SetControlText(1015, std::to_string(pos)); });
+}
+
+QWidget* CTarvoForm::Control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+QLineEdit* CTarvoForm::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+
+void CTarvoForm::NotifyChange(int id, bool byUser) {
+    const EditChange* change = FindEditChange(id);
+    if (!change || !m_pView || (!byUser && !change->onProgramWrite)) return;
+    // A handler that writes its own edit again must not start over.
+    if (!m_notifying.insert(id).second) return;
+    (m_pView->*change->handler)();
+    m_notifying.erase(id);
+    emit controlChanged(id);
+}
+
+// ---- IFormControls --------------------------------------------------------
+
+void CTarvoForm::SetControlText(int id, const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QWidget* w = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+        NotifyChange(id, false);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(text);
+    }
+}
+
+std::string CTarvoForm::GetControlText(int id) const {
+    QWidget* w = Control(id);
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        text = edit->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        text = label->text();
+    else if (auto* button = qobject_cast<QPushButton*>(w))
+        text = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        text = group->title();
+    return text.toStdString();
+}
+
+void CTarvoForm::SetSpinRange(int id, int lower, int upper) {
+    if (id == 1014 && m_pSpin) m_pSpin->SetRange(lower, upper);
+}
+
+Rect CTarvoForm::ControlRect(int id) const {
+    QWidget* w = Control(id);
+    if (!w) return {};
+    QRect g = w->geometry();
+    return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void CTarvoForm::InvalidateRect(const Rect& rect, bool /*erase*/) {
+    update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void CTarvoForm::UpdateWindow() {
+    // A repaint asked for from inside the paint handler is already under way.
+    if (!m_bPainting) repaint();
+}
+
+MsgAnswer CTarvoForm::MessageBox(const std::string& utf8, MsgType type) {
+    return ShowMessageBox(window(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), type);
+}
+
+IDrawContext* CTarvoForm::GetGraphContext() { return &m_pCanvas->Context(); }
+
+bool CTarvoForm::TakeKeyPress(int& key) {
+    if (m_keys.empty()) return false;
+    key = m_keys.front();
+    m_keys.pop_front();
+    return true;
+}
+
+void CTarvoForm::SetCommandChecked(int id, bool checked) {
+    if (m_checkHandler) m_checkHandler(id, checked);
+}
+
+// ---- events -----------------------------------------------------------------
+
+void CTarvoForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_pView) return;
+    m_bPainting = true;
+    m_pView->OnDraw(m_pCanvas->Context());
+    m_bPainting = false;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    m_pCanvas->Paint(painter);
+}
+
+void CTarvoForm::mousePressEvent(QMouseEvent* event) {
+    if (m_pView && event->button() == Qt::LeftButton) {
+        QPoint p = event->position().toPoint();
+        m_pView->OnLButtonDown(0, Point{p.x(), p.y()});
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// While a preparation or recording run is under way it takes the key presses
+// addressed to the form one at a time; at other times keys are not kept, so
+// a run never sees a key typed long before it started.
+bool CTarvoForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_pView && (m_pView->m_bRecording || m_pView->m_bStarting)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_keys.size() < 64) m_keys.push_back(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tarvo::app

@@ -1,0 +1,79 @@
+#pragma once
+// Form 101: every control at its dialog-unit position, the form-control
+// interface the core drives, and the change notifications of the edits
+// routed to the view's handlers.
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/FormControls.h"
+
+class QLineEdit;
+
+namespace tarvo {
+class CTarvoView;
+}
+
+namespace tarvo::app {
+
+class CGraphCanvas;
+class CRecordSpin;
+
+class CTarvoForm : public QWidget, public IFormControls {
+    Q_OBJECT
+public:
+    explicit CTarvoForm(QWidget* parent = nullptr);
+    ~CTarvoForm() override;
+
+    // The view is made after the form (it needs the form); until it is set,
+    // changes go nowhere.
+    void SetView(CTarvoView* view) { m_pView = view; }
+    void SetCheckHandler(std::function<void(int, bool)> handler) { m_checkHandler = std::move(handler); }
+
+    QWidget* Control(int id) const;
+    QLineEdit* Edit(int id) const;
+    CRecordSpin* Spin() const { return m_pSpin; }
+
+    // ---- IFormControls ----------------------------------------------------
+    void SetControlText(int id, const std::string& utf8) override;
+    std::string GetControlText(int id) const override;
+    void SetSpinRange(int id, int lower, int upper) override;
+    Rect ControlRect(int id) const override;
+    void InvalidateRect(const Rect& rect, bool erase) override;
+    void UpdateWindow() override;
+    MsgAnswer MessageBox(const std::string& utf8, MsgType type = MsgType::Ok) override;
+    IDrawContext* GetGraphContext() override;
+    bool TakeKeyPress(int& key) override;
+    void SetCommandChecked(int id, bool checked) override;
+
+signals:
+    // An edit's change notification has been handled (by the user or the
+    // program): commands whose enabling depends on the record may change.
+    void controlChanged(int id);
+    void startStopClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    // Runs the view's change handler of an edit. Program writes reach it too,
+    // except for the sensor coefficient edits, whose rule is for typing only.
+    void NotifyChange(int id, bool byUser);
+
+    std::map<int, QWidget*> m_controls;
+    CRecordSpin* m_pSpin = nullptr;
+    CTarvoView* m_pView = nullptr;
+    std::unique_ptr<CGraphCanvas> m_pCanvas;
+    std::function<void(int, bool)> m_checkHandler;
+    std::set<int> m_notifying;
+    std::deque<int> m_keys;
+    bool m_bPainting = false;
+};
+
+}  // namespace tarvo::app
