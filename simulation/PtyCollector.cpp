@@ -141,7 +141,7 @@ bool PtyCollector::Step(int maxWaitMs) {
     if (m_sim.Streaming()) {
         // Wake for the next frame at the latest.
         const std::int64_t next = m_sim.StreamFrames() + 1;
-        const std::int64_t due = m_tStream + next * 1250000;
+        const std::int64_t due = m_tStream + next * m_nFramePeriodNs;
         const std::int64_t left = (due - Now()) / 1000000;
         waitMs = static_cast<int>(left < 0 ? 0 : (left < waitMs ? left : waitMs));
         if (waitMs == 0 && due > Now()) waitMs = 1;
@@ -162,7 +162,7 @@ bool PtyCollector::Step(int maxWaitMs) {
     }
     if (m_sim.Streaming()) {
         const std::int64_t elapsed = Now() - m_tStream;
-        m_out += m_sim.FramesUntil(elapsed / 1250000);
+        m_out += m_sim.FramesUntil(elapsed / m_nFramePeriodNs);
     }
     Flush();
     LogNewEvents();
@@ -172,6 +172,11 @@ bool PtyCollector::Step(int maxWaitMs) {
         return false;
     }
     return true;
+}
+
+void PtyCollector::SetFrameRate(double framesPerSecond) {
+    if (framesPerSecond >= 1.0 && framesPerSecond <= 1e6)
+        m_nFramePeriodNs = static_cast<std::int64_t>(1e9 / framesPerSecond);
 }
 
 void PtyCollector::Shutdown() {

@@ -56,6 +56,10 @@ public:
     // False once the device has gone (vanish fault).
     bool Step(int maxWaitMs);
 
+    // Frames per second of the stream (800, the collector's rate, unless a
+    // benchmark asks for more).
+    void SetFrameRate(double framesPerSecond);
+
     // Lines of the log go here as they happen (null: no log).
     void SetLog(std::FILE* log) { m_log = log; }
     CollectorSim& Sim() { return m_sim; }
@@ -78,6 +82,7 @@ private:
     std::int64_t m_tOrigin = 0;
     std::string m_out;  // bytes the terminal side has not taken yet
     std::int64_t m_dropped = 0;
+    std::int64_t m_nFramePeriodNs = 1250000;
 };
 
 // A port that exists but never answers: takes and forgets every byte.

@@ -31,6 +31,7 @@ const char kUsage[] =
     "  --dummy N            also a port N that never answers (repeatable)\n"
     "  --log FILE           log commands, replies and frames per stream\n"
     "  --duration S         exit after S seconds (default: until a signal)\n"
+    "  --rate FPS           frames per second (default 800; for throughput benchmarks)\n"
     "\n"
     "Scenario (--scenario rest|ride|fall|sine, default rest):\n"
     "  ride: --speed M/S (1.0) --accel M/S2 (0.8) --jerk M/S3 (1.0) --distance M (12)\n"
@@ -59,6 +60,7 @@ struct Options {
     std::vector<int> dummies;
     std::string logPath;
     double duration = -1.0;
+    double rate = 800.0;
 };
 
 std::string Unescape(const std::string& s) {
@@ -124,6 +126,7 @@ int ParseArgs(int argc, char** argv, Options& o) {
         } else {
             if (!need(num)) return 2;
             if (a == "--duration") o.duration = d;
+            else if (a == "--rate") { if (!need(d >= 1.0 && d <= 1e6)) return 2; o.rate = d; }
             else if (a == "--speed") c.ride.speed = d;
             else if (a == "--accel") c.ride.acceleration = d;
             else if (a == "--jerk") c.ride.jerk = d;
@@ -192,6 +195,7 @@ int main(int argc, char** argv) {
     std::string error;
     PtyCollector collector(o.config);
     collector.SetLog(log);
+    collector.SetFrameRate(o.rate);
     if (!collector.Create(error) || !collector.Link(PortPath(o.dir, o.port), error)) {
         std::fprintf(stderr, "tarvo-collector-sim: %s\n", error.c_str());
         return 1;
