@@ -1,0 +1,95 @@
+// The print commands of the File menu on Qt's print support.
+#include "app/Printing.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "app/PrintDrawContext.h"
+#include "view/PrintInfo.h"
+
+namespace tarvo::app {
+
+namespace {
+
+// The printer chosen in the print set-up; empty for the system's default.
+QString& ChosenPrinter() {
+    static QString name;
+    return name;
+}
+
+void UsePrinterDefaults(QPrinter& printer) {
+    if (!ChosenPrinter().isEmpty()) printer.setPrinterName(ChosenPrinter());
+    PrintDrawContext::SetUpPage(printer);
+}
+
+void Report(QWidget* parent, const QString& message) {
+    if (!message.isEmpty()) QMessageBox::warning(parent, QStringLiteral("Tarvo"), message);
+}
+
+void RunJob(QWidget* parent, QPrinter& printer, CTarvoView& view, CPrintInfo& info) {
+    QString error;
+    if (!PrintOnPrinter(printer, view, info, &error)) Report(parent, error);
+}
+
+}  // namespace
+
+void PrintWithDialog(QWidget* parent, CTarvoView& view) {
+    QPrinter printer(QPrinter::HighResolution);
+    UsePrinterDefaults(printer);
+    CPrintInfo info;
+    info.m_prepare = [&](CPrintInfo&) {
+        QPrintDialog dialog(&printer, parent);
+        // The page count is known only once the job begins, and every page
+        // is the same table: no page range to choose.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (!view.OnPreparePrinting(info)) return;
+    RunJob(parent, printer, view, info);
+}
+
+void PrintDirect(QWidget* parent, CTarvoView& view) {
+    QPrinter printer(QPrinter::HighResolution);
+    UsePrinterDefaults(printer);
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        Report(parent, QStringLiteral("没有安装打印机。"));
+        return;
+    }
+    CPrintInfo info;
+    info.m_bDirect = true;
+    if (!view.OnPreparePrinting(info)) return;
+    RunJob(parent, printer, view, info);
+}
+
+void PrintPreview(QWidget* parent, CTarvoView& view) {
+    QPrinter printer(QPrinter::HighResolution);
+    UsePrinterDefaults(printer);
+    CPrintInfo info;
+    info.m_bPreview = true;
+    if (!view.OnPreparePrinting(info)) return;
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    // The preview asks for the pages again whenever its settings change;
+    // each request is a whole job, as printing from the preview is.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+        CPrintInfo job = info;
+        RunJob(parent, *target, view, job);
+    });
+    preview.exec();
+}
+
+void PrintSetup(QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    UsePrinterDefaults(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() == QDialog::Accepted && printer.outputFormat() == QPrinter::NativeFormat)
+        ChosenPrinter() = printer.printerName();
+}
+
+}  // namespace tarvo::app

@@ -1,0 +1,173 @@
+// The report written to PDF and read back: where the texts land on the A4
+// landscape sheet, the page count of each print option, and tarvo-cli report.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Printing.h"
+#include "tests/report/PdfText.h"
+#include "tests/support/ReportFixture.h"
+
+namespace tarvo::test {
+namespace {
+
+// Half a millimetre: the glyph boxes pdftotext reports sit on the font's
+// own ascent, which may differ a little from the cell the page asked for.
+constexpr double kTolerancePt = 72.0 / 25.4 * 0.5;
+
+std::string TempPath(const std::string& name) {
+    return std::string(TARVO_BINARY_DIR) + "/report-test-" + name;
+}
+
+std::vector<PdfPage> PrintAndRead(ReportFixture& f, const std::string& name) {
+    const std::string path = TempPath(name + ".pdf");
+    std::remove(path.c_str());
+    QString error;
+    EXPECT_TRUE(app::PrintToPdf(*f.view, QString::fromStdString(path), &error)) << error.toStdString();
+    return ReadPdfWords(path);
+}
+
+void ExpectAt(const PdfPage& page, const std::string& word, double xUnits, double yUnits) {
+    const PdfWord* w = FindWord(page, word);
+    ASSERT_NE(w, nullptr) << "no word '" << word << "' on the page";
+    EXPECT_NEAR(w->xMin, PtFromUnits(xUnits), kTolerancePt) << word;
+    EXPECT_NEAR(w->yMin, PtFromUnits(-yUnits), kTolerancePt) << word;
+}
+
+TEST(ReportPdf, RideReportOnA4Landscape) {
+    ReportFixture f(7, 1);
+    auto pages = PrintAndRead(f, "ride7");
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& page = pages[0];
+    EXPECT_NEAR(page.width, 841.89, 0.5);
+    EXPECT_NEAR(page.height, 595.28, 0.5);
+
+    // The title 21.0 mm from the left and 41.0 mm from the top.
+    const PdfWord* title = FindWord(page, "电梯起制动加速度和振动测试报表");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->xMin, 21.0 / 25.4 * 72, kTolerancePt);
+    EXPECT_NEAR(title->yMin, 41.0 / 25.4 * 72, kTolerancePt);
+    // Title font: 8 mm cell, 15 ideographs of 6 mm.
+    EXPECT_NEAR(title->xMax - title->xMin, 15 * PtFromUnits(60), 15 * 0.3);
+
+    ExpectAt(page, "地点:", 210, -530);
+    ExpectAt(page, kPlaceUtf8, 210 + 2 * 32 + 2 * 16, -530);  // after "地点: "
+    ExpectAt(page, "型号:", 210 + 3 * 16, -600);              // three leading blanks
+    ExpectAt(page, "日期:", 1500, -600);
+    ExpectAt(page, kDateUtf8, 1500 + 2 * 32 + 2 * 16, -600);
+
+    // 17 rows at 8 mm pitch.
+    const char* captions[] = {"序号",       "载荷",       "方向",       "最大速度",  "A95速度",  "平均加速度",
+                              "平均减速度", "最大加速度", "最大减速度", "A95加速度", "A95减速度"};
+    for (int r = 0; r < 11; ++r) {
+        const PdfWord* w = FindWord(page, captions[r]);
+        ASSERT_NE(w, nullptr) << captions[r];
+        EXPECT_NEAR(w->yMin, PtFromUnits(670 + 80 * r), kTolerancePt) << captions[r];
+    }
+    ExpectAt(page, "最大振动值Y", 220, -670 - 80 * 15);
+    ExpectAt(page, "A95振动值Y", 220 + 16, -670 - 80 * 16);
+
+    // Seven columns of 192: cell texts at 500 + 192c + 38.
+    for (int c = 0; c < 7; ++c) {
+        ExpectAt(page, "数据" + std::to_string(c + 1), 500 + 192 * c + 38, -670);
+        ExpectAt(page, std::to_string(c + 1) + "00kg", 500 + 192 * c + 38, -750);
+    }
+    // Direction and decimals of record 1 (figures 1 + 0.125 f).
+    const PdfWord* up = FindWord(page, "上行");
+    const PdfWord* down = FindWord(page, "下行");
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_NEAR(up->xMin, PtFromUnits(538), kTolerancePt);
+    EXPECT_NEAR(down->xMin, PtFromUnits(538 + 192), kTolerancePt);
+    ExpectAt(page, "1.50", 538, -670 - 80 * 3);  // m_fMaxSpeed, 2 decimals
+    ExpectAt(page, "3.1", 538, -670 - 80 * 16);  // m_fVibA95Y = 3.125, 1 decimal
+}
+
+TEST(ReportPdf, BrakeReportWithTwelveRecords) {
+    ReportFixture f(12, 2);
+    f.doc->m_recordList[0]->m_fVibMaxY = 815.5f;
+    auto pages = PrintAndRead(f, "brake12");
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& page = pages[0];
+    const PdfWord* title = FindWord(page, "电梯制动器制动试验报表");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->xMin, 21.0 / 25.4 * 72, kTolerancePt);
+    EXPECT_NEAR(title->yMin, 41.0 / 25.4 * 72, kTolerancePt);
+    // Captions keep their leading blanks (16 units each).
+    const struct {
+        const char* word;
+        int blanks;
+    } captions[] = {{"序号", 3},          {"载荷", 3},          {"最大速度", 0},
+                    {"最大减速度(g)", 0}, {"平均减速度(g)", 0}, {"制动距离(mm)", 0}};
+    for (int r = 0; r < 6; ++r)
+        ExpectAt(page, captions[r].word, 220 + 16 * captions[r].blanks, -670 - 80 * r);
+    for (int c = 0; c < 10; ++c) ExpectAt(page, "数据" + std::to_string(c + 1), 500 + 135 * c + 27, -670);
+    EXPECT_EQ(FindWord(page, "数据11"), nullptr);
+    EXPECT_EQ(FindWord(page, "1100kg"), nullptr);
+    ExpectAt(page, "816", 527, -670 - 80 * 5);  // braking distance, whole mm
+    EXPECT_EQ(FindWord(page, "上行"), nullptr);
+}
+
+TEST(ReportPdf, PageCountOfEachPrintOption) {
+    for (int option : {0, 1, 2}) {
+        ReportFixture f(3, 1);
+        f.view->m_nPrintWhat = option;
+        auto pages = PrintAndRead(f, "option" + std::to_string(option));
+        EXPECT_EQ(pages.size(), option == 1 ? 2u : 1u) << "option " << option;
+        for (const auto& page : pages) EXPECT_NE(FindWord(page, "数据3"), nullptr);
+        EXPECT_EQ(f.view->m_nPrintWhat, 2);
+    }
+}
+
+TEST(ReportPdf, MeteringPageIsBlank) {
+    ReportFixture f(3, 5);
+    auto pages = PrintAndRead(f, "metering");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].words.empty());
+}
+
+TEST(ReportPdf, UnwritablePathIsReported) {
+    ReportFixture f(1, 1);
+    QString error;
+    EXPECT_FALSE(app::PrintToPdf(*f.view, QString::fromStdString(TempPath("no-such-dir/out.pdf")), &error));
+    EXPECT_TRUE(error.contains("no-such-dir")) << error.toStdString();
+}
+
+// tarvo-cli report on a saved document: --record chooses the record whose
+// mode chooses the report.
+TEST(ReportCli, WritesTheReportOfTheChosenRecord) {
+    ReportFixture f(3, 1);
+    f.doc->m_recordList[1]->m_nTestMode = 2;
+    const std::string lif = TempPath("cli.lif");
+    ASSERT_TRUE(f.doc->OnSaveDocument(lif).ok);
+    const std::string cli = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+    const struct {
+        const char* record;
+        const char* title;
+    } cases[] = {{nullptr, "电梯起制动加速度和振动测试报表"}, {"2", "电梯制动器制动试验报表"}};
+    for (const auto& c : cases) {
+        const std::string pdf = TempPath("cli.pdf");
+        std::remove(pdf.c_str());
+        std::string command = "'" + cli + "' report '" + lif + "' --pdf '" + pdf + "'";
+        if (c.record) command += std::string(" --record ") + c.record;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        auto pages = ReadPdfWords(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NE(FindWord(pages[0], c.title), nullptr) << (c.record ? c.record : "default");
+        EXPECT_NE(FindWord(pages[0], "数据3"), nullptr);
+    }
+    for (const std::string bad : {" --record 9", " --record x", ""}) {
+        std::string command = "'" + cli + "' report '" + lif + "'" + bad +
+                              (bad.empty() ? "" : " --pdf '" + TempPath("bad.pdf") + "'") + " 2>/dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << command;
+    }
+    const std::string missing = "'" + cli + "' report '" + TempPath("missing.lif") + "' --pdf '" +
+                                TempPath("m.pdf") + "' 2>/dev/null";
+    EXPECT_NE(std::system(missing.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace tarvo::test
