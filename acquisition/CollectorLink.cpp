@@ -27,7 +27,9 @@ std::string MessageLines(const std::string& text) {
     return out;
 }
 
-IClock& CTarvoView::Clock() const { return m_pClock ? *m_pClock : SystemClock::Instance(); }
+IClock& CTarvoView::Clock() const {
+    return m_pClock ? *m_pClock : SystemClock::Instance();
+}
 
 bool CTarvoView::IdentifyCollector() {
     // Halt first: a collector left streaming by an interrupted run comes back

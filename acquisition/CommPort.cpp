@@ -29,7 +29,9 @@ CCommPort::CCommPort(ISerialPortProvider* provider) : m_pProvider(provider) {}
 
 CCommPort::~CCommPort() = default;
 
-void CCommPort::SetProvider(ISerialPortProvider* provider) { m_pProvider = provider; }
+void CCommPort::SetProvider(ISerialPortProvider* provider) {
+    m_pProvider = provider;
+}
 
 ISerialPortProvider& CCommPort::Provider() {
     static PortMap machinePorts;

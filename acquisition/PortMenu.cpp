@@ -18,7 +18,9 @@ constexpr int kComPortIds[10] = {0, 32795, 32796, 32803, 32797, 32798, 32799, 32
 
 }  // namespace
 
-int CTarvoView::ComPortCommandId(int n) { return n >= 1 && n <= 9 ? kComPortIds[n] : 0; }
+int CTarvoView::ComPortCommandId(int n) {
+    return n >= 1 && n <= 9 ? kComPortIds[n] : 0;
+}
 
 int CTarvoView::ComPortForCommand(int id) {
     for (int n = 1; n <= 9; ++n)
@@ -26,9 +28,13 @@ int CTarvoView::ComPortForCommand(int id) {
     return 0;
 }
 
-void CTarvoView::OnComPort(int n) { m_nComPort = n; }
+void CTarvoView::OnComPort(int n) {
+    m_nComPort = n;
+}
 
-bool CTarvoView::IsComPortChecked(int n) const { return m_nComPort == n; }
+bool CTarvoView::IsComPortChecked(int n) const {
+    return m_nComPort == n;
+}
 
 void CTarvoView::OnUpdateComPort() {
     for (int n = 1; n <= 9; ++n) Form().SetCommandChecked(kComPortIds[n], IsComPortChecked(n));

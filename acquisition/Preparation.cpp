@@ -31,7 +31,9 @@ int CPreparation::FullScaleZ(double zeroZ) {
     return 4096 - std::abs(d);
 }
 
-int CPreparation::FullScaleXY(double zero) { return 4096 - std::abs(static_cast<int>(zero - 2048.0)); }
+int CPreparation::FullScaleXY(double zero) {
+    return 4096 - std::abs(static_cast<int>(zero - 2048.0));
+}
 
 bool CPreparation::Start() {
     CTarvoDoc* doc = m_view.GetDocument();
@@ -111,10 +113,14 @@ void CPreparation::Finish() {
 CPreparation::Outcome CPreparation::Result() const {
     if (!m_bConnected) return m_bFinished ? Outcome::NotConnected : Outcome::Running;
     switch (m_n) {
-        case kFrames: return Outcome::Measured;
-        case kCancelled: return Outcome::Cancelled;
-        case kTimedOut: return Outcome::TimedOut;
-        default: return Outcome::Running;
+        case kFrames:
+            return Outcome::Measured;
+        case kCancelled:
+            return Outcome::Cancelled;
+        case kTimedOut:
+            return Outcome::TimedOut;
+        default:
+            return Outcome::Running;
     }
 }
 
@@ -140,6 +146,8 @@ void CPreparation::Run() {
     Finish();
 }
 
-void CTarvoView::OnPrepareRecord() { CPreparation(*this).Run(); }
+void CTarvoView::OnPrepareRecord() {
+    CPreparation(*this).Run();
+}
 
 }  // namespace tarvo

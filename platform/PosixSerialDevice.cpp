@@ -15,19 +15,34 @@ namespace {
 
 bool SpeedCode(int baudRate, speed_t& code) {
     switch (baudRate) {
-        case 9600: code = B9600; return true;
-        case 19200: code = B19200; return true;
-        case 38400: code = B38400; return true;
-        case 57600: code = B57600; return true;
-        case 115200: code = B115200; return true;
-        case 230400: code = B230400; return true;
-        default: return false;
+        case 9600:
+            code = B9600;
+            return true;
+        case 19200:
+            code = B19200;
+            return true;
+        case 38400:
+            code = B38400;
+            return true;
+        case 57600:
+            code = B57600;
+            return true;
+        case 115200:
+            code = B115200;
+            return true;
+        case 230400:
+            code = B230400;
+            return true;
+        default:
+            return false;
     }
 }
 
 // Errors a device cannot help: a pseudo-terminal has no modem lines and no
 // line speed, so the ioctls answer ENOTTY or EINVAL. They are absorbed.
-bool Absorbable(int err) { return err == ENOTTY || err == EINVAL || err == ENOSYS; }
+bool Absorbable(int err) {
+    return err == ENOTTY || err == EINVAL || err == ENOSYS;
+}
 
 }  // namespace
 
@@ -86,7 +101,9 @@ void PosixSerialDevice::SetModemLine(int line, bool on) {
     ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &line);
 }
 
-void PosixSerialDevice::SetRts(bool on) { SetModemLine(TIOCM_RTS, on); }
+void PosixSerialDevice::SetRts(bool on) {
+    SetModemLine(TIOCM_RTS, on);
+}
 
 bool PosixSerialDevice::Write(const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -102,8 +119,7 @@ bool PosixSerialDevice::Write(const void* data, std::size_t size) {
             // Output queue full: wait for room, but not forever if the
             // device stops taking bytes.
             pollfd pfd{m_fd, POLLOUT, 0};
-            if (::poll(&pfd, 1, 1000) <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)))
-                return false;
+            if (::poll(&pfd, 1, 1000) <= 0 || (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
             continue;
         }
         return false;
@@ -137,7 +153,9 @@ int PosixSerialDevice::Read(void* data, int size) {
     }
 }
 
-void PosixSerialDevice::DiscardInput() { ::tcflush(m_fd, TCIFLUSH); }
+void PosixSerialDevice::DiscardInput() {
+    ::tcflush(m_fd, TCIFLUSH);
+}
 
 bool PosixSerialDevice::SetQueueSizes(int /*receive*/, int /*transmit*/) {
     // The kernel's terminal buffers are fixed and larger than the queues the

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-bool Every(int n, std::int64_t frameNumber) { return n > 0 && frameNumber % n == 0; }
+bool Every(int n, std::int64_t frameNumber) {
+    return n > 0 && frameNumber % n == 0;
+}
 
 }  // namespace
 
@@ -21,14 +23,21 @@ std::string FormatFrame(const CountSample& c, bool upperCase) {
     return buf;
 }
 
-CollectorSim::CollectorSim(SimConfig config)
-    : m_config(std::move(config)), m_noise(m_config.counts.seed) {
+CollectorSim::CollectorSim(SimConfig config) : m_config(std::move(config)), m_noise(m_config.counts.seed) {
     const std::uint64_t seed = m_config.counts.seed;
     switch (m_config.scenario) {
-        case ScenarioKind::Rest: m_trace = MakeRest(m_config.rest, seed); break;
-        case ScenarioKind::Ride: m_trace = MakeRide(m_config.ride, seed); break;
-        case ScenarioKind::Fall: m_trace = MakeFall(m_config.fall, seed); break;
-        case ScenarioKind::Sine: m_trace = MakeSine(m_config.sine); break;
+        case ScenarioKind::Rest:
+            m_trace = MakeRest(m_config.rest, seed);
+            break;
+        case ScenarioKind::Ride:
+            m_trace = MakeRide(m_config.ride, seed);
+            break;
+        case ScenarioKind::Fall:
+            m_trace = MakeFall(m_config.fall, seed);
+            break;
+        case ScenarioKind::Sine:
+            m_trace = MakeSine(m_config.sine);
+            break;
     }
 }
 
@@ -79,7 +88,9 @@ void CollectorSim::EndStream() {
     m_log.push_back({SimEvent::StreamEnd, {}, m_streamFrames});
 }
 
-void CollectorSim::Finish() { EndStream(); }
+void CollectorSim::Finish() {
+    EndStream();
+}
 
 std::vector<std::string> CollectorSim::Commands() const {
     std::vector<std::string> out;
@@ -127,10 +138,8 @@ std::string CollectorSim::FramesUntil(std::int64_t elapsedFrames) {
     const SimFaults& f = m_config.faults;
     const std::int64_t vanishFrame =
         f.vanishAt >= 0.0 ? static_cast<std::int64_t>(f.vanishAt * kSampleRate) : -1;
-    const std::int64_t stallFrom =
-        f.stallAt >= 0.0 ? static_cast<std::int64_t>(f.stallAt * kSampleRate) : -1;
-    const std::int64_t stallTo =
-        stallFrom + static_cast<std::int64_t>(f.stallSeconds * kSampleRate);
+    const std::int64_t stallFrom = f.stallAt >= 0.0 ? static_cast<std::int64_t>(f.stallAt * kSampleRate) : -1;
+    const std::int64_t stallTo = stallFrom + static_cast<std::int64_t>(f.stallSeconds * kSampleRate);
     while (m_nextFrame < elapsedFrames) {
         const std::int64_t k = m_nextFrame++;
         if (vanishFrame >= 0 && k >= vanishFrame) {

@@ -16,14 +16,14 @@ enum class ScenarioKind { Rest, Ride, Fall, Sine };
 // Faults of a real collector and line. "Every N" counts frames from the
 // start of the stream (frame 1 is the first); 0 turns the fault off.
 struct SimFaults {
-    int upperCaseEvery = 0;   // hex digits written upper-case (invalid for the program)
-    int damageEvery = 0;      // one byte of the frame replaced by a non-hex byte
-    int zeroByteEvery = 0;    // a zero byte sent before the frame
-    int cutEvery = 0;         // only the first 7 bytes of the frame are sent
-    double stallAt = -1.0;    // s after "S\r": the stream stops ...
-    double stallSeconds = 0.0;// ... for this long (its frames are never sent)
-    double vanishAt = -1.0;   // s after "S\r": the device disappears
-    bool noAnswer = false;    // the identification query goes unanswered
+    int upperCaseEvery = 0;     // hex digits written upper-case (invalid for the program)
+    int damageEvery = 0;        // one byte of the frame replaced by a non-hex byte
+    int zeroByteEvery = 0;      // a zero byte sent before the frame
+    int cutEvery = 0;           // only the first 7 bytes of the frame are sent
+    double stallAt = -1.0;      // s after "S\r": the stream stops ...
+    double stallSeconds = 0.0;  // ... for this long (its frames are never sent)
+    double vanishAt = -1.0;     // s after "S\r": the device disappears
+    bool noAnswer = false;      // the identification query goes unanswered
 };
 
 struct SimConfig {
@@ -41,8 +41,8 @@ struct SimConfig {
 // frames a stream sent when it ended.
 struct SimEvent {
     enum Kind { Command, Reply, StreamEnd, Unknown } kind;
-    std::string text;            // command without its '\r', reply as sent
-    std::int64_t frames = 0;     // StreamEnd: frames sent since "S\r"
+    std::string text;         // command without its '\r', reply as sent
+    std::int64_t frames = 0;  // StreamEnd: frames sent since "S\r"
 };
 
 class CollectorSim {

@@ -18,9 +18,9 @@ int SamplesFor(double seconds) {
 // so the distance covered is speed x duration / 2.
 struct Half {
     double jerk = 0.0;
-    double accel = 0.0;  // acceleration actually reached
-    double tJerk = 0.0;  // each ramp
-    double tConst = 0.0; // constant acceleration
+    double accel = 0.0;   // acceleration actually reached
+    double tJerk = 0.0;   // each ramp
+    double tConst = 0.0;  // constant acceleration
     double Duration() const { return 2.0 * tJerk + tConst; }
     double Distance(double speed) const { return speed * Duration() / 2.0; }
     double AccelAt(double t) const {

@@ -29,14 +29,14 @@ struct RestScenario {
 // distance is too short for the rated speed, the speed actually reached is
 // lower; when the speed is too low for the acceleration, the acceleration is.
 struct RideScenario {
-    double speed = 1.0;          // rated speed, m/s
-    double acceleration = 0.8;   // m/s^2
-    double jerk = 1.0;           // m/s^3
-    double distance = 12.0;      // m
-    int direction = +1;          // +1 up, -1 down
-    double restBefore = 2.0;     // s of standstill before the start
-    double restAfter = 8.0;      // s of standstill after the stop
-    double vibration = 0.05;     // m/s^2 amplitude of the horizontal sway while moving
+    double speed = 1.0;         // rated speed, m/s
+    double acceleration = 0.8;  // m/s^2
+    double jerk = 1.0;          // m/s^3
+    double distance = 12.0;     // m
+    int direction = +1;         // +1 up, -1 down
+    double restBefore = 2.0;    // s of standstill before the start
+    double restAfter = 8.0;     // s of standstill after the stop
+    double vibration = 0.05;    // m/s^2 amplitude of the horizontal sway while moving
 };
 
 // A brake test: the car falls freely (the sensor feels no gravity), then the
@@ -59,18 +59,18 @@ struct SineScenario {
 
 // What the motion truly is, in the program's units.
 struct MotionTruth {
-    double maxSpeed = 0.0;         // m/s
-    double maxAcceleration = 0.0;  // m/s^2, largest acceleration in the direction of travel
-    double maxDeceleration = 0.0;  // m/s^2, magnitude
-    double avgAcceleration = 0.0;  // m/s^2, mean over the speeding-up phase
-    double avgDeceleration = 0.0;  // m/s^2, mean over the slowing-down phase
-    double accelerationTime = 0.0; // s, speeding up
-    double decelerationTime = 0.0; // s, slowing down
-    double distance = 0.0;         // m, travelled in total
-    double distanceToMaxSpeed = 0.0;    // m, before the speed peak
-    double distanceAfterMaxSpeed = 0.0; // m, after it
-    int moveStart = 0;             // first sample (0-based) of the movement
-    int moveEnd = 0;               // first sample at standstill again
+    double maxSpeed = 0.0;               // m/s
+    double maxAcceleration = 0.0;        // m/s^2, largest acceleration in the direction of travel
+    double maxDeceleration = 0.0;        // m/s^2, magnitude
+    double avgAcceleration = 0.0;        // m/s^2, mean over the speeding-up phase
+    double avgDeceleration = 0.0;        // m/s^2, mean over the slowing-down phase
+    double accelerationTime = 0.0;       // s, speeding up
+    double decelerationTime = 0.0;       // s, slowing down
+    double distance = 0.0;               // m, travelled in total
+    double distanceToMaxSpeed = 0.0;     // m, before the speed peak
+    double distanceAfterMaxSpeed = 0.0;  // m, after it
+    int moveStart = 0;                   // first sample (0-based) of the movement
+    int moveEnd = 0;                     // first sample at standstill again
 };
 
 // Acceleration of the car at 800 Hz, m/s^2; z excludes gravity.
@@ -87,14 +87,14 @@ MotionTrace MakeSine(const SineScenario& s);
 
 // How the collector turns acceleration into counts.
 struct CountsModel {
-    double restZ = 12288.0;       // counts at rest, gravity included
+    double restZ = 12288.0;  // counts at rest, gravity included
     double restX = 2048.0;
     double restY = 2048.0;
     double countsPerGZ = 4096.0;  // counts per g; upward acceleration raises Z
     double countsPerGX = 4096.0;
     double countsPerGY = 4096.0;
     double gravity = kStandardGravity;
-    double noise = 3.0;           // counts, peak of the triangular sensor noise
+    double noise = 3.0;  // counts, peak of the triangular sensor noise
     std::uint64_t seed = 12345;
 };
 
@@ -107,8 +107,8 @@ class NoiseSource {
 public:
     explicit NoiseSource(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t Next();
-    double Uniform();              // [0, 1)
-    double Triangular(double peak); // (-peak, peak), mean 0
+    double Uniform();                // [0, 1)
+    double Triangular(double peak);  // (-peak, peak), mean 0
 
 private:
     std::uint64_t m_state;

@@ -36,7 +36,9 @@ std::string Escaped(const std::string& s) {
 
 }  // namespace
 
-PtyEndpoint::~PtyEndpoint() { Close(); }
+PtyEndpoint::~PtyEndpoint() {
+    Close();
+}
 
 bool PtyEndpoint::Create(std::string& error) {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -108,9 +110,15 @@ void PtyCollector::LogNewEvents() {
         const SimEvent& e = log[m_logged];
         const double t = static_cast<double>(Now() - m_tOrigin) / 1e9;
         switch (e.kind) {
-            case SimEvent::Command: std::fprintf(m_log, "%.6f CMD %s\n", t, Escaped(e.text).c_str()); break;
-            case SimEvent::Unknown: std::fprintf(m_log, "%.6f UNKNOWN %s\n", t, Escaped(e.text).c_str()); break;
-            case SimEvent::Reply: std::fprintf(m_log, "%.6f REPLY %s\n", t, Escaped(e.text).c_str()); break;
+            case SimEvent::Command:
+                std::fprintf(m_log, "%.6f CMD %s\n", t, Escaped(e.text).c_str());
+                break;
+            case SimEvent::Unknown:
+                std::fprintf(m_log, "%.6f UNKNOWN %s\n", t, Escaped(e.text).c_str());
+                break;
+            case SimEvent::Reply:
+                std::fprintf(m_log, "%.6f REPLY %s\n", t, Escaped(e.text).c_str());
+                break;
             case SimEvent::StreamEnd:
                 std::fprintf(m_log, "%.6f FRAMES %lld\n", t, static_cast<long long>(e.frames));
                 break;

@@ -58,7 +58,9 @@ void SimulatedCollectorDevice::DiscardInput() {
     m_input.clear();
 }
 
-bool SimulatedCollectorDevice::SetQueueSizes(int, int) { return true; }
+bool SimulatedCollectorDevice::SetQueueSizes(int, int) {
+    return true;
+}
 
 bool SilentDevice::Write(const void* data, std::size_t size) {
     written.append(static_cast<const char*>(data), size);
@@ -70,7 +72,9 @@ void SimulatedPortProvider::AttachCollector(int port, CollectorSim& sim) {
     m_pSim = &sim;
 }
 
-void SimulatedPortProvider::AddSilentPort(int port) { m_silent[port] = false; }
+void SimulatedPortProvider::AddSilentPort(int port) {
+    m_silent[port] = false;
+}
 
 std::unique_ptr<ISerialDevice> SimulatedPortProvider::OpenPort(int number) {
     openAttempts.push_back(number);

@@ -83,8 +83,7 @@ TEST_F(LinkTest, NoCollectorAnywhere) {
     EXPECT_EQ(m_ports.attempts.back(), 29);
     EXPECT_EQ(m_view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
     ASSERT_EQ(m_form.messages.size(), 1u);
-    EXPECT_EQ(m_form.messages[0],
-              "抱歉,连接失败\n请检查电源和连接电缆\n然后从新开始\n\nQuorvin电子科技公司");
+    EXPECT_EQ(m_form.messages[0], "抱歉,连接失败\n请检查电源和连接电缆\n然后从新开始\n\nQuorvin电子科技公司");
     EXPECT_EQ(m_view->m_nComPort, 3);
     EXPECT_EQ(m_cwd.ReadFile("Comport.TXT"), std::string("COM3\0", 5));
 }
@@ -94,8 +93,12 @@ TEST(PortFile, ReadAtStartUp) {
         std::string bytes;
         int port;
     } cases[] = {
-        {std::string("COM12\0", 6), 12}, {std::string("COM7\0", 5), 7}, {std::string("COM4\0\0", 6), 4},
-        {"COM29", 29},                   {"COMxy", 0},                   {"COM", 0},
+        {std::string("COM12\0", 6), 12},
+        {std::string("COM7\0", 5), 7},
+        {std::string("COM4\0\0", 6), 4},
+        {"COM29", 29},
+        {"COMxy", 0},
+        {"COM", 0},
         {"COM3x9", 3},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,11 @@
 // The simulated collector's own behaviour, in process and as the binary.
-#include "simulation/CollectorSim.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "acquisition/CommPort.h"
 #include "platform/PortMap.h"
+#include "simulation/CollectorSim.h"
 #include "tests/support/SimProcess.h"
 
 namespace tarvo::sim {
@@ -40,8 +39,8 @@ TEST(CollectorSim, FaultsDamageTheFramesAsAsked) {
     CollectorSim sim(config);
     EXPECT_NE(sim.MakeFrame(0).find('U'), std::string::npos);
     EXPECT_EQ(sim.MakeFrame(1).substr(0, 3), "UAB");  // frame 2: upper case
-    EXPECT_EQ(sim.MakeFrame(2).size(), 7u);            // frame 3: cut
-    EXPECT_EQ(sim.MakeFrame(4)[0], '\0');              // frame 5: zero byte first
+    EXPECT_EQ(sim.MakeFrame(2).size(), 7u);           // frame 3: cut
+    EXPECT_EQ(sim.MakeFrame(4)[0], '\0');             // frame 5: zero byte first
 
     SimConfig stall;
     stall.faults.stallAt = 0.01;  // frames 8..15 never come

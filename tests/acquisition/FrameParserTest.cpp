@@ -1,6 +1,6 @@
-#include "acquisition/FrameParser.h"
-
 #include <gtest/gtest.h>
+
+#include "acquisition/FrameParser.h"
 
 namespace tarvo {
 namespace {
@@ -17,7 +17,7 @@ TEST(FrameParser, FieldsOfOneFrame) {
         {"U1A2BX3c4Y5d6\r", false, true, true},  // upper-case digits are invalid
         {"U1a2bX3C4Y5d6\r", true, false, true},
         {"U1a2bX3c4Y5dG\r", true, true, false},
-        {"U1a2X3c4Y5d6\r", false, true, true},   // a digit short: Z misplaced
+        {"U1a2X3c4Y5d6\r", false, true, true},  // a digit short: Z misplaced
         {std::string("U1a\0bX3c4Y5d6\r", 14), false, true, true},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
-#include "simulation/MotionProfile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "simulation/MotionProfile.h"
 
 namespace tarvo::sim {
 namespace {

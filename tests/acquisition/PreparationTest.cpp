@@ -1,11 +1,10 @@
 // The preparation: in-process with a simulated clock for the measurement's
 // rules, and once end to end against tarvo-collector-sim on a pty.
-#include "acquisition/Preparation.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "acquisition/Preparation.h"
 #include "platform/Clock.h"
 #include "simulation/SimulatedSerial.h"
 #include "tests/support/FakeForm.h"
@@ -157,8 +156,8 @@ TEST_F(PrepareTest, ZeroBytesOnTheLineLoseNoFrames) {
 
 TEST(PrepareOnPty, MeasuresTheSimulatedCollector) {
     test::ScopedTempCwd cwd;
-    test::SimProcess sim({"--port", "2", "--rest-z", "12288", "--rest-x", "2100", "--rest-y", "2000",
-                          "--noise", "0"});
+    test::SimProcess sim(
+        {"--port", "2", "--rest-z", "12288", "--rest-x", "2100", "--rest-y", "2000", "--noise", "0"});
     ASSERT_TRUE(sim.Ready());
     test::ScopedEnv env("TARVO_PORT_DIR", sim.Dir());
     cwd.WriteFile("Comport.TXT", std::string("COM2\0", 5));

@@ -15,7 +15,9 @@ using namespace tarvo::sim;
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 const char kUsage[] =
     "usage: tarvo-collector-sim --dir DIR [options]\n"
@@ -95,8 +97,14 @@ int ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") return 1;
-        if (a == "--down") { c.ride.direction = -1; continue; }
-        if (a == "--no-answer") { c.faults.noAnswer = true; continue; }
+        if (a == "--down") {
+            c.ride.direction = -1;
+            continue;
+        }
+        if (a == "--no-answer") {
+            c.faults.noAnswer = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "tarvo-collector-sim: %s needs a value or is unknown\n", a.c_str());
             return 2;
@@ -108,48 +116,85 @@ int ParseArgs(int argc, char** argv, Options& o) {
             if (!ok) std::fprintf(stderr, "tarvo-collector-sim: bad value for %s: %s\n", a.c_str(), v);
             return ok;
         };
-        if (a == "--dir") o.dir = v;
-        else if (a == "--log") o.logPath = v;
-        else if (a == "--answer") c.answer = Unescape(v);
-        else if (a == "--port") { if (!need(ParsePort(v, o.port))) return 2; }
-        else if (a == "--dummy") {
+        if (a == "--dir")
+            o.dir = v;
+        else if (a == "--log")
+            o.logPath = v;
+        else if (a == "--answer")
+            c.answer = Unescape(v);
+        else if (a == "--port") {
+            if (!need(ParsePort(v, o.port))) return 2;
+        } else if (a == "--dummy") {
             int p = 0;
             if (!need(ParsePort(v, p))) return 2;
             o.dummies.push_back(p);
         } else if (a == "--scenario") {
             const std::string s = v;
-            if (s == "rest") c.scenario = ScenarioKind::Rest;
-            else if (s == "ride") c.scenario = ScenarioKind::Ride;
-            else if (s == "fall") c.scenario = ScenarioKind::Fall;
-            else if (s == "sine") c.scenario = ScenarioKind::Sine;
-            else { need(false); return 2; }
+            if (s == "rest")
+                c.scenario = ScenarioKind::Rest;
+            else if (s == "ride")
+                c.scenario = ScenarioKind::Ride;
+            else if (s == "fall")
+                c.scenario = ScenarioKind::Fall;
+            else if (s == "sine")
+                c.scenario = ScenarioKind::Sine;
+            else {
+                need(false);
+                return 2;
+            }
         } else {
             if (!need(num)) return 2;
-            if (a == "--duration") o.duration = d;
-            else if (a == "--rate") { if (!need(d >= 1.0 && d <= 1e6)) return 2; o.rate = d; }
-            else if (a == "--speed") c.ride.speed = d;
-            else if (a == "--accel") c.ride.acceleration = d;
-            else if (a == "--jerk") c.ride.jerk = d;
-            else if (a == "--distance") c.ride.distance = d;
-            else if (a == "--rest-before") c.ride.restBefore = c.fall.restBefore = d;
-            else if (a == "--rest-after") c.ride.restAfter = c.fall.restAfter = d;
-            else if (a == "--fall-time") c.fall.fallSeconds = d;
-            else if (a == "--brake-decel") c.fall.deceleration = d;
-            else if (a == "--sine-amp") c.sine.amplitude = d;
-            else if (a == "--sine-freq") c.sine.frequency = d;
-            else if (a == "--rest-z") c.counts.restZ = d;
-            else if (a == "--rest-x") c.counts.restX = d;
-            else if (a == "--rest-y") c.counts.restY = d;
-            else if (a == "--counts-per-g") c.counts.countsPerGZ = c.counts.countsPerGX = c.counts.countsPerGY = d;
-            else if (a == "--noise") c.counts.noise = d;
-            else if (a == "--seed") c.counts.seed = static_cast<std::uint64_t>(d);
-            else if (a == "--upper-every") c.faults.upperCaseEvery = static_cast<int>(d);
-            else if (a == "--damage-every") c.faults.damageEvery = static_cast<int>(d);
-            else if (a == "--zero-every") c.faults.zeroByteEvery = static_cast<int>(d);
-            else if (a == "--cut-every") c.faults.cutEvery = static_cast<int>(d);
-            else if (a == "--stall-at") c.faults.stallAt = d;
-            else if (a == "--stall-for") c.faults.stallSeconds = d;
-            else if (a == "--vanish-at") c.faults.vanishAt = d;
+            if (a == "--duration")
+                o.duration = d;
+            else if (a == "--rate") {
+                if (!need(d >= 1.0 && d <= 1e6)) return 2;
+                o.rate = d;
+            } else if (a == "--speed")
+                c.ride.speed = d;
+            else if (a == "--accel")
+                c.ride.acceleration = d;
+            else if (a == "--jerk")
+                c.ride.jerk = d;
+            else if (a == "--distance")
+                c.ride.distance = d;
+            else if (a == "--rest-before")
+                c.ride.restBefore = c.fall.restBefore = d;
+            else if (a == "--rest-after")
+                c.ride.restAfter = c.fall.restAfter = d;
+            else if (a == "--fall-time")
+                c.fall.fallSeconds = d;
+            else if (a == "--brake-decel")
+                c.fall.deceleration = d;
+            else if (a == "--sine-amp")
+                c.sine.amplitude = d;
+            else if (a == "--sine-freq")
+                c.sine.frequency = d;
+            else if (a == "--rest-z")
+                c.counts.restZ = d;
+            else if (a == "--rest-x")
+                c.counts.restX = d;
+            else if (a == "--rest-y")
+                c.counts.restY = d;
+            else if (a == "--counts-per-g")
+                c.counts.countsPerGZ = c.counts.countsPerGX = c.counts.countsPerGY = d;
+            else if (a == "--noise")
+                c.counts.noise = d;
+            else if (a == "--seed")
+                c.counts.seed = static_cast<std::uint64_t>(d);
+            else if (a == "--upper-every")
+                c.faults.upperCaseEvery = static_cast<int>(d);
+            else if (a == "--damage-every")
+                c.faults.damageEvery = static_cast<int>(d);
+            else if (a == "--zero-every")
+                c.faults.zeroByteEvery = static_cast<int>(d);
+            else if (a == "--cut-every")
+                c.faults.cutEvery = static_cast<int>(d);
+            else if (a == "--stall-at")
+                c.faults.stallAt = d;
+            else if (a == "--stall-for")
+                c.faults.stallSeconds = d;
+            else if (a == "--vanish-at")
+                c.faults.vanishAt = d;
             else {
                 std::fprintf(stderr, "tarvo-collector-sim: unknown option %s\n", a.c_str());
                 return 2;
@@ -163,7 +208,9 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
-std::string PortPath(const std::string& dir, int n) { return dir + "/COM" + std::to_string(n); }
+std::string PortPath(const std::string& dir, int n) {
+    return dir + "/COM" + std::to_string(n);
+}
 
 double Seconds() {
     timespec ts{};
@@ -227,7 +274,9 @@ int main(int argc, char** argv) {
             // The device stays gone; the dummies go on until the end.
             while (!g_stop && (end < 0 || Seconds() < end)) {
                 for (auto& d : dummies) d->Drain();
-                struct timespec ts{0, 5000000};
+                struct timespec ts {
+                    0, 5000000
+                };
                 nanosleep(&ts, nullptr);
             }
             status = 0;
