@@ -2,6 +2,7 @@
 // landscape sheet, the page count of each print option, and tarvo-cli report.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/Printing.h"
 #include "tests/report/PdfText.h"
 #include "tests/support/ReportFixture.h"
+#include "view/PrintInfo.h"
 
 namespace tarvo::test {
 namespace {
@@ -127,6 +129,28 @@ TEST(ReportPdf, MeteringPageIsBlank) {
     auto pages = PrintAndRead(f, "metering");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].words.empty());
+}
+
+// The print dialog's path: a printer whatever it was set to, here printing
+// into a file, gets the same A4 landscape sheet.
+TEST(ReportPdf, PrinterJobIsForcedToA4Landscape) {
+    ReportFixture f(2, 2);
+    const std::string path = TempPath("printer.pdf");
+    std::remove(path.c_str());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    CPrintInfo info;
+    QString error;
+    ASSERT_TRUE(app::PrintOnPrinter(printer, *f.view, info, &error)) << error.toStdString();
+    auto pages = ReadPdfWords(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 841.89, 0.5);
+    EXPECT_NEAR(pages[0].height, 595.28, 0.5);
+    ExpectAt(pages[0], "电梯制动器制动试验报表", 210, -410);
+    ExpectAt(pages[0], "数据2", 500 + 675 + 135, -670);
 }
 
 TEST(ReportPdf, UnwritablePathIsReported) {
