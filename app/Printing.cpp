@@ -55,7 +55,8 @@ void PrintWithDialog(QWidget* parent, CTarvoView& view) {
 void PrintDirect(QWidget* parent, CTarvoView& view) {
     QPrinter printer(QPrinter::HighResolution);
     UsePrinterDefaults(printer);
-    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // Without a dialog there is no file to print into: a printer is needed.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         Report(parent, QStringLiteral("没有安装打印机。"));
         return;
     }
