@@ -24,6 +24,7 @@ bool CTarvoView::DoPreparePrinting(CPrintInfo& info) {
 }
 
 void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
+    m_bPrinting = true;
     info.SetMinPage(1);
     int pages = 1;
     if (m_nPrintWhat == 1) {
@@ -35,7 +36,7 @@ void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
     info.SetMaxPage(pages);
 }
 
-void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) {}
+void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) { m_bPrinting = false; }
 
 void CTarvoView::OnPrintCurrent() {
     m_nPrintWhat = 0;
