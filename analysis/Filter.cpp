@@ -11,18 +11,47 @@ namespace tarvo {
 
 namespace {
 
-// 80-sample moving mean of the 20 Hz output over samples 1..last. Every
-// partial sum is truncated to a whole number and the divisor stays 80 near
-// the ends, so the trend is attenuated within 39 samples of either end.
-void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
-    for (int i = 1; i <= last; ++i) {
-        int a = TruncToInt(2 * low[i]);  // the centre sample counts twice
-        for (int j = 1; j <= 39; ++j) {
-            if (i - j >= 1) a = TruncToInt(a + low[i - j]);
-            if (i + j <= last) a = TruncToInt(a + low[i + j]);
-        }
-        trend[i] = a / 80;
+// One trend value: the centre sample counts twice, then the neighbours j = 1
+// to 39 on either side, each partial sum truncated toward zero to a whole
+// number. The divisor stays 80 near the ends, where fewer neighbours exist, so
+// the trend is attenuated within 39 samples of either end.
+double TrendAt(const DoubleArray& low, int i, int last) {
+    int a = TruncToInt(2 * low[i]);
+    for (int j = 1; j <= 39; ++j) {
+        if (i - j >= 1) a = TruncToInt(a + low[i - j]);
+        if (i + j <= last) a = TruncToInt(a + low[i + j]);
     }
+    return a / 80;
+}
+
+// True when no partial sum of the trend can leave the int range: 81 values
+// of at most 2^24 each stay far below 2^31. Raw counts are at most 65535, so
+// this holds for every record the collector can deliver.
+bool SumsFitInt(const DoubleArray& low, int last) {
+    for (int i = 1; i <= last; ++i)
+        if (!(low[i] > -16777216.0 && low[i] < 16777216.0)) return false;
+    return true;
+}
+
+// 80-sample moving mean of the 20 Hz output over samples 1..last. Each value
+// is a chain of 79 dependent truncations; away from the ends eight values are
+// formed side by side, in the same order each, so the chains overlap in time.
+void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
+    constexpr int kBlock = 8;
+    int i = 1;
+    if (SumsFitInt(low, last)) {
+        for (; i < 40 && i <= last; ++i) trend[i] = TrendAt(low, i, last);
+        for (; i + kBlock - 1 <= last - 39; i += kBlock) {
+            int a[kBlock];
+            for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(2 * low[i + b]);
+            for (int j = 1; j <= 39; ++j) {
+                for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(a[b] + low[i + b - j]);
+                for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(a[b] + low[i + b + j]);
+            }
+            for (int b = 0; b < kBlock; ++b) trend[i + b] = a[b] / 80;
+        }
+    }
+    for (; i <= last; ++i) trend[i] = TrendAt(low, i, last);
 }
 
 // First index still to be written after the count an array element 0 holds.

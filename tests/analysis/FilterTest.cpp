@@ -125,6 +125,29 @@ TEST_F(AnalysisTest, FilteringResumesAndARepeatedCallChangesNothing) {
     EXPECT_EQ(0, std::memcmp(view->m_fAccZ.data(), once->m_fAccZ.data(), sizeof(FloatArray)));
 }
 
+TEST_F(AnalysisTest, TrendIsTheTruncatingSumOfEightyNeighboursOverEighty) {
+    // Random counts, and once a record with a value too large for the whole
+    // sums, where a partial sum that does not fit an int counts as 0.
+    for (double spike : {0.0, 3e9}) {
+        const int n = 2500, last = n - 101;
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> dist(-9000, 9000);
+        Fill(Work().m_dSampleZ, n, [&](int i) { return std::round(dist(rng)) + (i == 1200 ? spike : 0.0); });
+        view->m_dBandZ[0] = 0;
+        view->FilterAndIntegrate(doc.get(), n, 2);
+        const DoubleArray& low = view->m_dLowZ;
+        auto trunc = [](double v) { return std::fabs(v) < 2147483648.0 ? static_cast<int>(v) : 0; };
+        for (int i = 1; i <= last; ++i) {
+            int a = trunc(2 * low[i]);
+            for (int j = 1; j <= 39; ++j) {
+                if (i - j >= 1) a = trunc(a + low[i - j]);
+                if (i + j <= last) a = trunc(a + low[i + j]);
+            }
+            ASSERT_EQ(view->m_dTrendZ[i], a / 80) << "sample " << i << " spike " << spike;
+        }
+    }
+}
+
 TEST_F(AnalysisTest, FallFilteringHasNoBandOutputAndNoHorizontalTrend) {
     const int n = 600;
     for (SampleArray* a : {&Work().m_dSampleZ, &Work().m_dSampleX, &Work().m_dSampleY})

@@ -1,0 +1,135 @@
+// The analysis of a full ride record (79,999 samples, 100 s at 800 samples/s):
+// FilterAndIntegrate in the ride mode, its FIR step alone (6 filters x 101
+// taps x 79,898 outputs), and ComputeMetrics. PeakMulAdd measures what one
+// core does with independent double multiply-adds of the same kind (product
+// and sum rounded separately), as the yardstick for the FIR step.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "analysis/Fir.h"
+#include "simulation/SyntheticRecord.h"
+#include "view/TarvoView.h"
+
+namespace {
+
+using namespace tarvo;
+
+class NullContext : public IDrawContext {
+public:
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    Pen SelectPen(const Pen& p) override { return p; }
+    Brush SelectBrush(const Brush& b) override { return b; }
+    Font SelectFont(const Font& f) override { return f; }
+    void FillRect(const Rect&, const Brush&) override {}
+    void Rectangle(const Rect&) override {}
+    Rgb SetBkColor(Rgb c) override { return c; }
+    Rgb SetTextColor(Rgb c) override { return c; }
+    BkMode SetBkMode(BkMode m) override { return m; }
+    void TextOut(int, int, const std::string&) override {}
+};
+
+class BenchForm : public IFormControls {
+public:
+    void SetControlText(int id, const std::string& utf8) override { texts[id] = utf8; }
+    std::string GetControlText(int id) const override {
+        auto it = texts.find(id);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    void SetSpinRange(int, int, int) override {}
+    Rect ControlRect(int) const override { return {}; }
+    void InvalidateRect(const Rect&, bool) override {}
+    void UpdateWindow() override {}
+    MsgAnswer MessageBox(const std::string&, MsgType) override { return MsgAnswer::Ok; }
+    IDrawContext* GetGraphContext() override { return &graph; }
+    bool TakeKeyPress(int&) override { return false; }
+
+    NullContext graph;
+    std::map<int, std::string> texts;
+};
+
+constexpr double kFirMacs = 6.0 * 101 * (kMaxSamples - 101);
+
+struct Fixture {
+    Fixture() {
+        sim::RideScenario ride;
+        ride.speed = 1.75;
+        ride.distance = 60.0;
+        ride.restBefore = 1.5;
+        ride.restAfter = 100.0;  // cut at 79,999 samples
+        samples = sim::StoreTrace(doc->m_workData, sim::MakeRide(ride), 1);
+        view->BuildKernels();
+        view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    }
+    std::unique_ptr<CTarvoDoc> doc = std::make_unique<CTarvoDoc>();
+    BenchForm form;
+    std::unique_ptr<CTarvoView> view = std::make_unique<CTarvoView>(*doc, form);
+    int samples = 0;
+};
+
+void FilterAndIntegrate(benchmark::State& state) {
+    Fixture f;
+    if (f.samples != kMaxSamples) state.SkipWithError("the ride record is not full");
+    for (auto _ : state) {
+        f.view->m_dBandZ[0] = 0;  // filter from the beginning, as a record change does
+        f.view->FilterAndIntegrate(f.doc.get(), f.samples, 1);
+        benchmark::DoNotOptimize(f.view->m_fSpeed[f.samples - 101]);
+    }
+    state.counters["FIR_MAC/s"] = benchmark::Counter(kFirMacs, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(FilterAndIntegrate)->Unit(benchmark::kMillisecond);
+
+template <void (*Fir)(const float*, int, const double*, double*, int, int)>
+void FirStep(benchmark::State& state) {
+    Fixture f;
+    CTarvoView& v = *f.view;
+    const CTestData& w = f.doc->m_workData;
+    const int last = f.samples - 101;
+    for (auto _ : state) {
+        Fir(v.m_fFir[0], 101, w.m_dSampleZ.data(), v.m_dLowZ.data(), 1, last);
+        Fir(v.m_fFir[0], 101, w.m_dSampleX.data(), v.m_dLowX.data(), 1, last);
+        Fir(v.m_fFir[0], 101, w.m_dSampleY.data(), v.m_dLowY.data(), 1, last);
+        Fir(v.m_fFir[1], 101, w.m_dSampleZ.data(), v.m_dBandZ.data(), 1, last);
+        Fir(v.m_fFir[1], 101, w.m_dSampleX.data(), v.m_dBandX.data(), 1, last);
+        Fir(v.m_fFir[1], 101, w.m_dSampleY.data(), v.m_dBandY.data(), 1, last);
+        benchmark::ClobberMemory();
+    }
+    state.counters["FIR_MAC/s"] = benchmark::Counter(kFirMacs, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_TEMPLATE(FirStep, FirFilter)->Name("FirStep")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(FirStep, FirFilterReference)->Name("FirStepPlainLoop")->Unit(benchmark::kMillisecond);
+
+void ComputeMetrics(benchmark::State& state) {
+    Fixture f;
+    f.view->m_nTestMode = 1;
+    f.view->m_dBandZ[0] = 0;
+    f.view->FilterAndIntegrate(f.doc.get(), f.samples, 1);
+    for (auto _ : state) {
+        f.view->ComputeMetrics();  // rewrites and re-sorts the speed magnitudes every time
+        benchmark::DoNotOptimize(f.doc->m_workData.m_fV95);
+    }
+    state.counters["V95"] = f.doc->m_workData.m_fV95;
+}
+BENCHMARK(ComputeMetrics)->Unit(benchmark::kMillisecond);
+
+// Independent multiply-adds on data in the first-level cache: products
+// rounded, then summed, with no dependency that could stall the pipeline.
+void PeakMulAdd(benchmark::State& state) {
+    constexpr int kLanes = 32;
+    std::vector<double> x(1024, 1.0000001), acc(kLanes, 0.0);
+    const double k = 0.9999999;
+    for (auto _ : state) {
+        for (int j = 0; j + kLanes <= 1024; j += kLanes)
+            for (int b = 0; b < kLanes; ++b) acc[b] += k * x[j + b];
+        benchmark::DoNotOptimize(acc.data());
+    }
+    state.counters["MAC/s"] = benchmark::Counter(1024, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(PeakMulAdd);
+
+}  // namespace
+
+BENCHMARK_MAIN();
