@@ -81,6 +81,8 @@ void ResetRunFigures(CTarvoView& v) {
 const char* const CRecordRun::kDeviceLostMessage =
     "采集器连接中断\r已采集的数据已作为新记录保存\r请检查电源和连接电缆";
 
+const char* const CRecordRun::kNotStoredMessage = "内存不足\r这次试验的数据未能作为新记录保存";
+
 CRecordRun::CRecordRun(CTarvoView& view, IClock& clock) : m_view(view), m_clock(clock) {}
 
 CTestData& CRecordRun::Work() const {
@@ -453,6 +455,11 @@ void CRecordRun::CommonEnd() {
     m_stats.unparsedBytes = static_cast<int>(m_text.size());
 
     v.m_comm.SendText("H\r");
+    // What the collector sent that the run never took, for the accounts.
+    if (ISerialDevice* device = v.m_comm.Device()) {
+        const int queued = device->QueuedBytes();
+        m_stats.bytesLeftQueued = queued > 0 ? queued : 0;
+    }
     v.m_comm.ClosePort(v.m_comm.m_hComm);
 
     doc.m_nRecordCount = doc.m_nRecordCount + 1;
@@ -466,8 +473,18 @@ void CRecordRun::CommonEnd() {
     work.m_strTargetFloor = EditTextAsGbk(form.GetControlText(kEditTargetFloor));
 
     form.SetSpinRange(kSpinRecord, 1, doc.m_nRecordCount + 1);
-    if (doc.m_nRecordCount == 1 && !doc.m_recordList.empty()) doc.DeleteRecord(0);
-    doc.AddRecord();
+    // Appended first and only then the placeholder of a new document taken
+    // out: when the memory for the copy cannot be had, the document stays as
+    // it was and the run is still in the working record.
+    if (doc.AddRecord()) {
+        if (doc.m_nRecordCount == 1 && doc.m_recordList.size() > 1) doc.DeleteRecord(0);
+    } else {
+        doc.m_nRecordCount -= 1;
+        v.m_nRecord = doc.m_nRecordCount + 1;
+        doc.m_nCurRecord = v.m_nRecord;
+        form.SetSpinRange(kSpinRecord, 1, doc.m_nRecordCount + 1);
+        m_bNotStored = true;
+    }
     form.SetControlText(kButtonStartStop, kCaptionStart);
     v.m_bRecording = false;
     // The new record exists only in memory until the document is saved: the
@@ -495,6 +512,7 @@ void CRecordRun::Finish() {
 }
 
 std::string CRecordRun::EndMessage() const {
+    if (m_bNotStored) return kNotStoredMessage;
     if (m_end == RunEnd::DeviceLost) return kDeviceLostMessage;
     return {};
 }

@@ -36,8 +36,9 @@ struct RunStats {
     std::int64_t damagedFields = 0;   // fields replaced by substitute samples
     std::int64_t bytesReceived = 0;
     std::int64_t cycles = 0;
-    int triggerSample = 0;  // sample count at the trigger (0: never triggered)
-    int unparsedBytes = 0;  // received text left over when the run ended
+    int triggerSample = 0;    // sample count at the trigger (0: never triggered)
+    int unparsedBytes = 0;    // received text left over when the run ended
+    int bytesLeftQueued = 0;  // bytes still queued at the port when it was closed
 };
 
 class CRecordRun {
@@ -68,6 +69,10 @@ public:
 
     // The message shown when the port goes away during a run.
     static const char* const kDeviceLostMessage;
+    // The message shown when the new record cannot be stored (no memory).
+    static const char* const kNotStoredMessage;
+    // The record of this run was appended to the document.
+    bool Stored() const { return m_bStarted && m_end != RunEnd::Running && !m_bNotStored; }
 
 private:
     bool CycleRide();
@@ -112,6 +117,7 @@ private:
     bool m_bNewSweep = true;
     bool m_bTimeLimit = false;
     bool m_bKeyPressed = false;
+    bool m_bNotStored = false;
     bool m_bNoFrames = false;
     std::int64_t m_nFrequency = 1;
     std::int64_t m_tStart = 0, m_tPhase = 0, m_tLastFrame = 0;

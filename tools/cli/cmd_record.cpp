@@ -1,0 +1,260 @@
+// tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif
+//                  [--max-seconds S]
+// Records one run from the collector exactly as the window's start button
+// does (the preparation first, then the run), appends it to FILE (a new
+// document when FILE does not exist), saves FILE and prints the figures.
+// Ctrl+C is the key press that cancels a run; --max-seconds presses it after
+// S seconds.
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "acquisition/RecordRun.h"
+#include "analysis/Numeric.h"
+#include "doc/TarvoDoc.h"
+#include "platform/Clock.h"
+#include "tools/cli/CliCommand.h"
+#include "tools/cli/Json.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::cli {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+class NullContext : public IDrawContext {
+public:
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    Pen SelectPen(const Pen& p) override { return p; }
+    Brush SelectBrush(const Brush& b) override { return b; }
+    Font SelectFont(const Font& f) override { return f; }
+    void FillRect(const Rect&, const Brush&) override {}
+    void Rectangle(const Rect&) override {}
+    Rgb SetBkColor(Rgb c) override { return c; }
+    Rgb SetTextColor(Rgb c) override { return c; }
+    BkMode SetBkMode(BkMode m) override { return m; }
+    void TextOut(int, int, const std::string&) override {}
+};
+
+// The form of a run nobody watches. The graph has the size of the window's,
+// so that metering sweeps end where they would on screen. Ctrl+C or the
+// time limit count as one key press; it stays pending until the run itself
+// has taken it, so a press during the preparation also ends the run.
+class RecordForm : public IFormControls {
+public:
+    RecordForm(CTarvoView*& view, IClock& clock, double maxSeconds)
+        : m_view(view), m_clock(clock), m_maxSeconds(maxSeconds), m_tStart(clock.Ticks()) {}
+
+    void SetControlText(int id, const std::string& utf8) override { m_texts[id] = utf8; }
+    std::string GetControlText(int id) const override {
+        auto it = m_texts.find(id);
+        return it == m_texts.end() ? std::string() : it->second;
+    }
+    void SetSpinRange(int, int, int) override {}
+    Rect ControlRect(int id) const override {
+        // The graph frame 1059; the graph itself starts 8 pixels lower.
+        return id == 1059 ? Rect{170, 6, 551 + 170, 6 + 398} : Rect{};
+    }
+    void InvalidateRect(const Rect&, bool) override {}
+    void UpdateWindow() override {}
+    MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
+        std::string text = utf8;
+        for (char& c : text)
+            if (c == '\r') c = '\n';
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return MsgAnswer::Ok;
+    }
+    IDrawContext* GetGraphContext() override { return &m_graph; }
+    bool TakeKeyPress(int& key) override {
+        if (!m_pressed && (g_interrupted || TimeIsUp())) m_pressed = true;
+        if (!m_pressed) return false;
+        const bool running = m_view && m_view->LastRun() && m_view->LastRun()->IsActive();
+        if (running) m_pressed = false;  // the run has it; the preparation only sees it
+        key = ' ';
+        return true;
+    }
+
+private:
+    bool TimeIsUp() const {
+        if (m_maxSeconds <= 0) return false;
+        return static_cast<double>(m_clock.Ticks() - m_tStart) / static_cast<double>(m_clock.Frequency()) >=
+               m_maxSeconds;
+    }
+
+    CTarvoView*& m_view;
+    IClock& m_clock;
+    double m_maxSeconds;
+    std::int64_t m_tStart;
+    bool m_pressed = false;
+    std::map<int, std::string> m_texts;
+    NullContext m_graph;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvo-cli record: %s\n", message.c_str());
+    return 1;
+}
+
+std::optional<int> ParseMode(const std::string& text) {
+    if (text == "ride") return 1;
+    if (text == "fall") return 2;
+    if (text == "metering") return 5;
+    return std::nullopt;
+}
+
+const char* EndName(RunEnd end) {
+    switch (end) {
+        case RunEnd::Running:
+            return "running";
+        case RunEnd::NotConnected:
+            return "not_connected";
+        case RunEnd::Finished:
+            return "finished";
+        case RunEnd::Cancelled:
+            return "cancelled";
+        case RunEnd::TimeLimit:
+            return "time_limit";
+        case RunEnd::NoFrames:
+            return "no_frames";
+        case RunEnd::DeviceLost:
+            return "device_lost";
+    }
+    return "unknown";
+}
+
+void WriteResult(JsonWriter& json, const std::string& path, int number, const CTarvoView& view,
+                 const CTestData& record, const CRecordRun& run, double seconds) {
+    json.BeginObject();
+    json.Key("file").String(path);
+    json.Key("record").Int(number);
+    json.Key("mode").Int(record.m_nTestMode);
+    json.Key("figures").BeginObject();
+    for (int i = 0; i < CTestData::kFigureCount; ++i)
+        json.Key(CTestData::kFigureNames[i]).Float(record.Figure(i));
+    json.EndObject();
+    json.Key("phases").BeginObject();
+    json.Key("m_nMoveStart").Int(view.m_nMoveStart);
+    json.Key("m_nAccEnd").Int(view.m_nAccEnd);
+    json.Key("m_nAcc5").Int(view.m_nAcc5);
+    json.Key("m_nAcc95").Int(view.m_nAcc95);
+    json.Key("m_nDecStart").Int(view.m_nDecStart);
+    json.Key("m_nDecEnd").Int(view.m_nDecEnd);
+    json.Key("m_nDec95").Int(view.m_nDec95);
+    json.Key("m_nDec5").Int(view.m_nDec5);
+    json.EndObject();
+    json.Key("samples").BeginObject();
+    json.Key("z").Int(SampleCount(record.m_dSampleZ[0]));
+    json.Key("x").Int(SampleCount(record.m_dSampleX[0]));
+    json.Key("y").Int(SampleCount(record.m_dSampleY[0]));
+    json.EndObject();
+    const RunStats& s = run.Stats();
+    json.Key("run").BeginObject();
+    json.Key("end").String(EndName(run.End()));
+    json.Key("seconds").Double(seconds);
+    json.Key("frames_taken").Int(s.framesTaken);
+    json.Key("samples_dropped").Int(s.samplesDropped);
+    json.Key("damaged_fields").Int(s.damagedFields);
+    json.Key("bytes_received").Int(s.bytesReceived);
+    json.Key("unparsed_bytes").Int(s.unparsedBytes);
+    json.Key("bytes_left_queued").Int(s.bytesLeftQueued);
+    json.Key("trigger_sample").Int(s.triggerSample);
+    json.Key("zero_levels")
+        .BeginArray()
+        .Double(view.m_dZeroZ)
+        .Double(view.m_dZeroX)
+        .Double(view.m_dZeroY)
+        .EndArray();
+    json.EndObject();
+    json.EndObject();
+}
+
+int RunRecord(const Args& args) {
+    const char* usage =
+        "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]";
+    const std::string portText = OptionValue(args, "--port");
+    const std::string modeText = OptionValue(args, "--mode");
+    const std::string out = OptionValue(args, "--out");
+    const std::string maxText = OptionValue(args, "--max-seconds");
+    if (portText.empty() || modeText.empty() || out.empty()) return Fail(usage);
+    char* end = nullptr;
+    const long port = std::strtol(portText.c_str(), &end, 10);
+    if (*end != '\0' || port < 1 || port > 29) return Fail("--port takes a port number from 1 to 29");
+    const std::optional<int> mode = ParseMode(modeText);
+    if (!mode) return Fail("--mode is ride, fall or metering");
+    double maxSeconds = 0;
+    if (!maxText.empty()) {
+        maxSeconds = std::strtod(maxText.c_str(), &end);
+        if (*end != '\0' || !(maxSeconds > 0)) return Fail("--max-seconds takes a number of seconds above 0");
+    }
+
+    // The record goes into FILE as it is; a file that cannot be read is
+    // never replaced by a new document.
+    auto doc = std::make_unique<CTarvoDoc>();
+    struct stat st {};
+    if (::stat(out.c_str(), &st) == 0) {
+        DocResult opened = doc->OnOpenDocument(out);
+        if (!opened.ok) return Fail(out + ": " + opened.message + " (the file is left as it is)");
+    } else if (errno == ENOENT) {
+        if (!doc->OnNewDocument()) return Fail("cannot start a new document");
+    } else {
+        return Fail(out + ": " + std::strerror(errno));
+    }
+
+    SystemClock& clock = SystemClock::Instance();
+    CTarvoView* viewPtr = nullptr;
+    RecordForm form(viewPtr, clock, maxSeconds);
+    auto view = std::make_unique<CTarvoView>(*doc, form);
+    viewPtr = view.get();
+    view->SetClock(clock);
+    view->OnInitialUpdate();
+    if (*mode == 1) view->OnTestModeRide();
+    if (*mode == 2) view->OnTestModeFall();
+    if (*mode == 5) view->OnTestModeMetering();
+    // The empty slot after the last record, as the window shows it before a run.
+    view->m_nRecord = doc->m_nRecordCount + 1;
+    view->m_nComPort = static_cast<int>(port);
+
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+
+    const std::int64_t t0 = clock.Ticks();
+    view->OnStartStop();
+    view->RunStartTestToEnd();
+    const double seconds = static_cast<double>(clock.Ticks() - t0) / static_cast<double>(clock.Frequency());
+    const CRecordRun* run = view->LastRun();
+    if (!run || run->End() == RunEnd::NotConnected)
+        return Fail("no collector answered; nothing was recorded");
+    if (!run->EndMessage().empty()) form.MessageBox(run->EndMessage(), MsgType::Ok);
+    if (!run->Stored()) return Fail("the run could not be stored; " + out + " is left as it was");
+
+    DocResult saved = doc->OnSaveDocument(out);
+    if (!saved.ok) return Fail(out + ": " + saved.message);
+
+    JsonWriter json;
+    const int number = doc->m_nRecordCount;
+    WriteResult(json, out, number, *view, *doc->GetRecord(static_cast<int>(doc->m_recordList.size()) - 1),
+                *run, seconds);
+    std::printf("%s\n", json.str().c_str());
+    return run->End() == RunEnd::DeviceLost ? 3 : 0;
+}
+
+const Registrar kRecord{
+    {"record", "record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]", RunRecord}};
+
+}  // namespace
+}  // namespace tarvo::cli
