@@ -32,6 +32,7 @@ public:
     // The handler that the last command reached ("(none)" for the keys that
     // have no handler); for tests and diagnostics.
     const QString& LastHandler() const { return m_lastHandler; }
+    void ClearLastHandler() { m_lastHandler.clear(); }
 
     // Runs a command as a menu item, button or key would.
     void RunCommand(int id);
