@@ -6,7 +6,7 @@ namespace tarvo::app {
 // background and controls show where nothing was drawn.
 CGraphCanvas::CGraphCanvas(QSize size) : m_image(size, QImage::Format_ARGB32_Premultiplied) {
     m_image.fill(Qt::transparent);
-    m_context = std::make_unique<QtPainterContext>(m_painter, [this] { EnsureActive(); });
+    m_context = std::make_unique<QtPainterContext>(m_painter, [this] { NoteDrawing(); });
     EnsureActive();
 }
 
@@ -16,6 +16,13 @@ CGraphCanvas::~CGraphCanvas() {
 
 void CGraphCanvas::EnsureActive() {
     if (!m_painter.isActive()) m_painter.begin(&m_image);
+}
+
+void CGraphCanvas::NoteDrawing() {
+    EnsureActive();
+    if (m_bDrawnSincePaint) return;
+    m_bDrawnSincePaint = true;
+    if (m_onDrawn) m_onDrawn();
 }
 
 IDrawContext& CGraphCanvas::Context() {
@@ -28,6 +35,7 @@ IDrawContext& CGraphCanvas::Context() {
 // drawing call, even through a reference taken before.
 void CGraphCanvas::Paint(QPainter& target) {
     if (m_painter.isActive()) m_painter.end();
+    m_bDrawnSincePaint = false;
     target.drawImage(0, 0, m_image);
 }
 

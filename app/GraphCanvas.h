@@ -4,6 +4,7 @@
 // and stay; the form's paint handler shows the image over its background.
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 #include "app/QtPainterContext.h"
@@ -21,13 +22,21 @@ public:
     void Paint(QPainter& target);
     // Drawn so far, for screenshots and tests.
     const QImage& Image();
+    // Called once at the first drawing after each Paint, so the form can ask
+    // for a showing of the image when curves are drawn outside painting (a
+    // run's growing curves). The form's own painting should only show the
+    // image then, not run its paint handler again, which would cover them.
+    void SetDrawnHandler(std::function<void()> handler) { m_onDrawn = std::move(handler); }
 
 private:
     void EnsureActive();
+    void NoteDrawing();
 
     QImage m_image;
     QPainter m_painter;
     std::unique_ptr<QtPainterContext> m_context;
+    std::function<void()> m_onDrawn;
+    bool m_bDrawnSincePaint = false;
 };
 
 }  // namespace tarvo::app

@@ -73,6 +73,28 @@ private slots:
         QCOMPARE(image.pixel(50, 30), Opaque(red.color));
     }
 
+    void drawingOutsidePaintingIsAnnouncedOncePerShowing() {
+        CGraphCanvas canvas(QSize(60, 40));
+        int announced = 0;
+        canvas.SetDrawnHandler([&] { ++announced; });
+        IDrawContext& dc = canvas.Context();
+        QCOMPARE(announced, 0);  // taking the context draws nothing
+        dc.MoveTo(1, 1);
+        dc.LineTo(30, 1);
+        dc.LineTo(30, 20);
+        dc.TextOut(2, 22, "1.0s");
+        QCOMPARE(announced, 1);
+
+        QImage screen(60, 40, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&screen);
+            canvas.Paint(p);
+        }
+        QCOMPARE(announced, 1);
+        dc.LineTo(50, 20);
+        QCOMPARE(announced, 2);
+    }
+
     void dottedPensLeaveGapsAndSolidOnesDoNot() {
         CGraphCanvas canvas(QSize(100, 40));
         IDrawContext& dc = canvas.Context();
