@@ -9,7 +9,9 @@ namespace tarvo::app {
 
 namespace {
 
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // The form's font: "宋体" at 15 pixels, as the form itself is laid out.
 constexpr int kDefaultFontPixels = 15;
@@ -18,10 +20,13 @@ constexpr int kDefaultFontPixels = 15;
 
 void RegisterSongFont() {
     static std::once_flag once;
-    std::call_once(once, [] { QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")); });
+    std::call_once(
+        once, [] { QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")); });
 }
 
-QtPainterContext::QtPainterContext(QPainter& painter) : m_painter(painter) { RegisterSongFont(); }
+QtPainterContext::QtPainterContext(QPainter& painter) : m_painter(painter) {
+    RegisterSongFont();
+}
 
 QtPainterContext::QtPainterContext(QPainter& painter, std::function<void()> activate)
     : m_painter(painter), m_activate(std::move(activate)) {
@@ -51,7 +56,9 @@ void QtPainterContext::ApplyPen() {
     m_painter.setPen(pen);
 }
 
-void QtPainterContext::MoveTo(int x, int y) { m_current = QPoint(x, y); }
+void QtPainterContext::MoveTo(int x, int y) {
+    m_current = QPoint(x, y);
+}
 
 void QtPainterContext::LineTo(int x, int y) {
     Activate();
@@ -136,7 +143,8 @@ void QtPainterContext::TextOut(int x, int y, const std::string& utf8) {
     QFont font = QtFont(m_font);
     QFontMetrics metrics(font, m_painter.device());
     if (m_bkMode == BkMode::Opaque)
-        m_painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(m_bkColor));
+        m_painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                           ToQColor(m_bkColor));
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(m_textColor));
     // Qt places text by its baseline; the cell's top is one ascent above it.

@@ -46,7 +46,9 @@ struct CurvePlot {
     float pxPerSample;
     int shift;  // half-filter lag of derived arrays, 0 for raw ones
 
-    int X(int i) const { return rc.left + Trunc(static_cast<float>(i - viewStart + shift) * pxPerSample) + 1; }
+    int X(int i) const {
+        return rc.left + Trunc(static_cast<float>(i - viewStart + shift) * pxPerSample) + 1;
+    }
 
     // Draws samples first..last-1 from the current position. Returns the
     // index of the sample that hit the right edge, or 0 when none did;
@@ -302,8 +304,9 @@ void CTarvoView::StepTimeScale() {
         int code, next;
         const char* text;
         float seconds;
-    } kCycle[] = {{80, 4, "20.0s", 20.0f}, {4, 8, "10.0s", 10.0f}, {8, 12, "7.5s", 7.5f}, {12, 16, "5.0s", 5.0f},
-                  {16, 27, "3.0s", 3.0f},  {27, 40, "2.0s", 2.0f},  {40, 80, "1.0s", 1.0f}};
+    } kCycle[] = {{80, 4, "20.0s", 20.0f}, {4, 8, "10.0s", 10.0f}, {8, 12, "7.5s", 7.5f},
+                  {12, 16, "5.0s", 5.0f},  {16, 27, "3.0s", 3.0f}, {27, 40, "2.0s", 2.0f},
+                  {40, 80, "1.0s", 1.0f}};
     for (const auto& step : kCycle) {
         if (step.code != m_nTimeScaleCode) continue;
         m_nTimeScaleCode = step.next;

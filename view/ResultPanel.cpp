@@ -17,8 +17,12 @@ struct LayoutText {
 
 // Legends and row captions beside the graph.
 const LayoutText kGraphTexts[] = {
-    {1125, "V:1.0m/s", "V:1.0m/s", "A:0.5g"}, {1126, "A:1.0m/s", "A:0.5g", ""}, {1127, "Axyz:15cm/s", "", ""},
-    {1180, "VA", "", ""},                     {1174, "Az", "VA", "A"},          {1175, "Ax", "", ""},
+    {1125, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
+    {1126, "A:1.0m/s", "A:0.5g", ""},
+    {1127, "Axyz:15cm/s", "", ""},
+    {1180, "VA", "", ""},
+    {1174, "Az", "VA", "A"},
+    {1175, "Ax", "", ""},
     {1176, "Ay", "", ""},
 };
 
@@ -69,7 +73,9 @@ const LayoutText kPanelTexts[] = {
     {1173, "2", "", ""},
 };
 
-const char* TextFor(const LayoutText& t, int mode) { return mode == 1 ? t.ride : mode == 2 ? t.fall : t.meter; }
+const char* TextFor(const LayoutText& t, int mode) {
+    return mode == 1 ? t.ride : mode == 2 ? t.fall : t.meter;
+}
 
 // Where a value control's figure comes from in one record mode; a null
 // member leaves the control empty.
@@ -102,7 +108,8 @@ const FillRow kFill[] = {
     {1123, {&CTestData::m_fVibA95Y, 1}, {nullptr, 0}, {nullptr, 0}},
 };
 
-const int kValueControls[] = {1111, 1112, 1113, 1114, 1110, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122, 1123};
+const int kValueControls[] = {1111, 1112, 1113, 1114, 1110, 1115, 1116,
+                              1117, 1118, 1119, 1120, 1121, 1122, 1123};
 
 // Time scale and vertical scales a test mode starts with.
 void SetModeScales(CTarvoView& v) {
@@ -152,7 +159,9 @@ void CTarvoView::UpdateResultPanel(int action) {
     // The figures follow the record's own mode, whatever the form shows.
     const CTestData& rec = GetDocument()->m_workData;
     for (const auto& row : kFill) {
-        const FigureSlot& slot = rec.m_nTestMode == 1 ? row.ride : rec.m_nTestMode == 2 ? row.fall : row.meter;
+        const FigureSlot& slot = rec.m_nTestMode == 1   ? row.ride
+                                 : rec.m_nTestMode == 2 ? row.fall
+                                                        : row.meter;
         form.SetControlText(row.id, slot.member ? FormatFigure(rec.*slot.member, slot.decimals) : "");
     }
 }

@@ -11,7 +11,9 @@ using namespace tarvo::app;
 
 namespace {
 
-QRgb Opaque(Rgb c) { return qRgb(c.r, c.g, c.b); }
+QRgb Opaque(Rgb c) {
+    return qRgb(c.r, c.g, c.b);
+}
 
 int CountPixels(const QImage& image, const QRect& area, QRgb color) {
     int n = 0;

@@ -74,11 +74,11 @@ TEST_F(CurveDisplayTest, PointsAreClampedIntoTheGraph) {
         double value;
         int y;
     } cases[] = {
-        {187.0, rc().top + 1},                   // exactly on the top edge
-        {5000.0, rc().top + 1},                  // far above
+        {187.0, rc().top + 1},                        // exactly on the top edge
+        {5000.0, rc().top + 1},                       // far above
         {double(az - rc().bottom), rc().bottom - 1},  // exactly on the bottom edge
-        {-1e12, rc().bottom - 1},                // far below, beyond int
-        {185.0, rc().top + 2},                   // inside: drawn where it is
+        {-1e12, rc().bottom - 1},                     // far below, beyond int
+        {185.0, rc().top + 2},                        // inside: drawn where it is
     };
     for (const auto& c : cases) {
         dc.Clear();
@@ -104,7 +104,7 @@ TEST_F(CurveDisplayTest, ACurvePastTheRightEdgeEndsThereAndSkipsTheRest) {
     // and passes it at i = 1000.
     view->DrawCurves(dc, 101, 1, 2000, 0);
     auto blue = LinesWithPen(view->m_penBlue);
-    ASSERT_EQ(blue.size(), 1000u);  // samples 1..1000, the last one clamped
+    ASSERT_EQ(blue.size(), 1000u);          // samples 1..1000, the last one clamped
     EXPECT_EQ(blue[997].to.x, rc().right);  // sample 998 lands on the edge: goes on
     EXPECT_EQ(blue.back().to.x, rc().right);
     EXPECT_EQ(view->m_nLastX[0], rc().right);
@@ -196,8 +196,8 @@ TEST_F(CurveDisplayTest, SpeedScaleFollowsTheMaximumSpeed) {
         int scale;
         const char* legend;
     } cases[] = {
-        {2.49f, 40, "V:1.0m/s"}, {2.5f, 20, "V:2.0m/s"}, {-2.5f, 20, "V:2.0m/s"},
-        {5.0f, 10, "V:4.0m/s"},  {7.49f, 10, "V:4.0m/s"}, {7.5f, 5, "V:8.0m/s"}, {1e30f, 5, "V:8.0m/s"},
+        {2.49f, 40, "V:1.0m/s"}, {2.5f, 20, "V:2.0m/s"}, {-2.5f, 20, "V:2.0m/s"}, {5.0f, 10, "V:4.0m/s"},
+        {7.49f, 10, "V:4.0m/s"}, {7.5f, 5, "V:8.0m/s"},  {1e30f, 5, "V:8.0m/s"},
     };
     for (int mode : {1, 2}) {
         for (const auto& c : cases) {

@@ -11,7 +11,8 @@ protected:
     // Distinct figures, each with a different magnitude so a value shows
     // which member it came from.
     void GiveFigures() {
-        for (int i = 0; i < CTestData::kFigureCount; ++i) rec().Figure(i) = 1.0f + 0.1234f * static_cast<float>(i);
+        for (int i = 0; i < CTestData::kFigureCount; ++i)
+            rec().Figure(i) = 1.0f + 0.1234f * static_cast<float>(i);
     }
 };
 

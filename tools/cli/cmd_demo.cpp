@@ -57,7 +57,8 @@ int Fail(const std::string& message) {
 }
 
 // Stores the trace in the working record, analyses it and appends it.
-bool AddRun(CTarvoDoc& doc, CTarvoView& view, const sim::MotionTrace& trace, int mode, const char* floors[2]) {
+bool AddRun(CTarvoDoc& doc, CTarvoView& view, const sim::MotionTrace& trace, int mode,
+            const char* floors[2]) {
     CTestData& work = doc.m_workData;
     work.m_strStartFloor = floors[0];
     work.m_strTargetFloor = floors[1];
@@ -110,7 +111,8 @@ int RunDemo(const Args& args) {
     return saved.ok ? 0 : Fail(saved.message);
 }
 
-const Registrar kDemo({"demo", "demo FILE.lif   write a document of simulated ride, fall and metering runs", RunDemo});
+const Registrar kDemo({"demo", "demo FILE.lif   write a document of simulated ride, fall and metering runs",
+                       RunDemo});
 
 }  // namespace
 }  // namespace tarvo::cli
