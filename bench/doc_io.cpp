@@ -73,7 +73,9 @@ void BM_OpenDocument(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(TheFiles().source));
 }
 
-void BM_Cat(benchmark::State& state) { Shell(state, "cat '" + TheFiles().source + "' > /dev/null"); }
+void BM_Cat(benchmark::State& state) {
+    Shell(state, "cat '" + TheFiles().source + "' > /dev/null");
+}
 
 // Save as the program does it: temporary file, fsync, rename.
 void BM_SaveDocument(benchmark::State& state) {

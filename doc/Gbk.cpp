@@ -60,9 +60,13 @@ std::optional<std::string> ConvertExact(std::string_view in, const char* to, con
 
 }  // namespace
 
-std::optional<std::string> GbkToUtf8(std::string_view gbk) { return ConvertExact(gbk, "UTF-8", kGbk); }
+std::optional<std::string> GbkToUtf8(std::string_view gbk) {
+    return ConvertExact(gbk, "UTF-8", kGbk);
+}
 
-std::optional<std::string> Utf8ToGbk(std::string_view utf8) { return ConvertExact(utf8, kGbk, "UTF-8"); }
+std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+    return ConvertExact(utf8, kGbk, "UTF-8");
+}
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
     Iconv cv("UTF-8", kGbk);

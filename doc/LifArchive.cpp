@@ -18,7 +18,7 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;  // a DWORD number follows
 constexpr uint16_t kClassTag = 0x8000;
 constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr uint16_t kFirstClassRef = kClassTag | 1;  // the only class is number 1
-constexpr uint16_t kMaxClassNameLength = 64;      // names of 64 bytes or more are refused
+constexpr uint16_t kMaxClassNameLength = 64;        // names of 64 bytes or more are refused
 
 // String prefixes.
 constexpr uint8_t kLongerLength = 0xFF;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -28,17 +30,27 @@ constexpr SensorFile kSensorFiles[] = {
 constexpr char kDefaultCoefficientText[] = "1.000";
 constexpr size_t kCoefficientChars = 5;
 
-// atof in the C locale: the files always use a decimal point, whatever
-// locale the window set up.
+// The leading decimal number (blanks, sign, digits, point, exponent; 0 when
+// there is none), whatever locale the window set up. The same rule as the
+// coefficient edits that write these files, so a coefficient reads back as
+// it was typed: strtod would also take hexadecimal, "inf" and "nan".
 double ParseLeadingNumber(const char* text) {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text, nullptr, cLocale);
+    const char* p = text;
+    const char* const end = text + std::strlen(text);
+    while (p < end && std::strchr(" \t\n\v\f\r", *p)) ++p;
+    if (p < end && *p == '+' && !(p + 1 < end && p[1] == '-')) ++p;
+    const char* mantissa = p < end && *p == '-' ? p + 1 : p;
+    if (mantissa >= end || !((*mantissa >= '0' && *mantissa <= '9') || *mantissa == '.')) return 0.0;
+    double value = 0.0;
+    if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) return 0.0;
+    return value;
 }
 
 int OpenForReading(const char* name) {
     int fd = ::open(name, O_RDWR | O_CLOEXEC);
     // A file the user may read but not write still holds the calibration.
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(name, O_RDONLY | O_CLOEXEC);
     return fd;
 }
 
@@ -61,8 +73,10 @@ int CreateDefaultFile(const char* name) {
     if (fd < 0) return errno;
     int err = 0;
     ssize_t n = ::write(fd, kDefaultCoefficientText, kCoefficientChars);
-    if (n < 0) err = errno;
-    else if (static_cast<size_t>(n) != kCoefficientChars) err = ENOSPC;
+    if (n < 0)
+        err = errno;
+    else if (static_cast<size_t>(n) != kCoefficientChars)
+        err = ENOSPC;
     if (::close(fd) != 0 && !err) err = errno;
     return err;
 }
@@ -130,8 +144,9 @@ bool CTarvoDoc::OnNewDocument() {
         }
         if (int err = CreateDefaultFile(file.name)) {
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
-            m_strSensorFileError += FileErrorMessage(err, file.name, std::string("无法创建 ") + file.name + "。") +
-                                    "传感器系数按 1.000 计算。";
+            m_strSensorFileError +=
+                FileErrorMessage(err, file.name, std::string("无法创建 ") + file.name + "。") +
+                "传感器系数按 1.000 计算。";
         }
     }
     return true;
@@ -175,7 +190,9 @@ bool CTarvoDoc::CanDeleteRecord() const {
     return m_nRecordCount != 0 && m_nCurRecord < m_nRecordCount && m_nCurRecord >= 1;
 }
 
-bool CTarvoDoc::CanUndo() const { return m_nCurRecord == m_nRecordCount && m_nRecordCount >= 1; }
+bool CTarvoDoc::CanUndo() const {
+    return m_nCurRecord == m_nRecordCount && m_nRecordCount >= 1;
+}
 
 bool CTarvoDoc::DeleteShownRecord() {
     if (!CanDeleteRecord()) return false;

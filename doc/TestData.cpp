@@ -5,17 +5,17 @@
 namespace tarvo {
 
 float CTestData::*const CTestData::kFigureMembers[kFigureCount] = {
-    &CTestData::m_fAccTime,  &CTestData::m_fDecTime,  &CTestData::m_fAcc5to95Time, &CTestData::m_fDec95to5Time,
-    &CTestData::m_fMaxSpeed, &CTestData::m_fV95,      &CTestData::m_fMaxAcc,       &CTestData::m_fMaxDec,
-    &CTestData::m_fAvgAcc,   &CTestData::m_fAvgDec,   &CTestData::m_fA95Acc,       &CTestData::m_fA95Dec,
-    &CTestData::m_fVibMaxZ,  &CTestData::m_fVibA95Z,  &CTestData::m_fVibMaxX,      &CTestData::m_fVibA95X,
+    &CTestData::m_fAccTime,  &CTestData::m_fDecTime, &CTestData::m_fAcc5to95Time, &CTestData::m_fDec95to5Time,
+    &CTestData::m_fMaxSpeed, &CTestData::m_fV95,     &CTestData::m_fMaxAcc,       &CTestData::m_fMaxDec,
+    &CTestData::m_fAvgAcc,   &CTestData::m_fAvgDec,  &CTestData::m_fA95Acc,       &CTestData::m_fA95Dec,
+    &CTestData::m_fVibMaxZ,  &CTestData::m_fVibA95Z, &CTestData::m_fVibMaxX,      &CTestData::m_fVibA95X,
     &CTestData::m_fVibMaxY,  &CTestData::m_fVibA95Y,
 };
 
 const char* const CTestData::kFigureNames[kFigureCount] = {
-    "m_fAccTime",  "m_fDecTime", "m_fAcc5to95Time", "m_fDec95to5Time", "m_fMaxSpeed", "m_fV95",
-    "m_fMaxAcc",   "m_fMaxDec",  "m_fAvgAcc",       "m_fAvgDec",       "m_fA95Acc",   "m_fA95Dec",
-    "m_fVibMaxZ",  "m_fVibA95Z", "m_fVibMaxX",      "m_fVibA95X",      "m_fVibMaxY",  "m_fVibA95Y",
+    "m_fAccTime", "m_fDecTime", "m_fAcc5to95Time", "m_fDec95to5Time", "m_fMaxSpeed", "m_fV95",
+    "m_fMaxAcc",  "m_fMaxDec",  "m_fAvgAcc",       "m_fAvgDec",       "m_fA95Acc",   "m_fA95Dec",
+    "m_fVibMaxZ", "m_fVibA95Z", "m_fVibMaxX",      "m_fVibA95X",      "m_fVibMaxY",  "m_fVibA95Y",
 };
 
 CTestData::CTestData() {

@@ -14,8 +14,12 @@ namespace {
 
 using test::MakeRecord;
 
-std::string Le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Le16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Le32(uint32_t v) {
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
 
 uint32_t U32At(const std::string& b, size_t at) {
     uint32_t v;
@@ -59,8 +63,18 @@ TEST(LifFormat, NewDocumentFileHasTheDocumentedBytes) {
     EXPECT_EQ(b.substr(2, 15), kClassTag);
     const std::string date = doc.m_workData.m_strTestDate;
     ASSERT_EQ(date.size(), 10u);
-    const std::string strings = std::string("\x00\x00", 2) + Le32(1) + std::string("\x00", 1) + "\x0A" + date +
-                                "\x06" "1000kg" "\x01" "1" "\x02" "10" "\x02" "30" "\x03" "ISO";
+    const std::string strings = std::string("\x00\x00", 2) + Le32(1) + std::string("\x00", 1) + "\x0A" +
+                                date +
+                                "\x06"
+                                "1000kg"
+                                "\x01"
+                                "1"
+                                "\x02"
+                                "10"
+                                "\x02"
+                                "30"
+                                "\x03"
+                                "ISO";
     EXPECT_EQ(b.substr(17, strings.size()), strings);
     size_t at = 17 + strings.size();
     const float floats[] = {1.0f, 1.0f, 1.0f, 9.81f};
@@ -164,7 +178,8 @@ TEST(LifFormat, ReaderAcceptsTheArchiveFormsThisProgramDoesNotWrite) {
     } cases[] = {
         {"count in its DWORD form", "\xFF\xFF" + Le32(1) + entry + Le32(1), 1},
         {"null slot before the record", Le16(2) + Le16(0) + entry + Le32(1), 2},
-        {"class reference in its big form", Le16(2) + entry + Le16(0x7FFF) + Le32(0x80000001) + body + Le32(2), 2},
+        {"class reference in its big form",
+         Le16(2) + entry + Le16(0x7FFF) + Le32(0x80000001) + body + Le32(2), 2},
         {"reference to a record read before", Le16(2) + entry + Le16(2) + Le32(2), 2},
     };
     for (const Case& c : cases) {
@@ -189,7 +204,9 @@ TEST(LifFormat, Utf16StringsAreReadAsGbk) {
     LifInput in(bytes);
     std::string text;
     ASSERT_TRUE(ReadLifString(in, text));
-    EXPECT_EQ(text, "\xca\xd4\xd1\xe9" "A?");
+    EXPECT_EQ(text,
+              "\xca\xd4\xd1\xe9"
+              "A?");
 }
 
 class LifDamage : public ::testing::Test {
@@ -226,10 +243,12 @@ TEST_F(LifDamage, EveryTruncationFails) {
     for (size_t i = 0; i < 2 + 15 + (body - kSampleBlock); ++i) cuts.push_back(i);
     for (size_t i = 0; i < 2 + (body - kSampleBlock); ++i) cuts.push_back(2 + 15 + body + i);
     // A spread through the sample blocks, and the final record count.
-    for (size_t i = 1; i < 64; ++i) cuts.push_back(2 + 15 + body - kSampleBlock + i * (kSampleBlock / 64) + i % 8);
+    for (size_t i = 1; i < 64; ++i)
+        cuts.push_back(2 + 15 + body - kSampleBlock + i * (kSampleBlock / 64) + i % 8);
     for (size_t i = 1; i < 64; ++i) cuts.push_back(b.size() - 4 - i * (kSampleBlock / 64) - i % 8);
     for (size_t i = 1; i <= 4; ++i) cuts.push_back(b.size() - i);
-    for (size_t cut : cuts) ExpectBadFormat(std::string_view(b).substr(0, cut), "cut at " + std::to_string(cut));
+    for (size_t cut : cuts)
+        ExpectBadFormat(std::string_view(b).substr(0, cut), "cut at " + std::to_string(cut));
 }
 
 TEST_F(LifDamage, WrongClassSchemaNameOrTagFails) {
@@ -250,7 +269,8 @@ TEST_F(LifDamage, WrongClassSchemaNameOrTagFails) {
         {"schema 2", withClass(2, "CTestData")},
         {"schema 0", withClass(0, "CTestData")},
         {"name of 64 bytes", withClass(1, "CTestData" + std::string(55, ' '))},
-        {"name of 64 bytes starting right", withClass(1, std::string("CTestData\0", 10) + std::string(54, 'x'))},
+        {"name of 64 bytes starting right",
+         withClass(1, std::string("CTestData\0", 10) + std::string(54, 'x'))},
         {"empty name", withClass(1, "")},
         {"reference to an unknown class", withSecondTag(Le16(0x8002))},
         {"reference to the null number as class", withSecondTag(Le16(0x8000))},
@@ -269,7 +289,8 @@ TEST_F(LifDamage, ImpossibleCountsFailBeforeAllocating) {
     const std::string hugeList = "\xFF\xFF" + Le32(0xFFFFFFFF) + std::string(14, '\0');
     ASSERT_EQ(hugeList.size(), 20u);
     const std::string manyNulls = Le16(40000) + std::string(100, '\0');
-    const std::string hugeString = Le16(1) + kClassTag + "\xFF\xFF\xFF" + Le32(0xFFFFFFFF) + std::string(20, 'a');
+    const std::string hugeString =
+        Le16(1) + kClassTag + "\xFF\xFF\xFF" + Le32(0xFFFFFFFF) + std::string(20, 'a');
     const std::string hugeUtf16 = Le16(1) + kClassTag + "\xFF\xFE\xFF\xFF\xFF\xFF" + Le32(0x7FFFFFFF) + "ab";
     struct Case {
         const char* what;

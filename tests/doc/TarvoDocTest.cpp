@@ -53,7 +53,7 @@ TEST(TarvoDocNew, ReadsTheCoefficientsIntoTheWorkingRecordOnly) {
     EXPECT_EQ(doc.m_workData.m_fCoefZ, 0.987f);
     EXPECT_EQ(doc.m_workData.m_fCoefX, 0.0f);
     EXPECT_EQ(doc.m_workData.m_fCoefY, 1.2f);
-    EXPECT_EQ(doc.m_recordList[0]->m_fCoefZ, 1.0f);  // the placeholder came first
+    EXPECT_EQ(doc.m_recordList[0]->m_fCoefZ, 1.0f);    // the placeholder came first
     EXPECT_EQ(test::ReadFile("SensorsX.TXT"), "abc");  // existing files are not rewritten
 }
 
@@ -227,8 +227,8 @@ TEST_F(TarvoDocRecords, CommandEnablingFollowsTheRecordShown) {
         bool canDelete;
         bool canUndo;
     } cases[] = {
-        {1, true, false}, {2, true, false}, {3, false, true}, {4, false, false},  // 4: the empty slot
-        {0, false, false}, {-1, false, false},                                     // typed into the record edit
+        {1, true, false},  {2, true, false},   {3, false, true}, {4, false, false},  // 4: the empty slot
+        {0, false, false}, {-1, false, false},  // typed into the record edit
     };
     for (const Case& c : cases) {
         doc.m_nCurRecord = c.shown;
@@ -290,7 +290,8 @@ TEST_F(TarvoDocRecords, LoadKeepsTheCountsPerG) {
     expected->m_nFullScaleY = 4098;
     test::ExpectSameRecord(doc.m_workData, *expected);
     doc.ClearWorkSamples();
-    EXPECT_EQ(std::count(doc.m_workData.m_dSampleX.begin(), doc.m_workData.m_dSampleX.end(), 0.0), kSampleCapacity);
+    EXPECT_EQ(std::count(doc.m_workData.m_dSampleX.begin(), doc.m_workData.m_dSampleX.end(), 0.0),
+              kSampleCapacity);
 }
 
 }  // namespace

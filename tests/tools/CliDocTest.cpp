@@ -39,9 +39,10 @@ TEST(CliDoc, NewWritesTheNewDocumentAndInfoDescribesIt) {
 
     CliRun info = Cli("info x.lif");
     ASSERT_EQ(info.status, 0) << info.out;
-    for (const char* part : {"\"list_count\":1", "\"record_count\":0", "\"index\":0", "\"mode\":1",
-                             "\"m_strTestMass\":\"1000kg\"", "\"m_strTargetFloor\":\"10\"", "\"m_strText3\":\"ISO\"",
-                             "\"m_fGravity\":9.81", "\"m_fVibA95Y\":0", "\"samples\":{\"z\":0,\"x\":0,\"y\":0}"})
+    for (const char* part :
+         {"\"list_count\":1", "\"record_count\":0", "\"index\":0", "\"mode\":1",
+          "\"m_strTestMass\":\"1000kg\"", "\"m_strTargetFloor\":\"10\"", "\"m_strText3\":\"ISO\"",
+          "\"m_fGravity\":9.81", "\"m_fVibA95Y\":0", "\"samples\":{\"z\":0,\"x\":0,\"y\":0}"})
         EXPECT_NE(info.out.find(part), std::string::npos) << part << " in " << info.out;
 }
 

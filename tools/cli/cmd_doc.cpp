@@ -33,10 +33,14 @@ void WriteRecord(JsonWriter& json, int index, const CTestData& r) {
     json.Key("mode").Int(r.m_nTestMode);
     json.Key("strings").BeginObject();
     const std::pair<const char*, const std::string*> texts[] = {
-        {"m_strText1", &r.m_strText1},         {"m_strText4", &r.m_strText4},
-        {"m_strPlace", &r.m_strPlace},         {"m_strTestDate", &r.m_strTestDate},
-        {"m_strTestMass", &r.m_strTestMass},   {"m_strStartFloor", &r.m_strStartFloor},
-        {"m_strTargetFloor", &r.m_strTargetFloor}, {"m_strText2", &r.m_strText2},
+        {"m_strText1", &r.m_strText1},
+        {"m_strText4", &r.m_strText4},
+        {"m_strPlace", &r.m_strPlace},
+        {"m_strTestDate", &r.m_strTestDate},
+        {"m_strTestMass", &r.m_strTestMass},
+        {"m_strStartFloor", &r.m_strStartFloor},
+        {"m_strTargetFloor", &r.m_strTargetFloor},
+        {"m_strText2", &r.m_strText2},
         {"m_strText3", &r.m_strText3},
     };
     for (const auto& [name, text] : texts) json.Key(name).String(GbkToUtf8Lossy(*text));
