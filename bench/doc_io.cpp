@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "doc/LifArchive.h"
 #include "doc/LifFile.h"
@@ -109,12 +111,21 @@ void BM_Cp(benchmark::State& state) {
     Shell(state, "cp '" + f.source + "' '" + f.target + "'");
 }
 
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteWithoutFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The machine may be shared: the minimum of the repetitions is the figure
+// least disturbed by other work.
+void Configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK(BM_OpenDocument)->Apply(Configure);
+BENCHMARK(BM_Cat)->Apply(Configure);
+BENCHMARK(BM_SaveDocument)->Apply(Configure);
+BENCHMARK(BM_CpThenSync)->Apply(Configure);
+BENCHMARK(BM_WriteWithoutFsync)->Apply(Configure);
+BENCHMARK(BM_Cp)->Apply(Configure);
 
 }  // namespace
 }  // namespace tarvo
