@@ -1,6 +1,7 @@
 #include "app/CommandTable.h"
 
 #include "app/MainFrm.h"
+#include "app/RunDriver.h"
 #include "app/Printing.h"
 #include "app/TarvoApp.h"
 #include "view/TarvoView.h"
@@ -95,11 +96,10 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          {}, [view] { view().OnBasicParameters(); }, {}, {}, {}},
         {32789, "CTarvoView::OnPrepareRecord", "", "准备记录新的试验数据\n准备记录", ":/prepare.png",
          Keys({QKeySequence("Ctrl+R")}), [view] { view().OnPrepareRecord(); }, {}, {}, {}},
-        // The recording run is not in the tree yet: the command reaches a
-        // placeholder of the frame until it is.
-        {32790, "CMainFrame::OnStartTestPending", "", "开始试验\n开始试验", ":/start.png",
-         Keys({QKeySequence("Ctrl+T")}), [frame] { frame().OnStartTestPending(); },
-         [view, doc] { return view().m_nRecord == doc().m_nRecordCount + 1; }, {}, {}},
+        // The run is driven from the event loop by the frame's run driver.
+        {32790, "CTarvoView::OnStartTest", "", "开始试验\n开始试验", ":/start.png",
+         Keys({QKeySequence("Ctrl+T")}), [frame] { frame().Runs().StartTest(); },
+         [view] { return view().OnUpdateStartTest(); }, {}, {}},
         {32793, "CTarvoView::OnRecalculate", "", "", "", {}, [view] { view().OnRecalculate(); }, {}, {}, {}},
     };
     for (int id : {32784, 32785, 32786, 32787, 32788, 32794})

@@ -16,6 +16,8 @@
 
 #include "app/AppStrings.h"
 #include "app/MessageBox.h"
+#include "app/RecordSpin.h"
+#include "app/RunDriver.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 
@@ -69,7 +71,7 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
         }
     });
     connect(m_pForm, &CTarvoForm::controlChanged, this, [this] { UpdateCommandUI(); });
-    connect(m_pForm, &CTarvoForm::startStopClicked, this, &CMainFrame::OnStartTestPending);
+    connect(m_pForm, &CTarvoForm::startStopClicked, this, [this] { Runs().StartStop(); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -169,8 +171,17 @@ void CMainFrame::RunCommand(int id) {
 }
 
 void CMainFrame::UpdateCommandUI() {
+    // A run takes no command; the record spin waits for it as well.
+    const bool running = m_pRunDriver && m_pRunDriver->Busy();
+    if (CRecordSpin* spin = m_pForm->Spin()) spin->setEnabled(!running);
+    for (QAction* a : m_recentActions) a->setEnabled(!running);
     for (const CommandDef& c : m_commands) {
         QAction* a = Action(c.id);
+        if (running) {
+            a->setEnabled(false);
+            continue;
+        }
+        a->setEnabled(true);
         if (c.enabled) a->setEnabled(c.enabled());
         if (c.checked) a->setChecked(c.checked());
         if (c.update) c.update();
@@ -214,8 +225,17 @@ void CMainFrame::ToggleStatusBar() { statusBar()->setVisible(!statusBar()->isVis
 bool CMainFrame::IsToolBarShown() const { return !m_pToolBar->isHidden(); }
 bool CMainFrame::IsStatusBarShown() const { return !statusBar()->isHidden(); }
 
-void CMainFrame::OnStartTestPending() {
-    m_lastHandler = QStringLiteral("CMainFrame::OnStartTestPending");
+CRunDriver& CMainFrame::Runs() {
+    // Made on first use: the view exists only once the document is set up.
+    if (!m_pRunDriver) {
+        m_pRunDriver = new CRunDriver(m_app.View(), this);
+        connect(m_pRunDriver, &CRunDriver::busyChanged, this, [this] { UpdateCommandUI(); });
+        connect(m_pRunDriver, &CRunDriver::finished, this, [this](const QString& message) {
+            if (!message.isEmpty()) ShowMessageBox(this, message, MsgType::Ok);
+            UpdateCommandUI();
+        });
+    }
+    return *m_pRunDriver;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ namespace tarvo::app {
 
 class CTarvoApp;
 class CTarvoForm;
+class CRunDriver;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -49,8 +50,10 @@ public:
     bool IsStatusBarShown() const;
     void UpdateLockIndicators();
 
-    // Placeholder of the recording run's start command until it is wired.
-    void OnStartTestPending();
+    // The start-test command and the start/stop button (app/RunDriver.h).
+    // While it is busy every command is disabled and only a key press on the
+    // form and the start/stop button act.
+    CRunDriver& Runs();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +77,7 @@ private:
     QLabel* m_pLocks[3] = {};
     QString m_lastHandler;
     bool m_bClosingForExit = false;
+    CRunDriver* m_pRunDriver = nullptr;
 };
 
 }  // namespace tarvo::app

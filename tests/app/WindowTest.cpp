@@ -283,7 +283,6 @@ private slots:
             {QKeySequence("Shift+F6"), 0, "(none)"},
             {QKeySequence("F1"), 0, "CTarvoView::OnHelp"},
             {QKeySequence("Ctrl+D"), 0, ""},  // shown in the menu, bound to nothing
-            {QKeySequence("Ctrl+T"), 3, "CMainFrame::OnStartTestPending"},
             {QKeySequence("Ctrl+O"), 0, "CTarvoApp::OnFileOpen"},
             {QKeySequence("Ctrl+S"), 0, "CTarvoApp::OnFileSave"},
             {QKeySequence("Ctrl+N"), 0, "CTarvoApp::OnFileNew"},
@@ -304,6 +303,7 @@ private slots:
         // Keys that start long work are checked in the table, not fired.
         QCOMPARE(Frame().Action(57607)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+P")});
         QCOMPARE(Frame().Action(32789)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+R")});
+        QCOMPARE(Frame().Action(32790)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+T")});
     }
 
     void deleteAndUndoEnabling() {

@@ -1,0 +1,90 @@
+#include "app/RunDriver.h"
+
+#include "acquisition/RecordRun.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::app {
+
+namespace {
+
+// Time limits and the key check need a cycle now and then when no frame
+// arrives; a few milliseconds keep a cancel prompt without costing anything.
+constexpr int kIdleCycleMs = 10;
+// Cycles per wake-up at most, so that painting and input get their turn even
+// when the port delivers a long backlog at once.
+constexpr int kMaxCyclesPerWake = 512;
+
+}  // namespace
+
+CRunDriver::CRunDriver(CTarvoView& view, QObject* parent) : QObject(parent), m_view(view) {
+    m_timer.setInterval(kIdleCycleMs);
+    connect(&m_timer, &QTimer::timeout, this, &CRunDriver::Pump);
+}
+
+bool CRunDriver::Busy() const {
+    return m_bActive || m_view.IsStartTestBusy();
+}
+
+void CRunDriver::StartTest() {
+    if (Busy()) return;
+    m_view.OnStartTest();
+    Begin();
+}
+
+void CRunDriver::StartStop() {
+    const bool wasBusy = Busy();
+    m_view.OnStartStop();
+    if (!wasBusy) Begin();
+}
+
+void CRunDriver::Begin() {
+    if (!m_view.IsStartTestBusy()) {
+        // No collector: its message has been shown and nothing is recorded.
+        emit finished(QString());
+        emit busyChanged(false);
+        return;
+    }
+    m_bActive = true;
+    emit busyChanged(true);
+    Watch();
+    m_timer.start();
+}
+
+void CRunDriver::Pump() {
+    if (!m_bActive) return;
+    for (int i = 0; i < kMaxCyclesPerWake; ++i) {
+        if (!m_view.StartTestCycle()) {
+            End();
+            return;
+        }
+        // Stop when the port has nothing more queued: the notifier wakes us
+        // for the next bytes.
+        ISerialDevice* device = m_view.m_comm.Device();
+        if (!device || device->QueuedBytes() <= 0) break;
+    }
+    Watch();
+}
+
+void CRunDriver::Watch() {
+    // The preparation and the run each open the port afresh.
+    const int fd = m_view.StartTestPollFd();
+    if (fd == m_fd && m_notifier) return;
+    delete m_notifier;
+    m_fd = fd;
+    if (fd < 0) return;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CRunDriver::Pump);
+}
+
+void CRunDriver::End() {
+    m_bActive = false;
+    m_timer.stop();
+    delete m_notifier;
+    m_fd = -1;
+    const CRecordRun* run = m_view.LastRun();
+    const std::string message = run ? run->EndMessage() : std::string();
+    emit busyChanged(false);
+    emit finished(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+}  // namespace tarvo::app
