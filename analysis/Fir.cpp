@@ -1,5 +1,7 @@
 #include "analysis/Fir.h"
 
+#include <cstring>
+
 namespace tarvo {
 
 void FirFilterReference(const float* kernel, int taps, const double* in, double* out, int first, int last) {
@@ -10,18 +12,64 @@ void FirFilterReference(const float* kernel, int taps, const double* in, double*
     }
 }
 
-void FirFilter(const float* kernel, int taps, const double* in, double* out, int first, int last) {
-    constexpr int kBlock = 8;
-    int i = first;
-    for (; i + kBlock - 1 <= last; i += kBlock) {
-        double acc[kBlock] = {};
-        const double* x = in + i;
-        for (int t = 0; t < taps; ++t) {
-            const double k = kernel[t];
-            for (int b = 0; b < kBlock; ++b) acc[b] += k * x[b + t];
+namespace {
+
+// Four doubles side by side; on the baseline target the compiler splits
+// them into pairs. Products and sums stay separately
+// rounded (no contraction), so each lane is the plain loop's sum.
+typedef double Quad __attribute__((vector_size(32)));
+
+// kVectors vectors of consecutive outputs from in[0..]: each output's sum
+// runs over the taps in order; the independent sums keep the adder busy.
+template <typename Vec, int kVectors>
+__attribute__((always_inline)) inline void FirBlock(const float* kernel, int taps, const double* in,
+                                                    double* out) {
+    constexpr int kLanes = sizeof(Vec) / sizeof(double);
+    Vec acc[kVectors] = {};
+    for (int t = 0; t < taps; ++t) {
+        Vec k;
+        for (int l = 0; l < kLanes; ++l) k[l] = kernel[t];
+        for (int v = 0; v < kVectors; ++v) {
+            Vec x;
+            std::memcpy(&x, in + t + kLanes * v, sizeof x);
+            acc[v] += k * x;
         }
-        for (int b = 0; b < kBlock; ++b) out[i + b] = acc[b];
     }
+    std::memcpy(out, acc, sizeof acc);
+}
+
+template <typename Vec, int kVectors>
+__attribute__((always_inline)) inline int FirBlocks(const float* kernel, int taps, const double* in,
+                                                    double* out, int first, int last) {
+    constexpr int kOutputs = kVectors * sizeof(Vec) / sizeof(double);
+    int i = first;
+    for (; i + kOutputs - 1 <= last; i += kOutputs) FirBlock<Vec, kVectors>(kernel, taps, in + i, out + i);
+    return i;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) int FirBlocksAvx2(const float* kernel, int taps, const double* in,
+                                                  double* out, int first, int last) {
+    return FirBlocks<Quad, 8>(kernel, taps, in, out, first, last);
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+void FirFilter(const float* kernel, int taps, const double* in, double* out, int first, int last) {
+    int i;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2)
+        i = FirBlocksAvx2(kernel, taps, in, out, first, last);
+    else
+#endif
+        i = FirBlocks<Quad, 4>(kernel, taps, in, out, first, last);
+    FirFilterReference(kernel, taps, in, out, i, last);
+}
+
+void FirFilterBaseline(const float* kernel, int taps, const double* in, double* out, int first, int last) {
+    const int i = FirBlocks<Quad, 4>(kernel, taps, in, out, first, last);
     FirFilterReference(kernel, taps, in, out, i, last);
 }
 

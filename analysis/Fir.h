@@ -8,6 +8,10 @@ namespace tarvo {
 
 void FirFilter(const float* kernel, int taps, const double* in, double* out, int first, int last);
 
+// The same without the wider registers some processors have (what FirFilter
+// runs where they are missing).
+void FirFilterBaseline(const float* kernel, int taps, const double* in, double* out, int first, int last);
+
 // The plain loop, kept as the reference the fast one must match.
 void FirFilterReference(const float* kernel, int taps, const double* in, double* out, int first, int last);
 

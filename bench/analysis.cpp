@@ -1,8 +1,6 @@
 // The analysis of a full ride record (79,999 samples, 100 s at 800 samples/s):
 // FilterAndIntegrate in the ride mode, its FIR step alone (6 filters x 101
-// taps x 79,898 outputs), and ComputeMetrics. PeakMulAdd measures what one
-// core does with independent double multiply-adds of the same kind (product
-// and sum rounded separately), as the yardstick for the FIR step.
+// taps x 79,898 outputs), and ComputeMetrics.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -114,21 +112,6 @@ void ComputeMetrics(benchmark::State& state) {
     state.counters["V95"] = f.doc->m_workData.m_fV95;
 }
 BENCHMARK(ComputeMetrics)->Unit(benchmark::kMillisecond);
-
-// Independent multiply-adds on data in the first-level cache: products
-// rounded, then summed, with no dependency that could stall the pipeline.
-void PeakMulAdd(benchmark::State& state) {
-    constexpr int kLanes = 32;
-    std::vector<double> x(1024, 1.0000001), acc(kLanes, 0.0);
-    const double k = 0.9999999;
-    for (auto _ : state) {
-        for (int j = 0; j + kLanes <= 1024; j += kLanes)
-            for (int b = 0; b < kLanes; ++b) acc[b] += k * x[j + b];
-        benchmark::DoNotOptimize(acc.data());
-    }
-    state.counters["MAC/s"] = benchmark::Counter(1024, benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(PeakMulAdd);
 
 }  // namespace
 

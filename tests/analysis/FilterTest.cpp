@@ -46,11 +46,13 @@ TEST(Fir, BlockedFilterMatchesThePlainLoopToTheBit) {
     for (auto& k : kernel) k = static_cast<float>(dist(rng) / 1e5);
     std::vector<double> in(2000);
     for (auto& x : in) x = dist(rng);
-    for (int last : {0, 6, 7, 8, 9, 100, 1001, 1899}) {
-        std::vector<double> a(2000, 0.0), b(2000, 0.0);
+    for (int last : {0, 6, 7, 8, 15, 16, 17, 31, 32, 33, 100, 1001, 1899}) {
+        std::vector<double> a(2000, 0.0), b(2000, 0.0), c(2000, 0.0);
         FirFilter(kernel.data(), 101, in.data(), a.data(), 1, last);
-        FirFilterReference(kernel.data(), 101, in.data(), b.data(), 1, last);
-        EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(double))) << "last " << last;
+        FirFilterBaseline(kernel.data(), 101, in.data(), b.data(), 1, last);
+        FirFilterReference(kernel.data(), 101, in.data(), c.data(), 1, last);
+        EXPECT_EQ(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(double))) << "last " << last;
+        EXPECT_EQ(0, std::memcmp(b.data(), c.data(), b.size() * sizeof(double))) << "last " << last;
     }
 }
 
