@@ -27,6 +27,22 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
     }
 
+    // The desktop entry starts the program in its own folder with the file,
+    // and .lif files carry the document type.
+    void desktopEntryAndFileType() {
+        QFile entry(QStringLiteral(TARVO_SOURCE_DIR "/packaging/tarvo.desktop"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString desktop = QString::fromUtf8(entry.readAll());
+        QVERIFY(desktop.contains(QStringLiteral("\nExec=tarvo --desktop %f\n")));
+        QVERIFY(desktop.contains(QStringLiteral("MimeType=application/x-rido-document;")));
+        QFile mime(QStringLiteral(TARVO_SOURCE_DIR "/packaging/tarvo-lif.xml"));
+        QVERIFY(mime.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(mime.readAll());
+        QVERIFY(xml.contains(QStringLiteral("<mime-type type=\"application/x-rido-document\">")));
+        QVERIFY(xml.contains(QStringLiteral("<comment>RIDO Document</comment>")));
+        QVERIFY(xml.contains(QStringLiteral("<glob pattern=\"*.lif\"/>")));
+    }
+
     void unusableFolderIsReported() {
         QTemporaryDir data;
         QFile blocker(data.filePath(QStringLiteral("file")));

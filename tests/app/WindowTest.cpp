@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -492,6 +493,22 @@ private slots:
         Frame().RunCommand(57664);
         QVERIFY(seen);
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Quorvin电子"));
+    }
+
+    void droppedFileOpens() {
+        Start();
+        m_app->Doc().SetModifiedFlag(false);
+        MakeLif(Path("dropped.lif"), 2);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path("dropped.lif"))});
+        // The toolkit delivers a drop only to the target its drag entered.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &drop);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("dropped.lif - Quorvin电子"));
+        QCOMPARE(m_app->Doc().m_nRecordCount, 2);
     }
 
     void secondStartHandsTheFileOver() {
