@@ -351,6 +351,18 @@ TEST_F(MeteringSweepTest, ReachingTheRightEdgeEndsTheSweepAndCompactsTheBuffers)
     EXPECT_FALSE(form.texts[1112].empty());
 }
 
+// An anchor within ten samples of the edge (or past it) would start the
+// compaction at raw sample 0 or before: it copied the count over the samples
+// and never ended. The sweep now keeps every sample in place.
+TEST_F(MeteringSweepTest, AnAnchorNearTheEdgeKeepsTheSamples) {
+    view->DrawCurves(dc, 1395, 400, 2000, 1);
+    EXPECT_FALSE(view->m_bStripActive);
+    const auto& z = rec().m_dSampleZ;
+    EXPECT_EQ(z[0], 300);
+    for (int p = 1; p <= 300; ++p) ASSERT_EQ(z[p], z0[p]) << p;
+    for (int k = 1; k <= 2000; ++k) ASSERT_EQ(view->m_fAccZ[k], a0[k]) << k;
+}
+
 TEST_F(CurveDisplayTest, PaintingDrawsTheHatchedGridAndTheTimeScaleCaption) {
     LayOut(1);
     rec().m_nTestMode = 1;
