@@ -15,11 +15,11 @@ class CTarvoApp;
 
 struct CommandDef {
     int id;
-    const char* handlerName;  // who answers it, as in the code: "CTarvoView::OnHelp"
-    QString text;             // menu text with mnemonic and the shown keys after a tab
-    QString prompt;           // resource string: status prompt, newline, tooltip
-    QString icon;             // toolbar picture, empty when not on the toolbar
-    QList<QKeySequence> keys; // accelerators
+    const char* handlerName;        // who answers it, as in the code: "CTarvoView::OnHelp"
+    QString text;                   // menu text with mnemonic and the shown keys after a tab
+    QString prompt;                 // resource string: status prompt, newline, tooltip
+    QString icon;                   // toolbar picture, empty when not on the toolbar
+    QList<QKeySequence> keys;       // accelerators
     std::function<void()> handler;  // empty: no handler, nothing happens
     std::function<bool()> enabled;  // empty: always enabled
     std::function<bool()> checked;  // empty: no check mark

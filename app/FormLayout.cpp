@@ -4,7 +4,9 @@ namespace tarvo::app {
 
 namespace {
 
-int Px(int dlu, int num, int den) { return (dlu * num + den / 2) / den; }
+int Px(int dlu, int num, int den) {
+    return (dlu * num + den / 2) / den;
+}
 
 using K = FormControlKind;
 
@@ -86,7 +88,9 @@ QRect DluToPixels(int x, int y, int w, int h) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-QSize FormSizePixels() { return DluToPixels(0, 0, kFormWidthDlu, kFormHeightDlu).size(); }
+QSize FormSizePixels() {
+    return DluToPixels(0, 0, kFormWidthDlu, kFormHeightDlu).size();
+}
 
 const std::vector<FormControlDef>& FormControls() {
     static const std::vector<FormControlDef> controls = Build();

@@ -40,8 +40,12 @@ bool LockLedOn(const QString& suffix) {
     return false;
 }
 
-QString PromptOf(const QString& resource) { return resource.section('\n', 0, 0); }
-QString TipOf(const QString& resource) { return resource.section('\n', 1); }
+QString PromptOf(const QString& resource) {
+    return resource.section('\n', 0, 0);
+}
+QString TipOf(const QString& resource) {
+    return resource.section('\n', 1);
+}
 
 }  // namespace
 
@@ -198,7 +202,8 @@ void CMainFrame::UpdateRecentFileMenu() {
     const QStringList& files = m_app.RecentFiles().Files();
     placeholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
+        auto* a =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
         a->setObjectName(QString::number(kFirstRecentFile + i));
         a->setStatusTip(QStringLiteral("打开该文档"));
         connect(a, &QAction::triggered, this, [this, i] {
@@ -220,10 +225,18 @@ void CMainFrame::ResizeParentToFit() {
     resize(std::min(width(), fit.width()), std::min(height(), fit.height()));
 }
 
-void CMainFrame::ToggleToolBar() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); }
-void CMainFrame::ToggleStatusBar() { statusBar()->setVisible(!statusBar()->isVisible()); }
-bool CMainFrame::IsToolBarShown() const { return !m_pToolBar->isHidden(); }
-bool CMainFrame::IsStatusBarShown() const { return !statusBar()->isHidden(); }
+void CMainFrame::ToggleToolBar() {
+    m_pToolBar->setVisible(!m_pToolBar->isVisible());
+}
+void CMainFrame::ToggleStatusBar() {
+    statusBar()->setVisible(!statusBar()->isVisible());
+}
+bool CMainFrame::IsToolBarShown() const {
+    return !m_pToolBar->isHidden();
+}
+bool CMainFrame::IsStatusBarShown() const {
+    return !statusBar()->isHidden();
+}
 
 CRunDriver& CMainFrame::Runs() {
     // Made on first use: the view exists only once the document is set up.

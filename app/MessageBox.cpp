@@ -14,7 +14,9 @@ MessageBoxHook& Hook() {
 }
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgType type) {
     if (Hook()) return Hook()(text, type);

@@ -23,7 +23,9 @@
 
 // The pictures are compiled into the window's static library; a library's
 // resources must be registered by name before first use.
-static void InitResources() { Q_INIT_RESOURCE(tarvo); }
+static void InitResources() {
+    Q_INIT_RESOURCE(tarvo);
+}
 
 namespace tarvo::app {
 
@@ -31,7 +33,9 @@ namespace {
 
 constexpr qint64 kMaxHandOver = 64 * 1024;
 
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string FileSystemPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 FileDialogHook& DialogHook() {
     static FileDialogHook hook;
@@ -51,11 +55,15 @@ QString SaveProposal(const QString& title) {
     return name + kFileExtension;
 }
 
-QString Filters() { return kFileFilterName + QStringLiteral(";;") + kAllFilesFilter; }
+QString Filters() {
+    return kFileFilterName + QStringLiteral(";;") + kAllFilesFilter;
+}
 
 }  // namespace
 
-void SetFileDialogHook(FileDialogHook hook) { DialogHook() = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) {
+    DialogHook() = std::move(hook);
+}
 
 // ---- command line -----------------------------------------------------------
 
@@ -80,8 +88,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (!ok && cmd.error.isEmpty()) cmd.error = QStringLiteral("--record needs a record number");
         } else if (a == QLatin1String("--mode")) {
             value(cmd.mode);
-            if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") && cmd.mode != QLatin1String("fall") &&
-                cmd.mode != QLatin1String("metering"))
+            if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") &&
+                cmd.mode != QLatin1String("fall") && cmd.mode != QLatin1String("metering"))
                 cmd.error = QStringLiteral("--mode is ride, fall or metering");
         } else if (a == QLatin1String("--desktop")) {
             cmd.desktop = true;
@@ -249,7 +257,8 @@ bool CTarvoApp::DoSave(const QString& path) {
 bool CTarvoApp::SaveModified() {
     if (!m_pDoc->IsModified()) return true;
     const std::string& path = m_pDoc->GetPathName();
-    const QString name = path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+    const QString name =
+        path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
     switch (ShowMessageBox(m_pFrame, kSaveQuestion.arg(name), MsgType::YesNoCancel)) {
         case MsgAnswer::Cancel:
             return false;
@@ -267,13 +276,14 @@ bool CTarvoApp::SaveModified() {
 
 QString CTarvoApp::AskFileName(bool save) {
     const std::string& path = m_pDoc->GetPathName();
-    const QString dir = path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
+    const QString dir =
+        path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
     const QString proposal = QDir(dir).filePath(SaveProposal(DocumentTitle()));
     if (DialogHook()) return DialogHook()(save, proposal);
-    if (!save)
-        return QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("打开"), dir, Filters());
+    if (!save) return QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("打开"), dir, Filters());
     QString selected;
-    QString chosen = QFileDialog::getSaveFileName(m_pFrame, QStringLiteral("另存为"), proposal, Filters(), &selected);
+    QString chosen =
+        QFileDialog::getSaveFileName(m_pFrame, QStringLiteral("另存为"), proposal, Filters(), &selected);
     // Typed without an extension under the document filter: add ".lif".
     if (!chosen.isEmpty() && selected == kFileFilterName && QFileInfo(chosen).suffix().isEmpty())
         chosen += kFileExtension;
@@ -318,7 +328,9 @@ void CTarvoApp::OnFileMruFile(int index) {
     }
 }
 
-void CTarvoApp::OnAppExit() { m_pFrame->close(); }
+void CTarvoApp::OnAppExit() {
+    m_pFrame->close();
+}
 
 void CTarvoApp::OnAppAbout() {
     CAboutDlg dlg(m_pFrame);
@@ -327,7 +339,9 @@ void CTarvoApp::OnAppAbout() {
 
 // ---- one program per user: later starts hand their file over ---------------------
 
-QString CTarvoApp::InstanceServerName() { return QStringLiteral("tarvo-%1").arg(::getuid()); }
+QString CTarvoApp::InstanceServerName() {
+    return QStringLiteral("tarvo-%1").arg(::getuid());
+}
 
 bool CTarvoApp::StartInstanceServer() {
     m_pServer = new QLocalServer(this);

@@ -22,13 +22,13 @@ class CMainFrame;
 
 // What the command line asks for.
 struct CommandLine {
-    QString file;            // a document to open, empty for a new one
-    QString screenshot;      // --screenshot OUT.png: render the window and end
-    int record = 0;          // --record K (screenshot)
-    QString mode;            // --mode ride|fall|metering (screenshot)
-    bool desktop = false;    // --desktop: started from the desktop entry
-    bool noInstance = false; // --no-single-instance: neither hand over nor listen
-    QString error;           // a malformed command line
+    QString file;             // a document to open, empty for a new one
+    QString screenshot;       // --screenshot OUT.png: render the window and end
+    int record = 0;           // --record K (screenshot)
+    QString mode;             // --mode ride|fall|metering (screenshot)
+    bool desktop = false;     // --desktop: started from the desktop entry
+    bool noInstance = false;  // --no-single-instance: neither hand over nor listen
+    QString error;            // a malformed command line
 };
 CommandLine ParseCommandLine(const QStringList& args);
 

@@ -138,7 +138,9 @@ QWidget* CTarvoForm::Control(int id) const {
     return it == m_controls.end() ? nullptr : it->second;
 }
 
-QLineEdit* CTarvoForm::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+QLineEdit* CTarvoForm::Edit(int id) const {
+    return qobject_cast<QLineEdit*>(Control(id));
+}
 
 void CTarvoForm::NotifyChange(int id, bool byUser) {
     const EditChange* change = FindEditChange(id);
@@ -202,10 +204,13 @@ void CTarvoForm::UpdateWindow() {
 }
 
 MsgAnswer CTarvoForm::MessageBox(const std::string& utf8, MsgType type) {
-    return ShowMessageBox(window(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), type);
+    return ShowMessageBox(window(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
+                          type);
 }
 
-IDrawContext* CTarvoForm::GetGraphContext() { return &m_pCanvas->Context(); }
+IDrawContext* CTarvoForm::GetGraphContext() {
+    return &m_pCanvas->Context();
+}
 
 bool CTarvoForm::TakeKeyPress(int& key) {
     if (m_keys.empty()) return false;

@@ -41,7 +41,8 @@ void DrawMark(QPainter& p, const QRectF& r) {
                  QPointF(plot.left() + plot.width() * 0.35, plot.top()));
     path.lineTo(QPointF(plot.left() + plot.width() * 0.65, plot.top()));
     path.cubicTo(QPointF(plot.left() + plot.width() * 0.8, plot.top()),
-                 QPointF(plot.left() + plot.width() * 0.8, plot.bottom()), QPointF(plot.right(), plot.bottom()));
+                 QPointF(plot.left() + plot.width() * 0.8, plot.bottom()),
+                 QPointF(plot.right(), plot.bottom()));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kRed, qMax<qreal>(1.5, w / 35), Qt::SolidLine, Qt::RoundCap));
     p.drawPath(path);
@@ -110,20 +111,23 @@ int main(int argc, char** argv) {
         ok = Save(icon, out.filePath("tarvo.png")) && ok;
     }
     const std::pair<const char*, Drawer> icons[] = {
-        {"new", [](QPainter& p) {
+        {"new",
+         [](QPainter& p) {
              Page(p);
              p.setPen(QPen(kTeal, 2));
              p.drawLine(QPointF(12.5, 11), QPointF(12.5, 19));
              p.drawLine(QPointF(8.5, 15), QPointF(16.5, 15));
          }},
-        {"open", [](QPainter& p) {
+        {"open",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(QColor(240, 200, 90));
              p.drawPolygon(QPolygonF({{2, 6}, {9, 6}, {11, 8}, {21, 8}, {21, 20}, {2, 20}}));
              p.setBrush(QColor(250, 220, 120));
              p.drawPolygon(QPolygonF({{5, 11}, {23, 11}, {20, 20}, {2, 20}}));
          }},
-        {"save", [](QPainter& p) {
+        {"save",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(kBlue);
              p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
@@ -132,7 +136,8 @@ int main(int argc, char** argv) {
              p.setBrush(QColor(210, 215, 225));
              p.drawRect(QRectF(6, 13, 12, 8));
          }},
-        {"delete", [](QPainter& p) {
+        {"delete",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(4, 3, 13, 17));
@@ -140,7 +145,8 @@ int main(int argc, char** argv) {
              p.drawLine(QPointF(11, 12), QPointF(21, 22));
              p.drawLine(QPointF(21, 12), QPointF(11, 22));
          }},
-        {"undo", [](QPainter& p) {
+        {"undo",
+         [](QPainter& p) {
              QPainterPath arc;
              arc.moveTo(6, 10);
              arc.cubicTo(10, 4, 21, 5, 20, 14);
@@ -152,7 +158,8 @@ int main(int argc, char** argv) {
              p.setBrush(kBlue);
              p.drawPolygon(QPolygonF({{2, 5}, {10, 7}, {4, 13}}));
          }},
-        {"print", [](QPainter& p) {
+        {"print",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(7, 2, 10, 8));
@@ -164,7 +171,8 @@ int main(int argc, char** argv) {
              p.drawLine(QPointF(8, 17), QPointF(16, 17));
              p.drawLine(QPointF(8, 19.5), QPointF(14, 19.5));
          }},
-        {"parameters", [](QPainter& p) {
+        {"parameters",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(3, 3, 18, 18));
@@ -173,7 +181,8 @@ int main(int argc, char** argv) {
              p.setPen(QPen(kBlue, 1.6));
              for (int i = 0; i < 4; ++i) p.drawLine(QPointF(12, 7 + 4 * i), QPointF(18, 7 + 4 * i));
          }},
-        {"prepare", [](QPainter& p) {
+        {"prepare",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1.2));
              p.setBrush(QColor(225, 230, 238));
              p.drawRect(QRectF(3, 5, 12, 14));
@@ -183,14 +192,16 @@ int main(int argc, char** argv) {
              p.drawArc(QRectF(13, 6, 8, 12), -60 * 16, 120 * 16);
              p.drawArc(QRectF(11, 3, 12, 18), -60 * 16, 120 * 16);
          }},
-        {"start", [](QPainter& p) {
+        {"start",
+         [](QPainter& p) {
              p.setPen(Qt::NoPen);
              p.setBrush(QColor(40, 150, 60));
              p.drawEllipse(QRectF(2, 2, 20, 20));
              p.setBrush(Qt::white);
              p.drawPolygon(QPolygonF({{9, 7}, {17, 12}, {9, 17}}));
          }},
-        {"about", [](QPainter& p) {
+        {"about",
+         [](QPainter& p) {
              p.setPen(Qt::NoPen);
              p.setBrush(kBlue);
              p.drawEllipse(QRectF(2, 2, 20, 20));
@@ -199,6 +210,7 @@ int main(int argc, char** argv) {
              p.drawRoundedRect(QRectF(10.5, 10, 3, 9), 1, 1);
          }},
     };
-    for (const auto& [name, draw] : icons) ok = Save(Icon(draw), out.filePath(QString("%1.png").arg(name))) && ok;
+    for (const auto& [name, draw] : icons)
+        ok = Save(Icon(draw), out.filePath(QString("%1.png").arg(name))) && ok;
     return ok ? 0 : 1;
 }

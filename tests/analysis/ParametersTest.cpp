@@ -63,13 +63,20 @@ TEST(ParameterRules, TextAfterLastBlankAndCoefficientText) {
         const char* afterBlank;
         const char* coefficient;
     } cases[] = {
-        {"1000 kg", "kg", "kg000"},         {"1000kg", "1000kg", "1000k"}, {"abc 1.02", "1.02", "1.020"},
-        {"0.98", "0.98", "0.980"},          {"1", "1", "10000"},           {"0.98765", "0.98765", "0.987"},
-        {"2024.05.01 12:30", "12:30", "12:30"}, {"a b ", "", "00000"},     {"", "", "00000"},
+        {"1000 kg", "kg", "kg000"},
+        {"1000kg", "1000kg", "1000k"},
+        {"abc 1.02", "1.02", "1.020"},
+        {"0.98", "0.98", "0.980"},
+        {"1", "1", "10000"},
+        {"0.98765", "0.98765", "0.987"},
+        {"2024.05.01 12:30", "12:30", "12:30"},
+        {"a b ", "", "00000"},
+        {"", "", "00000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CTarvoView::TextAfterLastBlank(c.text), c.afterBlank) << c.text;
-        EXPECT_EQ(CTarvoView::CoefficientText(CTarvoView::TextAfterLastBlank(c.text)), c.coefficient) << c.text;
+        EXPECT_EQ(CTarvoView::CoefficientText(CTarvoView::TextAfterLastBlank(c.text)), c.coefficient)
+            << c.text;
     }
 }
 
@@ -129,7 +136,8 @@ TEST_F(ParametersTest, TestModeCommandsSetTheModeAndTheCheckMarks) {
     const struct {
         void (CTarvoView::*command)();
         int mode;
-    } cases[] = {{&CTarvoView::OnTestModeFall, 2}, {&CTarvoView::OnTestModeMetering, 5},
+    } cases[] = {{&CTarvoView::OnTestModeFall, 2},
+                 {&CTarvoView::OnTestModeMetering, 5},
                  {&CTarvoView::OnTestModeRide, 1}};
     for (const auto& c : cases) {
         doc->m_workData.m_nTestMode = 1;

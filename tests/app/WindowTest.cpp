@@ -123,7 +123,8 @@ private slots:
     }
 
     void commandLineOptions() {
-        CommandLine c = ParseCommandLine({"a.lif", "--screenshot", "o.png", "--record", "3", "--mode", "fall"});
+        CommandLine c =
+            ParseCommandLine({"a.lif", "--screenshot", "o.png", "--record", "3", "--mode", "fall"});
         QVERIFY(c.error.isEmpty());
         QCOMPARE(c.file, QStringLiteral("a.lif"));
         QCOMPARE(c.screenshot, QStringLiteral("o.png"));
@@ -214,8 +215,8 @@ private slots:
             popups << a->text();
             walk(a->menu());
         }
-        QCOMPARE(popups, (QStringList{"文件(&File)", "编辑(&Edit)", "查看(&View)", "选择(&Option)", "串口(&Com)",
-                                      "帮助(&Help)"}));
+        QCOMPARE(popups, (QStringList{"文件(&File)", "编辑(&Edit)", "查看(&View)", "选择(&Option)",
+                                      "串口(&Com)", "帮助(&Help)"}));
         QCOMPARE(actual.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(actual[i].popup, expected[i].popup);
@@ -228,9 +229,20 @@ private slots:
     void toolbarTable() {
         Start();
         const QList<QPair<int, QString>> expected = {
-            {57600, "新建"},     {57601, "打开"},     {57603, "保存"},     {0, ""},         {57635, "剪切"},
-            {57643, "撤消"},     {0, ""},             {57607, "打印"},     {0, ""},         {32779, "基本参数"},
-            {32789, "准备记录"}, {32790, "开始试验"}, {0, ""},             {57664, "关于"},
+            {57600, "新建"},
+            {57601, "打开"},
+            {57603, "保存"},
+            {0, ""},
+            {57635, "剪切"},
+            {57643, "撤消"},
+            {0, ""},
+            {57607, "打印"},
+            {0, ""},
+            {32779, "基本参数"},
+            {32789, "准备记录"},
+            {32790, "开始试验"},
+            {0, ""},
+            {57664, "关于"},
         };
         const QList<QAction*> actions = Frame().ToolBar()->actions();
         QCOMPARE(actions.size(), expected.size());
@@ -357,8 +369,8 @@ private slots:
             QCOMPARE(settings.value(QString("Recent File List/File%1").arg(i + 1)).toString(), newest[i]);
         QStringList entries;
         for (QAction* a : Frame().FileMenu()->actions())
-            if (a->objectName().toInt() >= kFirstRecentFile && a->objectName().toInt() < kFirstRecentFile + 4 &&
-                a->isVisible())
+            if (a->objectName().toInt() >= kFirstRecentFile &&
+                a->objectName().toInt() < kFirstRecentFile + 4 && a->isVisible())
                 entries << a->text();
         QCOMPARE(entries.size(), 4);
         QCOMPARE(entries[0], "&1 " + paths[4]);
@@ -518,8 +530,8 @@ private slots:
         m_app->Doc().SetModifiedFlag(false);
         bool taken = false;
         std::thread second([&] { taken = CTarvoApp::HandOverToRunning(Path("handed.lif")); });
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->Doc().GetPathName() == QFile::encodeName(Path("handed.lif")).toStdString(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_app->Doc().GetPathName() == QFile::encodeName(Path("handed.lif")).toStdString(), 10000);
         second.join();
         QVERIFY(taken);
         QCOMPARE(Frame().windowTitle(), QStringLiteral("handed.lif - Quorvin电子"));
