@@ -1,0 +1,94 @@
+// Drill: the USB adapter is pulled out in the middle of a ride and of a
+// metering run. The collector simulator runs on a pseudo-terminal and makes
+// its device disappear; the program sees the real hang-up of the line. The
+// run must end, keep what was recorded as a new record, tell the user, close
+// the port and be ready for the next command; the record survives a save.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/RecordRun.h"
+#include "doc/TarvoDoc.h"
+#include "tests/support/FakeForm.h"
+#include "tests/support/SimProcess.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<std::string> simArgs;
+    bool metering;
+    int minSamples;  // kept before the line went dead
+};
+
+class DeviceVanishesDrill : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DeviceVanishesDrill, RunEndsRecordIsKeptUserIsTold) {
+    const Case& c = GetParam();
+    test::ScopedTempCwd cwd;
+    test::SimProcess sim(c.simArgs);
+    ASSERT_TRUE(sim.Ready());
+    test::ScopedEnv ports("TARVO_PORT_DIR", sim.Dir());
+
+    CTarvoDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    test::FakeForm form;
+    form.controlRects[1059] = Rect{100, 0, 600, 400};
+    auto view = std::make_unique<CTarvoView>(doc, form);
+    view->OnInitialUpdate();
+    view->m_nComPort = 1;
+    if (c.metering) view->OnTestModeMetering();
+
+    // The whole command as the toolbar starts it: the preparation first
+    // (the collector is still there), then the run on the real clock.
+    view->OnStartStop();
+    view->RunStartTestToEnd();
+
+    const CRecordRun* run = view->LastRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->End(), RunEnd::DeviceLost);
+    EXPECT_EQ(run->EndMessage(), CRecordRun::kDeviceLostMessage);  // the window shows it
+    EXPECT_FALSE(view->IsStartTestBusy());
+    EXPECT_FALSE(view->m_bRecording);
+    EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(form.texts[1109], "开始");
+
+    ASSERT_EQ(doc.m_nRecordCount, 1);
+    const int kept = static_cast<int>(doc.m_recordList.at(0)->m_dSampleZ[0]);
+    EXPECT_GE(kept, c.minSamples);
+    EXPECT_EQ(doc.m_recordList.at(0)->m_nTestMode, c.metering ? 5 : 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Kept means kept: the record goes to disk and comes back.
+    ASSERT_TRUE(doc.OnSaveDocument("after-unplug.lif").ok);
+    CTarvoDoc back;
+    ASSERT_TRUE(back.OnOpenDocument("after-unplug.lif").ok);
+    ASSERT_EQ(back.m_nRecordCount, 1);
+    EXPECT_EQ(back.m_recordList.at(0)->m_dSampleZ[0], kept);
+
+    // The next command finds no collector and says so; nothing more is recorded.
+    form.messages.clear();
+    view->OnStartStop();
+    view->RunStartTestToEnd();
+    EXPECT_EQ(view->LastRun()->End(), RunEnd::NotConnected);
+    EXPECT_FALSE(form.messages.empty());
+    EXPECT_EQ(doc.m_nRecordCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DeviceVanishesDrill,
+    ::testing::Values(
+        // The car starts after 1 s; the line dies 2.5 s into the run's
+        // stream, while the car is moving: the trigger has fired, so
+        // everything since it is kept.
+        Case{"Ride", {"--port", "1", "--scenario", "ride", "--rest-before", "1", "--vanish-at", "2.5"}, false, 1300},
+        // The strip chart runs until it is stopped; here the line dies.
+        Case{"Metering", {"--port", "1", "--scenario", "sine", "--vanish-at", "2"}, true, 100}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tarvo
