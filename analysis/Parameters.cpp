@@ -52,11 +52,16 @@ std::string ToGbk(const std::string& utf8) {
 // The C library's decimal conversion (leading blanks, sign, digits, point,
 // exponent; 0 when there is no number), but independent of the process
 // locale: the window's toolkit sets the user's locale, and a decimal comma
-// must not change a coefficient.
+// must not change a coefficient. "inf" and "nan" are no decimal numbers: a
+// typed "nan" would otherwise turn every figure into NaN.
 double ParseDecimal(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
+    const size_t mantissa = i < text.size() && text[i] == '-' ? i + 1 : i;
+    if (mantissa >= text.size() ||
+        !(std::isdigit(static_cast<unsigned char>(text[mantissa])) || text[mantissa] == '.'))
+        return 0.0;
     double value = 0.0;
     const char* first = text.data() + i;
     const char* last = text.data() + text.size();
