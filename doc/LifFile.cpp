@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "doc/LifArchive.h"
 
@@ -99,10 +100,23 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
     return DocResult::Fail(kMsgOpenFailed);
 }
 
-DocResult WriteLifFile(const std::string& path, const CTestDataList& list, int recordCount) {
+// A document opened through a symbolic link is saved into the file the link
+// points to: renaming over the link itself would leave the real file stale.
+std::string SaveTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;  // a dangling link is replaced by the document
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+DocResult WriteLifFile(const std::string& userPath, const CTestDataList& list, int recordCount) {
+    const std::string path = SaveTarget(userPath);
     std::string tmpPath;
     int fd = CreateTemporaryBeside(path, tmpPath);
-    if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, path, kMsgSaveFailed));
+    if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, userPath, kMsgSaveFailed));
 
     // A document saved over an existing file keeps that file's permissions.
     struct stat old {};
@@ -118,7 +132,7 @@ DocResult WriteLifFile(const std::string& path, const CTestDataList& list, int r
     if (!err && ::rename(tmpPath.c_str(), path.c_str()) != 0) err = errno;
     if (err) {
         ::unlink(tmpPath.c_str());
-        return DocResult::Fail(FileErrorMessage(err, path, kMsgSaveFailed));
+        return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed));
     }
     SyncDirectory(DirectoryOf(path));
     return DocResult::Ok();

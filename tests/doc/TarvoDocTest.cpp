@@ -187,6 +187,20 @@ TEST_F(TarvoDocFile, SaveKeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(std::filesystem::status("doc.lif").permissions(), std::filesystem::perms(0640));
 }
 
+// Saving through a link writes the file it points to and leaves the link.
+TEST_F(TarvoDocFile, SaveThroughASymbolicLinkUpdatesTheLinkedFile) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    std::filesystem::create_directory("real");
+    ASSERT_TRUE(doc.OnSaveDocument("real/doc.lif").ok);
+    std::filesystem::create_symlink("real/doc.lif", "link.lif");
+    doc.m_workData.CopyFrom(*MakeRecord(7, 100, 100, 100));
+    ASSERT_TRUE(doc.AddRecord());
+    ASSERT_TRUE(doc.OnSaveDocument("link.lif").ok);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.lif"));
+    EXPECT_EQ(test::ReadFile("real/doc.lif"), test::ReadFile("link.lif"));
+    EXPECT_GT(test::ReadFile("real/doc.lif").size(), 2u * 1920000u);
+}
+
 // Records 1..3 recorded the way a run ends: count up, placeholder out, copy in.
 class TarvoDocRecords : public ::testing::Test {
 protected:
