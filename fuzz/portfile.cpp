@@ -1,6 +1,6 @@
 // The port file "Comport.TXT" as the program reads it at start-up, with
-// arbitrary contents, followed by a write of the port it read (the menu's
-// choice) and a second read, which must give that port back.
+// arbitrary contents, followed by a write of a port over it (as after a
+// search) and a second read, which must give that port back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f->view->ReadPortFile();
     const int port = f->view->m_nComPort;
     if (size == 0 && port != 1) std::abort();
-    f->view->WritePortFile(port);
+    // The program itself only ever writes a port its search found (1..29);
+    // each must read back as itself over whatever the file held.
+    const int written = 1 + (port % 29 + 29) % 29;
+    f->view->WritePortFile(written);
     f->view->m_nComPort = -12345;
     f->view->ReadPortFile();
-    if (f->view->m_nComPort != port) std::abort();
+    if (f->view->m_nComPort != written) std::abort();
     return 0;
 }
