@@ -39,7 +39,24 @@ bool CTarvoView::IdentifyCollector() {
     m_comm.ReceiveText(0);
     m_comm.SendText(kCmdIdentify);
     Clock().SleepMs(5);
+    WaitForIdentifyAnswer();
     return m_comm.ReceiveText(8) == kIdentifyAnswer;
+}
+
+// The collector answers well within the 5 ms above on a direct serial line,
+// but a USB adapter's latency timer or a busy machine can hold the four bytes
+// back for longer. An answer that has not fully arrived gets a little more
+// time; one that is there is read exactly as before, and a silent port costs
+// at most the grace period.
+void CTarvoView::WaitForIdentifyAnswer() {
+    constexpr int kGraceMs = 50;
+    const int answerSize = static_cast<int>(sizeof(kIdentifyAnswer) - 1);
+    for (int waited = 0; waited < kGraceMs; ++waited) {
+        ISerialDevice* device = m_comm.Device();
+        const int queued = device ? device->QueuedBytes() : -1;
+        if (queued < 0 || queued >= answerSize) return;
+        Clock().SleepMs(1);
+    }
 }
 
 bool CTarvoView::ConnectCollector(int port) {

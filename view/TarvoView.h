@@ -105,6 +105,10 @@ public:
     // Paint handler: grid, time-scale caption and the shown record's curves
     // (view/CurveDisplay.cpp).
     void OnDraw(IDrawContext& dc);
+    // The first steps of painting, which touch controls only: the labels of
+    // the test mode and the record spin's range. A front end that keeps the
+    // graph in a backing image runs them on paints that need no redrawing.
+    void PaintControls();
     // Draws samples first..last-1 of the working record and the workspace
     // arrays. detail 0: raw curves only; above 0 also derived curves, markers
     // and the result panel. anchor is used by the metering compaction only.
@@ -138,6 +142,7 @@ public:
     // "H\r", discard, "R1B\r" on the open channel: true when the answer is
     // exactly "R81\r".
     bool IdentifyCollector();
+    void WaitForIdentifyAnswer();  // extra time for an answer still under way
     // Opens port, checks the collector, searches 1..29 if it does not answer
     // and remembers a port found by the search in "Comport.TXT". On success
     // the channel is open and ready for "S\r"; on failure the message has
@@ -147,6 +152,18 @@ public:
     // preparation engine (acquisition/Preparation.h) to its end; a window
     // that must stay responsive drives CPreparation itself.
     void OnPrepareRecord();
+    // Command 32789 for a front end with an event loop: StartPrepareRecord()
+    // begins the preparation and returns; PrepareRecordCycle() then does one
+    // receive cycle per call and returns false once the preparation has
+    // finished (halted, closed, repainted). False from the start when no
+    // collector answered (its message has been shown) or another
+    // acquisition is under way.
+    bool StartPrepareRecord();
+    bool PrepareRecordCycle();
+    std::unique_ptr<CPreparation> m_pPreparation;
+    // A preparation or a recording run is under way: only a key press on the
+    // form and the start/stop button may act.
+    bool IsAcquiring() const;
     // Serial-port menu COM1..COM9 (commands 32795.. , see ComPortCommandId).
     void OnComPort(int n);
     bool IsComPortChecked(int n) const;
