@@ -2,11 +2,39 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "app/Screenshot.h"
 #include "app/TarvoApp.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: tarvo [FILE.lif]\n"
+    "       tarvo --screenshot OUT.png [FILE.lif] [--record K] [--mode ride|fall|metering]\n"
+    "\n"
+    "The lift test program: records rides, brake tests and metering from the\n"
+    "collector on a serial port and keeps them in .lif documents.\n"
+    "\n"
+    "  FILE.lif               open this document (without it: a new document)\n"
+    "  --desktop              started from the desktop entry: work in the user's\n"
+    "                         own folder (sensor and port files live there)\n"
+    "  --no-single-instance   neither hand the file to a running program nor listen\n"
+    "  --screenshot OUT.png   draw the window into OUT.png and end\n"
+    "  --help                 this text\n"
+    "\n"
+    "Serial ports: COMn is $TARVO_PORT_DIR/COMn when TARVO_PORT_DIR is set.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so that it works without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     QApplication qapp(argc, argv);
     using namespace tarvo::app;
 
