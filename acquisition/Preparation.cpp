@@ -150,4 +150,22 @@ void CTarvoView::OnPrepareRecord() {
     CPreparation(*this).Run();
 }
 
+bool CTarvoView::StartPrepareRecord() {
+    if (IsAcquiring()) return false;
+    // Busy from the start: the key presses of the connection check count.
+    m_pPreparation = std::make_unique<CPreparation>(*this);
+    if (m_pPreparation->Start()) return true;
+    m_pPreparation->Finish();
+    m_pPreparation.reset();
+    return false;
+}
+
+bool CTarvoView::PrepareRecordCycle() {
+    if (!m_pPreparation) return false;
+    if (m_pPreparation->Cycle()) return true;
+    m_pPreparation->Finish();
+    m_pPreparation.reset();
+    return false;
+}
+
 }  // namespace tarvo

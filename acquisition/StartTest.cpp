@@ -24,11 +24,18 @@ bool CTarvoView::IsStartTestBusy() const {
     return m_pStartPreparation != nullptr || (m_pRun && m_pRun->IsActive());
 }
 
+bool CTarvoView::IsAcquiring() const {
+    return m_bRecording || m_bStarting || IsStartTestBusy() || m_pPreparation != nullptr;
+}
+
 bool CTarvoView::OnUpdateStartTest() const {
     return !IsStartTestBusy() && m_nRecord == GetDocument()->m_nRecordCount + 1;
 }
 
 void CTarvoView::OnStartStop() {
+    // The preparation started on its own listens to the keyboard only; a
+    // front end keeps the press until it has ended.
+    if (m_pPreparation) return;
     if (IsStartTestBusy()) {
         if (m_pRun && m_pRun->IsActive()) {
             m_bContinueRun = false;  // the run ends as cancelled at its next check
@@ -46,7 +53,7 @@ void CTarvoView::OnStartStop() {
 }
 
 void CTarvoView::OnStartTest() {
-    if (IsStartTestBusy()) return;
+    if (IsStartTestBusy() || m_pPreparation) return;
     m_bStarting = true;
     m_bCancelPending = false;
     if (!m_bPrepared) {

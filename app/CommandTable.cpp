@@ -325,11 +325,12 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          "准备记录新的试验数据\n准备记录",
          ":/prepare.png",
          Keys({QKeySequence("Ctrl+R")}),
-         [view] { view().OnPrepareRecord(); },
+         [frame] { frame().Runs().PrepareRecord(); },
          {},
          {},
          {}},
-        // The run is driven from the event loop by the frame's run driver.
+        // The preparation and the run are driven from the event loop by the
+        // frame's run driver.
         {32790,
          "CTarvoView::OnStartTest",
          "",

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -169,15 +170,15 @@ void CMainFrame::RunCommand(int id) {
     const CommandDef* c = Command(id);
     if (!c) return;
     m_lastHandler = QString::fromUtf8(c->handlerName);
-    if (c->enabled && !c->enabled()) return;
+    if (Busy() || (c->enabled && !c->enabled())) return;
     if (c->handler) c->handler();
     UpdateCommandUI();
 }
 
 void CMainFrame::UpdateCommandUI() {
-    // A run takes no command; the record spin waits for it as well.
-    const bool running = m_pRunDriver && m_pRunDriver->Busy();
-    if (CRecordSpin* spin = m_pForm->Spin()) spin->setEnabled(!running);
+    // A run takes no command; the record spin and the edits wait for it as well.
+    const bool running = Busy();
+    m_pForm->SetInputLocked(running);
     for (QAction* a : m_recentActions) a->setEnabled(!running);
     for (const CommandDef& c : m_commands) {
         QAction* a = Action(c.id);
@@ -246,12 +247,40 @@ CRunDriver& CMainFrame::Runs() {
         connect(m_pRunDriver, &CRunDriver::finished, this, [this](const QString& message) {
             if (!message.isEmpty()) ShowMessageBox(this, message, MsgType::Ok);
             UpdateCommandUI();
+            // After the event loop's turn: a queued start may begin at once.
+            QTimer::singleShot(0, this, [this] { RunIdleTasks(); });
         });
     }
     return *m_pRunDriver;
 }
 
+bool CMainFrame::Busy() const {
+    return m_pRunDriver && m_pRunDriver->Busy();
+}
+
+void CMainFrame::WhenIdle(std::function<void()> task) {
+    if (!Busy()) {
+        task();
+        return;
+    }
+    m_idleTasks.push_back(std::move(task));
+}
+
+void CMainFrame::RunIdleTasks() {
+    while (!m_idleTasks.empty() && !Busy()) {
+        std::function<void()> task = std::move(m_idleTasks.front());
+        m_idleTasks.erase(m_idleTasks.begin());
+        task();
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The window stays while the collector is streaming: its record would
+    // be lost and the collector left running. The user ends the run first.
+    if (Busy()) {
+        event->ignore();
+        return;
+    }
     if (!m_app.SaveModified()) {
         event->ignore();
         return;
@@ -261,11 +290,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    // No other document while a run records into this one.
+    if (event->mimeData()->hasUrls() && !Busy()) event->acceptProposedAction();
 }
 
 // A dropped file opens as the document, like Open; of several the first.
 void CMainFrame::dropEvent(QDropEvent* event) {
+    if (Busy()) return;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();

@@ -4,6 +4,7 @@
 // builds the bars, routes triggers and refreshes enabling and check marks.
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
 #include <vector>
 
 #include "app/CommandTable.h"
@@ -54,6 +55,11 @@ public:
     // While it is busy every command is disabled and only a key press on the
     // form and the start/stop button act.
     CRunDriver& Runs();
+    // A preparation or a run is under way.
+    bool Busy() const;
+    // Runs a task now, or once the preparation or run under way has ended
+    // (a file handed over by a second start).
+    void WhenIdle(std::function<void()> task);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +72,7 @@ private:
     void CreateMenu();
     void CreateToolBar();
     void CreateStatusBar();
+    void RunIdleTasks();
 
     CTarvoApp& m_app;
     CTarvoForm* m_pForm;
@@ -78,6 +85,7 @@ private:
     QString m_lastHandler;
     bool m_bClosingForExit = false;
     CRunDriver* m_pRunDriver = nullptr;
+    std::vector<std::function<void()>> m_idleTasks;
 };
 
 }  // namespace tarvo::app

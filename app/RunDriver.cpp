@@ -22,23 +22,45 @@ CRunDriver::CRunDriver(CTarvoView& view, QObject* parent) : QObject(parent), m_v
 }
 
 bool CRunDriver::Busy() const {
-    return m_bActive || m_view.IsStartTestBusy();
+    return m_bActive || m_view.IsAcquiring();
 }
 
 void CRunDriver::StartTest() {
     if (Busy()) return;
     m_view.OnStartTest();
-    Begin();
+    Begin(Job::StartTest);
 }
 
 void CRunDriver::StartStop() {
+    if (m_bActive && m_job == Job::Prepare) {
+        // As the click waited for the preparation before: the run starts
+        // after it, with the zero levels just measured.
+        m_bStartQueued = true;
+        return;
+    }
     const bool wasBusy = Busy();
     m_view.OnStartStop();
-    if (!wasBusy) Begin();
+    if (!wasBusy) Begin(Job::StartTest);
 }
 
-void CRunDriver::Begin() {
-    if (!m_view.IsStartTestBusy()) {
+void CRunDriver::PrepareRecord() {
+    if (Busy()) return;
+    m_bStartQueued = false;
+    m_view.StartPrepareRecord();
+    Begin(Job::Prepare);
+}
+
+bool CRunDriver::JobBusy() const {
+    return m_job == Job::Prepare ? m_view.m_pPreparation != nullptr : m_view.IsStartTestBusy();
+}
+
+bool CRunDriver::Cycle() {
+    return m_job == Job::Prepare ? m_view.PrepareRecordCycle() : m_view.StartTestCycle();
+}
+
+void CRunDriver::Begin(Job job) {
+    m_job = job;
+    if (!JobBusy()) {
         // No collector: its message has been shown and nothing is recorded.
         emit finished(QString());
         emit busyChanged(false);
@@ -53,7 +75,7 @@ void CRunDriver::Begin() {
 void CRunDriver::Pump() {
     if (!m_bActive) return;
     for (int i = 0; i < kMaxCyclesPerWake; ++i) {
-        if (!m_view.StartTestCycle()) {
+        if (!Cycle()) {
             End();
             return;
         }
@@ -81,10 +103,15 @@ void CRunDriver::End() {
     m_timer.stop();
     delete m_notifier;
     m_fd = -1;
-    const CRecordRun* run = m_view.LastRun();
+    // The preparation shows its own messages; a run's ending is told here.
+    const CRecordRun* run = m_job == Job::StartTest ? m_view.LastRun() : nullptr;
     const std::string message = run ? run->EndMessage() : std::string();
     emit busyChanged(false);
     emit finished(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    if (m_job == Job::Prepare && m_bStartQueued) {
+        m_bStartQueued = false;
+        StartStop();
+    }
 }
 
 }  // namespace tarvo::app

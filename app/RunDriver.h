@@ -1,6 +1,7 @@
 #pragma once
-// Drives the start-test command (the preparation, then the recording run) from
-// the window's event loop: a socket notifier on the port wakes it when frames
+// Drives the start-test command (the preparation, then the recording run) and
+// the preparation started on its own (command 32789) from the window's event
+// loop: a socket notifier on the port wakes it when frames
 // arrive and a short timer keeps the time limits and the key check going when
 // none do. No nested event loop and no busy waiting: between cycles the event
 // loop paints the growing curves and delivers the key presses and the
@@ -25,6 +26,9 @@ public:
     // from the event loop.
     void StartTest();
     void StartStop();
+    // Command 32789: the preparation alone. A press of the start/stop button
+    // while it runs is kept and starts the run once it has ended.
+    void PrepareRecord();
     bool Busy() const;
 
 signals:
@@ -35,7 +39,11 @@ signals:
     void finished(const QString& message);
 
 private:
-    void Begin();
+    enum class Job { StartTest, Prepare };
+
+    void Begin(Job job);
+    bool JobBusy() const;
+    bool Cycle();
     void Pump();
     void Watch();
     void End();
@@ -45,6 +53,8 @@ private:
     int m_fd = -1;
     QTimer m_timer;
     bool m_bActive = false;
+    Job m_job = Job::StartTest;
+    bool m_bStartQueued = false;
 };
 
 }  // namespace tarvo::app

@@ -384,12 +384,16 @@ void CTarvoApp::OnInstanceConnection() {
             if (path.isEmpty() || !QDir::isAbsolutePath(path)) return;
             // Opened from the event loop, not inside the socket's signal: the
             // save question may open a dialog.
+            // A run in progress records into the present document: the file
+            // opens once it has ended.
             QTimer::singleShot(0, this, [this, path] {
                 m_pFrame->showNormal();
                 m_pFrame->raise();
                 m_pFrame->activateWindow();
-                OpenDocumentFile(path);
-                m_pFrame->UpdateCommandUI();
+                m_pFrame->WhenIdle([this, path] {
+                    OpenDocumentFile(path);
+                    m_pFrame->UpdateCommandUI();
+                });
             });
         });
     }

@@ -68,6 +68,11 @@ CTarvoForm::CTarvoForm(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     CreateControls();
     m_pCanvas = std::make_unique<CGraphCanvas>(size());
+    // Curves drawn outside painting (a run's growing curves, a record drawn
+    // on its selection) are shown with the next pass of the event loop.
+    m_pCanvas->SetDrawnHandler([this] {
+        if (!m_bPainting) update(GraphArea());
+    });
 }
 
 CTarvoForm::~CTarvoForm() = default;
@@ -194,13 +199,36 @@ Rect CTarvoForm::ControlRect(int id) const {
     return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+// The view asks for its paint handler this way. Any other paint of the form
+// (an expose, a control changing its text) only shows the backing image, so
+// curves drawn into it outside painting are not covered by a fresh grid.
 void CTarvoForm::InvalidateRect(const Rect& rect, bool /*erase*/) {
+    m_bRedrawPending = true;
     update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
 void CTarvoForm::UpdateWindow() {
     // A repaint asked for from inside the paint handler is already under way.
-    if (!m_bPainting) repaint();
+    if (m_bPainting) return;
+    // The paint handler runs now even when the form is not on screen yet:
+    // what is drawn right after (a metering sweep, a record's curves) must
+    // come after it, never be covered by it later.
+    if (m_bRedrawPending) Redraw();
+    repaint();
+}
+
+void CTarvoForm::Redraw() {
+    const bool wasPainting = m_bPainting;
+    m_bPainting = true;
+    m_bRedrawPending = false;
+    m_pView->OnDraw(m_pCanvas->Context());
+    m_bPainting = wasPainting;
+}
+
+QRect CTarvoForm::GraphArea() const {
+    if (!m_pView) return rect();
+    const Rect& g = m_pView->m_rcGraph;
+    return QRect(g.left, g.top, g.Width() + 1, g.Height() + 1);
 }
 
 MsgAnswer CTarvoForm::MessageBox(const std::string& utf8, MsgType type) {
@@ -229,7 +257,10 @@ void CTarvoForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!m_pView) return;
     m_bPainting = true;
-    m_pView->OnDraw(m_pCanvas->Context());
+    if (m_bRedrawPending)
+        Redraw();
+    else
+        m_pView->PaintControls();
     m_bPainting = false;
     QPainter painter(this);
     painter.setClipRegion(event->region());
@@ -237,7 +268,9 @@ void CTarvoForm::paintEvent(QPaintEvent* event) {
 }
 
 void CTarvoForm::mousePressEvent(QMouseEvent* event) {
-    if (m_pView && event->button() == Qt::LeftButton) {
+    // While a preparation or a run is under way a click on the graph must not
+    // scroll or rescale the live view: only keys and the start/stop button act.
+    if (m_pView && event->button() == Qt::LeftButton && !m_pView->IsAcquiring()) {
         QPoint p = event->position().toPoint();
         m_pView->OnLButtonDown(0, Point{p.x(), p.y()});
     }
@@ -246,13 +279,28 @@ void CTarvoForm::mousePressEvent(QMouseEvent* event) {
 
 // While a preparation or recording run is under way it takes the key presses
 // addressed to the form one at a time; at other times keys are not kept, so
-// a run never sees a key typed long before it started.
+// a run never sees a key typed long before it started. A key taken for the
+// run does not reach the control as well: typing into an edit must not
+// change the record that is being recorded.
 bool CTarvoForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && m_pView && (m_pView->m_bRecording || m_pView->m_bStarting)) {
+    if (event->type() == QEvent::KeyPress && m_pView && m_pView->IsAcquiring()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (m_keys.size() < 64) m_keys.push_back(key->key());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CTarvoForm::SetInputLocked(bool locked) {
+    if (locked == m_bInputLocked) return;
+    m_bInputLocked = locked;
+    if (m_pSpin) m_pSpin->setEnabled(!locked);
+    // Read-only rather than disabled, so the figures stay readable; pasting,
+    // dropping and composed input are refused as typing is.
+    for (const FormControlDef& def : FormControls()) {
+        QLineEdit* edit = def.kind == FormControlKind::Edit ? Edit(def.id) : nullptr;
+        if (edit) edit->setReadOnly(locked || (def.flags & kReadOnly));
+    }
 }
 
 }  // namespace tarvo::app

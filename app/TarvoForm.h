@@ -36,6 +36,9 @@ public:
     QWidget* Control(int id) const;
     QLineEdit* Edit(int id) const;
     CRecordSpin* Spin() const { return m_pSpin; }
+    // While a preparation or a run is under way the record spin and the
+    // edits take no input (keys go to the run instead).
+    void SetInputLocked(bool locked);
 
     // ---- IFormControls ----------------------------------------------------
     void SetControlText(int id, const std::string& utf8) override;
@@ -65,6 +68,9 @@ private:
     // Runs the view's change handler of an edit. Program writes reach it too,
     // except for the sensor coefficient edits, whose rule is for typing only.
     void NotifyChange(int id, bool byUser);
+    // Runs the view's paint handler into the backing image.
+    void Redraw();
+    QRect GraphArea() const;
 
     std::map<int, QWidget*> m_controls;
     CRecordSpin* m_pSpin = nullptr;
@@ -74,6 +80,9 @@ private:
     std::set<int> m_notifying;
     std::deque<int> m_keys;
     bool m_bPainting = false;
+    // The view asked for its paint handler (the first paint needs it too).
+    bool m_bRedrawPending = true;
+    bool m_bInputLocked = false;
 };
 
 }  // namespace tarvo::app

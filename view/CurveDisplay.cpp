@@ -86,10 +86,14 @@ void CTarvoView::DrawTimeScaleCaption(IDrawContext& dc) {
     dc.TextOut(m_rcGraph.left + 65, m_rcGraph.top + 10, m_strTimeScale);
 }
 
+void CTarvoView::PaintControls() {
+    ApplyPaintLabels();
+    Form().SetSpinRange(kSpinRecord, 1, GetDocument()->m_nRecordCount + 1);
+}
+
 void CTarvoView::OnDraw(IDrawContext& dc) {
     CTarvoDoc* doc = GetDocument();
-    ApplyPaintLabels();
-    Form().SetSpinRange(kSpinRecord, 1, doc->m_nRecordCount + 1);
+    PaintControls();
 
     Rect rc = dc.DPtoLP(m_rcGraph);
     dc.SetTextColor(kGraphTextColor);

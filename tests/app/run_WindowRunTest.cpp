@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "app/AppStrings.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "app/RecordSpin.h"
 #include "app/RunDriver.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
@@ -31,12 +35,36 @@ static std::string BinaryDir() {
 using namespace tarvo;
 using namespace tarvo::app;
 
+// Pixels of the graph in one pen colour (blue raw curves, red derived ones).
+static int CountGraphPixels(const QImage& shot, const Rect& g, bool blue) {
+    int n = 0;
+    for (int y = g.top; y < g.bottom; ++y)
+        for (int x = g.left; x < g.right; ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const int strong = blue ? qBlue(p) : qRed(p);
+            const int other1 = blue ? qRed(p) : qGreen(p);
+            const int other2 = blue ? qGreen(p) : qBlue(p);
+            if (strong > 200 && other1 < 60 && other2 < 60) ++n;
+        }
+    return n;
+}
+
 class WindowRunTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
     QStringList m_messages;
+
+    // The program on the simulated collector, its document unmodified.
+    void Start(const test::SimProcess& collector) {
+        QVERIFY(collector.Ready());
+        CommandLine cmd;
+        cmd.noInstance = true;
+        m_app = std::make_unique<CTarvoApp>();
+        QVERIFY(m_app->InitInstance(cmd));
+        m_app->Doc().SetModifiedFlag(false);
+    }
 
 private slots:
     void init() {
@@ -119,6 +147,155 @@ private slots:
                                            .arg(g.bottom)
                                            .arg(shot.width())
                                            .arg(shot.height())));
+    }
+
+    // The raw curves grow on screen while the ride is still recording, even
+    // though the button's caption and the panel repaint the form meanwhile.
+    void curvesGrowOnScreenDuringTheRide() {
+        test::SimProcess collector({"--scenario", "ride", "--speed", "1.75", "--distance", "8"});
+        QVERIFY(collector.Ready());
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+
+        CommandLine cmd;
+        cmd.noInstance = true;
+        m_app = std::make_unique<CTarvoApp>();
+        QVERIFY(m_app->InitInstance(cmd));
+        CMainFrame& frame = m_app->Frame();
+        CTarvoForm& form = frame.Form();
+        CTarvoView& view = m_app->View();
+        const Rect g = view.m_rcGraph;
+        QCOMPARE(CountGraphPixels(form.grab().toImage(), g, true), 0);
+
+        QTest::mouseClick(qobject_cast<QPushButton*>(form.Control(1109)), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(view.LastRun() && view.LastRun()->Stats().triggerSample > 0, 20000);
+        // About a second of movement: a few hundred pixels of raw curves.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_app->Doc().m_workData.m_dSampleZ[0] - view.LastRun()->Stats().triggerSample > 800 ||
+                !frame.Runs().Busy(),
+            10000);
+        QVERIFY(frame.Runs().Busy());
+        QVERIFY(view.m_bRecording);
+        // A repaint of the whole form, as an expose would ask for.
+        form.update();
+        QTest::qWait(50);
+        const QImage mid = form.grab().toImage();
+        if (qEnvironmentVariableIsSet("TARVO_KEEP_SHOT"))
+            mid.save(qEnvironmentVariable("TARVO_KEEP_SHOT") + ".mid.png");
+        const int blue = CountGraphPixels(mid, g, true);
+        QVERIFY2(blue > 100, qPrintable(QStringLiteral("%1 blue pixels mid-run").arg(blue)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 40000);
+        QCOMPARE(static_cast<int>(view.LastRun()->End()), static_cast<int>(RunEnd::Finished));
+        QVERIFY(CountGraphPixels(form.grab().toImage(), g, false) > 200);
+    }
+
+    // While a ride records, the graph does not scroll or rescale on a click,
+    // no command, file drop or close is taken, the spin and the edits take no
+    // input; a key typed into an edit cancels the run without changing the
+    // edit or the record.
+    void onlyAKeyOrTheButtonActsWhileRecording() {
+        test::SimProcess collector({"--scenario", "ride", "--speed", "1.75", "--distance", "8"});
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        Start(collector);
+        CMainFrame& frame = m_app->Frame();
+        CTarvoForm& form = frame.Form();
+        CTarvoView& view = m_app->View();
+        QLineEdit* mass = form.Edit(1019);
+        const QString massBefore = mass->text();
+
+        QTest::mouseClick(qobject_cast<QPushButton*>(form.Control(1109)), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(view.LastRun() && view.m_bRecording, 10000);
+        QVERIFY(!view.m_bPrepared);  // the run's own preparation is done
+
+        const Rect g = view.m_rcGraph;
+        const QString scale = QString::fromStdString(view.m_strTimeScale);
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(g.left + 20, g.top + 100));
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(g.left + 100, g.top + 100));
+        QCOMPARE(view.m_nViewStart, 0);
+        QCOMPARE(QString::fromStdString(view.m_strTimeScale), scale);
+
+        for (QAction* a : frame.findChildren<QAction*>())
+            if (!a->objectName().isEmpty()) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(!form.Spin()->isEnabled());
+        QVERIFY(mass->isReadOnly());
+        frame.RunCommand(57600);  // as a menu item would, were it enabled
+        QCOMPARE(m_app->Doc().m_nRecordCount, 0);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_dir->filePath("other.lif"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!frame.close());
+        QVERIFY(frame.Runs().Busy());
+
+        QTest::keyClick(mass, Qt::Key_7);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 5000);
+        QCOMPARE(static_cast<int>(view.LastRun()->End()), static_cast<int>(RunEnd::Cancelled));
+        QCOMPARE(mass->text(), massBefore);
+        QCOMPARE(QString::fromStdString(m_app->Doc().GetRecord(0)->m_strTestMass), massBefore);
+        QVERIFY(!mass->isReadOnly());
+        QVERIFY(form.Spin()->isEnabled());
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    // Command 32789 returns at once and the preparation runs from the event
+    // loop, the commands waiting meanwhile; its outcome is the blocking
+    // command's: the new slot shown, the document modified, zero levels and
+    // counts per g measured.
+    void preparationRunsFromTheEventLoop() {
+        test::SimProcess collector({"--scenario", "ride"});
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        Start(collector);
+        CMainFrame& frame = m_app->Frame();
+        CTarvoView& view = m_app->View();
+        CTarvoDoc& doc = m_app->Doc();
+        doc.m_workData.m_nFullScaleZ = 1;
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+        frame.RunCommand(32789);
+        QVERIFY(frame.Runs().Busy());
+        QVERIFY(!view.m_bPrepared);
+        QVERIFY(!frame.Action(32790)->isEnabled());
+        QVERIFY(frame.Form().Edit(1019)->isReadOnly());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 5000);
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));  // the event loop went on
+
+        QCOMPARE(m_messages, QStringList());
+        QVERIFY(view.m_bPrepared);
+        QCOMPARE(doc.m_nCurRecord, 1);
+        QCOMPARE(frame.Form().GetControlText(1015), std::string("1"));
+        QVERIFY(doc.IsModified());
+        // At rest the simulated vertical axis reads one g (4096 counts) above 8192.
+        QVERIFY2(std::abs(view.m_dZeroZ - 12288) < 4, qPrintable(QString::number(view.m_dZeroZ)));
+        QCOMPARE(doc.m_workData.m_nFullScaleZ, static_cast<int>(view.m_dZeroZ - 8192));
+        QCOMPARE(collector.Logged("CMD"), (std::vector<std::string>{"H", "R1B", "S", "H"}));
+        QVERIFY(frame.Action(32790)->isEnabled());
+        QVERIFY(!frame.Form().Edit(1019)->isReadOnly());
+    }
+
+    // The start/stop button pressed while the preparation runs on its own
+    // starts the run once it has ended, on the zero levels just measured.
+    void startPressedDuringThePreparationFollowsIt() {
+        test::SimProcess collector({"--scenario", "ride"});
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        Start(collector);
+        CMainFrame& frame = m_app->Frame();
+        auto* button = qobject_cast<QPushButton*>(frame.Form().Control(1109));
+
+        frame.RunCommand(32789);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->View().LastRun() && m_app->View().m_bRecording, 5000);
+        QCOMPARE(button->text(), QStringLiteral("结束"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 5000);
+        QCOMPARE(static_cast<int>(m_app->View().LastRun()->End()), static_cast<int>(RunEnd::Cancelled));
+        QCOMPARE(m_app->Doc().m_nRecordCount, 1);
+        QVERIFY(collector.WaitLogged("CMD", 8));
+        QCOMPARE(collector.Logged("CMD"),
+                 (std::vector<std::string>{"H", "R1B", "S", "H", "H", "R1B", "S", "H"}));
     }
 };
 
