@@ -47,26 +47,6 @@ constexpr int kMeteringAnchor = 400;
 // frame loop stops taking frames there rather than writing past the array.
 constexpr int kMeteringMaxSamples = (kSampleCapacity - 1) / 10 + 25 - 1;
 
-// Records keep GBK bytes; the edits hold UTF-8. A character GBK lacks
-// becomes '?' rather than losing the whole text.
-std::string EditTextAsGbk(const std::string& utf8) {
-    if (auto whole = Utf8ToGbk(utf8)) return *whole;
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t len = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 1;
-        if (i + len > utf8.size()) len = utf8.size() - i;
-        auto one = Utf8ToGbk(std::string_view(utf8).substr(i, len));
-        out += one ? *one : std::string("?");
-        i += len;
-    }
-    return out;
-}
-
 // A run never stores the figures of the record shown before it: a cancelled
 // run is stored without analysis and would otherwise carry them along, and
 // the fall metrics read m_fAccZ before the run has filtered anything.
@@ -467,10 +447,10 @@ void CRecordRun::CommonEnd() {
     doc.m_nCurRecord = v.m_nRecord;
 
     IFormControls& form = v.Form();
-    work.m_strTestMass = EditTextAsGbk(form.GetControlText(kEditTestMass));
-    work.m_strTestDate = EditTextAsGbk(form.GetControlText(kEditTestDate));
-    work.m_strStartFloor = EditTextAsGbk(form.GetControlText(kEditStartFloor));
-    work.m_strTargetFloor = EditTextAsGbk(form.GetControlText(kEditTargetFloor));
+    work.m_strTestMass = Utf8ToGbkLossy(form.GetControlText(kEditTestMass));
+    work.m_strTestDate = Utf8ToGbkLossy(form.GetControlText(kEditTestDate));
+    work.m_strStartFloor = Utf8ToGbkLossy(form.GetControlText(kEditStartFloor));
+    work.m_strTargetFloor = Utf8ToGbkLossy(form.GetControlText(kEditTargetFloor));
 
     form.SetSpinRange(kSpinRecord, 1, doc.m_nRecordCount + 1);
     // Appended first and only then the placeholder of a new document taken

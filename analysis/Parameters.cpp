@@ -29,26 +29,6 @@ constexpr int kCmdModeRide = 32804;
 constexpr int kCmdModeFall = 32808;
 constexpr int kCmdModeMetering = 32805;
 
-// Records keep GBK bytes. A character GBK lacks becomes '?' rather than
-// losing the whole text.
-std::string ToGbk(const std::string& utf8) {
-    if (auto whole = Utf8ToGbk(utf8)) return *whole;
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t len = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 1;
-        if (i + len > utf8.size()) len = utf8.size() - i;
-        auto one = Utf8ToGbk(std::string_view(utf8).substr(i, len));
-        out += one ? *one : std::string("?");
-        i += len;
-    }
-    return out;
-}
-
 // The C library's decimal conversion (leading blanks, sign, digits, point,
 // exponent; 0 when there is no number), but independent of the process
 // locale: the window's toolkit sets the user's locale, and a decimal comma
@@ -116,21 +96,23 @@ std::string CTarvoView::CoefficientText(const std::string& text) {
 // ---- the four texts -------------------------------------------------------
 
 void CTarvoView::OnChangeTestMass() {
-    GetDocument()->m_workData.m_strTestMass = TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTestMass)));
+    GetDocument()->m_workData.m_strTestMass =
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTestMass)));
 }
 
 void CTarvoView::OnChangeTestDate() {
-    GetDocument()->m_workData.m_strTestDate = TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTestDate)));
+    GetDocument()->m_workData.m_strTestDate =
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTestDate)));
 }
 
 void CTarvoView::OnChangeStartFloor() {
     GetDocument()->m_workData.m_strStartFloor =
-        TextAfterLastBlank(ToGbk(Form().GetControlText(kEditStartFloor)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditStartFloor)));
 }
 
 void CTarvoView::OnChangeTargetFloor() {
     GetDocument()->m_workData.m_strTargetFloor =
-        TextAfterLastBlank(ToGbk(Form().GetControlText(kEditTargetFloor)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTargetFloor)));
 }
 
 // ---- sensor coefficients and gravity ----------------------------------------
@@ -143,7 +125,7 @@ namespace {
 // as they were.
 void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float& docCoef, float& viewCoef) {
     std::string five = CTarvoView::CoefficientText(
-        CTarvoView::TextAfterLastBlank(ToGbk(view.Form().GetControlText(editId))));
+        CTarvoView::TextAfterLastBlank(Utf8ToGbkLossy(view.Form().GetControlText(editId))));
     if (int err = OverwriteStart(fileName, five)) {
         view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::Ok);
         return;
@@ -168,7 +150,7 @@ void CTarvoView::OnChangeCoefY() {
 }
 
 void CTarvoView::OnChangeGravity() {
-    float value = static_cast<float>(ParseDecimal(ToGbk(Form().GetControlText(kEditGravity))));
+    float value = static_cast<float>(ParseDecimal(Utf8ToGbkLossy(Form().GetControlText(kEditGravity))));
     GetDocument()->m_workData.m_fGravity = value;
     m_fGravity = value;
 }

@@ -79,6 +79,25 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
     return out;
 }
 
+std::string Utf8ToGbkLossy(std::string_view utf8) {
+    if (auto whole = Utf8ToGbk(utf8)) return *whole;
+    // One character at a time, each by the length its lead byte announces.
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t len = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 1;
+        if (i + len > utf8.size()) len = utf8.size() - i;
+        auto one = Utf8ToGbk(utf8.substr(i, len));
+        out += one ? *one : std::string("?");
+        i += len;
+    }
+    return out;
+}
+
 std::string Utf16LeToGbkLossy(std::string_view utf16le) {
     // Decode to UTF-32 first, so that a character GBK lacks can be replaced
     // one at a time while the rest converts exactly.

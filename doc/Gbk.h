@@ -16,6 +16,10 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 // shows what can be shown.
 std::string GbkToUtf8Lossy(std::string_view gbk);
 
+// An edit's UTF-8 text as the GBK a record keeps: a character GBK lacks (or
+// a damaged UTF-8 sequence) becomes '?' rather than losing the whole text.
+std::string Utf8ToGbkLossy(std::string_view utf8);
+
 // UTF-16LE units (as some files carry them) to GBK; characters GBK lacks
 // become '?', as the code-page conversion of the original platform did.
 std::string Utf16LeToGbkLossy(std::string_view utf16le);

@@ -24,5 +24,24 @@ TEST(Gbk, LossyConversionKeepsWhatIsReadable) {
     EXPECT_EQ(GbkToUtf8Lossy("\xca\xd4\xd1"), "试\xEF\xBF\xBD");
 }
 
+TEST(Gbk, EditTextToGbkReplacesOnlyWhatGbkLacks) {
+    const struct {
+        const char* utf8;
+        const char* gbk;
+    } cases[] = {
+        {"1000kg", "1000kg"},
+        {"试验", "\xca\xd4\xd1\xe9"},
+        {"a\xf0\x9f\x98\x80"
+         "b",
+         "a?b"},                  // no GBK code for the emoji
+        {"试\xe9", "\xca\xd4?"},  // a sequence cut short
+        {"\xff"
+         "1",
+         "?1"},  // no lead byte at all
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToGbkLossy(c.utf8), c.gbk) << c.utf8;
+}
+
 }  // namespace
 }  // namespace tarvo
