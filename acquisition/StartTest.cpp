@@ -64,13 +64,18 @@ void CTarvoView::OnStartTest() {
         m_pStartPreparation->Finish();
         m_pStartPreparation.reset();
     }
+    BeginRecordRun();
+}
+
+bool CTarvoView::BeginRecordRun() {
     m_bPrepared = false;
     m_pRun = std::make_unique<CRecordRun>(*this, Clock());
     if (!m_pRun->Start()) {
         m_bStarting = false;
-        return;
+        return false;
     }
     if (m_bCancelPending) m_bContinueRun = false;
+    return true;
 }
 
 bool CTarvoView::StartTestCycle() {
@@ -80,14 +85,7 @@ bool CTarvoView::StartTestCycle() {
         m_pStartPreparation.reset();
         // Measured, failed or cancelled with the space bar: the run starts
         // in every case, with the calibration in force.
-        m_bPrepared = false;
-        m_pRun = std::make_unique<CRecordRun>(*this, Clock());
-        if (!m_pRun->Start()) {
-            m_bStarting = false;
-            return false;
-        }
-        if (m_bCancelPending) m_bContinueRun = false;
-        return true;
+        return BeginRecordRun();
     }
     if (!m_pRun || !m_pRun->IsActive()) return false;
     if (m_pRun->Cycle()) return true;

@@ -183,6 +183,9 @@ public:
     void OnStartTest();              // command 32790 (toolbar, Ctrl+T)
     bool OnUpdateStartTest() const;  // enabled on the empty slot only
     bool StartTestCycle();
+    // The run of the start-test command after the preparation (if any):
+    // false when no collector answered.
+    bool BeginRecordRun();
     bool IsStartTestBusy() const;
     // The descriptor of the open port to wait on, or -1.
     int StartTestPollFd() const;
