@@ -13,50 +13,12 @@
 #include "analysis/Numeric.h"
 #include "doc/TarvoDoc.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {
 namespace {
-
-class NullContext : public IDrawContext {
-public:
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    Pen SelectPen(const Pen& p) override { return p; }
-    Brush SelectBrush(const Brush& b) override { return b; }
-    Font SelectFont(const Font& f) override { return f; }
-    void FillRect(const Rect&, const Brush&) override {}
-    void Rectangle(const Rect&) override {}
-    Rgb SetBkColor(Rgb c) override { return c; }
-    Rgb SetTextColor(Rgb c) override { return c; }
-    BkMode SetBkMode(BkMode m) override { return m; }
-    void TextOut(int, int, const std::string&) override {}
-};
-
-// A form nobody sees: the analysis writes its panel texts here.
-class HeadlessForm : public IFormControls {
-public:
-    void SetControlText(int id, const std::string& utf8) override { m_texts[id] = utf8; }
-    std::string GetControlText(int id) const override {
-        auto it = m_texts.find(id);
-        return it == m_texts.end() ? std::string() : it->second;
-    }
-    void SetSpinRange(int, int, int) override {}
-    Rect ControlRect(int) const override { return {}; }
-    void InvalidateRect(const Rect&, bool) override {}
-    void UpdateWindow() override {}
-    MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::fprintf(stderr, "%s\n", utf8.c_str());
-        return MsgAnswer::Ok;
-    }
-    IDrawContext* GetGraphContext() override { return &m_graph; }
-    bool TakeKeyPress(int&) override { return false; }
-
-private:
-    std::map<int, std::string> m_texts;
-    NullContext m_graph;
-};
 
 int Fail(const char* command, const std::string& message) {
     std::fprintf(stderr, "tarvo-cli %s: %s\n", command, message.c_str());

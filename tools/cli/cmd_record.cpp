@@ -22,6 +22,7 @@
 #include "doc/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 
@@ -32,21 +33,6 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) {
     g_interrupted = 1;
 }
-
-class NullContext : public IDrawContext {
-public:
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    Pen SelectPen(const Pen& p) override { return p; }
-    Brush SelectBrush(const Brush& b) override { return b; }
-    Font SelectFont(const Font& f) override { return f; }
-    void FillRect(const Rect&, const Brush&) override {}
-    void Rectangle(const Rect&) override {}
-    Rgb SetBkColor(Rgb c) override { return c; }
-    Rgb SetTextColor(Rgb c) override { return c; }
-    BkMode SetBkMode(BkMode m) override { return m; }
-    void TextOut(int, int, const std::string&) override {}
-};
 
 // The form of a run nobody watches. The graph has the size of the window's,
 // so that metering sweeps end where they would on screen. Ctrl+C or the
@@ -99,7 +85,7 @@ private:
     std::int64_t m_tStart;
     bool m_pressed = false;
     std::map<int, std::string> m_texts;
-    NullContext m_graph;
+    NullDrawContext m_graph;
 };
 
 int Fail(const std::string& message) {

@@ -16,60 +16,13 @@
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/HeadlessForm.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {
 namespace {
 
 constexpr int kRecordEdit = 1015;
-
-// Drawing on the form's graph goes nowhere without a window.
-class NullDrawContext : public IDrawContext {
-public:
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    Pen SelectPen(const Pen& p) override { return std::exchange(m_pen, p); }
-    Brush SelectBrush(const Brush& b) override { return std::exchange(m_brush, b); }
-    Font SelectFont(const Font& f) override { return std::exchange(m_font, f); }
-    void FillRect(const Rect&, const Brush&) override {}
-    void Rectangle(const Rect&) override {}
-    Rgb SetBkColor(Rgb c) override { return std::exchange(m_bk, c); }
-    Rgb SetTextColor(Rgb c) override { return std::exchange(m_text, c); }
-    BkMode SetBkMode(BkMode m) override { return std::exchange(m_mode, m); }
-    void TextOut(int, int, const std::string&) override {}
-
-private:
-    Pen m_pen{};
-    Brush m_brush{};
-    Font m_font{};
-    Rgb m_bk{};
-    Rgb m_text{};
-    BkMode m_mode = BkMode::Opaque;
-};
-
-// The form's controls as plain texts; the view reads back what it wrote.
-class HeadlessForm : public IFormControls {
-public:
-    void SetControlText(int id, const std::string& utf8) override { m_texts[id] = utf8; }
-    std::string GetControlText(int id) const override {
-        auto it = m_texts.find(id);
-        return it == m_texts.end() ? std::string() : it->second;
-    }
-    void SetSpinRange(int, int, int) override {}
-    Rect ControlRect(int) const override { return {}; }
-    void InvalidateRect(const Rect&, bool) override {}
-    void UpdateWindow() override {}
-    MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::fprintf(stderr, "%s\n", utf8.c_str());
-        return MsgAnswer::Ok;
-    }
-    IDrawContext* GetGraphContext() override { return &m_graph; }
-    bool TakeKeyPress(int&) override { return false; }
-
-private:
-    std::map<int, std::string> m_texts;
-    NullDrawContext m_graph;
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tarvo-cli report: %s\n", message.c_str());
