@@ -87,18 +87,12 @@ private slots:
 
     void rideRecordedWithTheStartButton() {
         test::SimProcess collector({"--scenario", "ride", "--speed", "1.75", "--distance", "8"});
-        QVERIFY(collector.Ready());
         test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
-
-        CommandLine cmd;
-        cmd.noInstance = true;
-        m_app = std::make_unique<CTarvoApp>();
-        QVERIFY(m_app->InitInstance(cmd));
+        Start(collector);
         CMainFrame& frame = m_app->Frame();
         CTarvoForm& form = frame.Form();
         auto* button = qobject_cast<QPushButton*>(form.Control(1109));
         QVERIFY(button);
-        m_app->Doc().SetModifiedFlag(false);
 
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(frame.Runs().Busy());
@@ -153,13 +147,8 @@ private slots:
     // though the button's caption and the panel repaint the form meanwhile.
     void curvesGrowOnScreenDuringTheRide() {
         test::SimProcess collector({"--scenario", "ride", "--speed", "1.75", "--distance", "8"});
-        QVERIFY(collector.Ready());
         test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
-
-        CommandLine cmd;
-        cmd.noInstance = true;
-        m_app = std::make_unique<CTarvoApp>();
-        QVERIFY(m_app->InitInstance(cmd));
+        Start(collector);
         CMainFrame& frame = m_app->Frame();
         CTarvoForm& form = frame.Form();
         CTarvoView& view = m_app->View();
