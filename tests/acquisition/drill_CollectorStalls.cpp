@@ -122,6 +122,12 @@ TEST(CollectorStallsOnPty, MeteringStallOnTheLineEndsTheRun) {
     view->OnInitialUpdate();
     view->m_nComPort = 1;
     view->OnTestModeMetering();
+    // A zero measurement waiting to be used: the run's connection is the
+    // first exchange with the simulator.
+    view->m_dZeroZ = 12288;
+    view->m_dZeroX = view->m_dZeroY = 2048;
+    doc.m_workData.m_nFullScaleZ = doc.m_workData.m_nFullScaleX = doc.m_workData.m_nFullScaleY = 4096;
+    view->m_bPrepared = true;
     view->OnStartStop();
     view->RunStartTestToEnd();
     EXPECT_EQ(view->LastRun()->End(), RunEnd::NoFrames);

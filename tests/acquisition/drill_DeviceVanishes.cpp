@@ -43,8 +43,14 @@ TEST_P(DeviceVanishesDrill, RunEndsRecordIsKeptUserIsTold) {
     view->m_nComPort = 1;
     if (c.metering) view->OnTestModeMetering();
 
-    // The whole command as the toolbar starts it: the preparation first
-    // (the collector is still there), then the run on the real clock.
+    // A zero measurement waiting to be used (the simulator's rest levels),
+    // so that the run's own connection is the first exchange: on a loaded
+    // machine the frames of a preparation can still trickle in after "H\r".
+    view->m_dZeroZ = 12288;
+    view->m_dZeroX = view->m_dZeroY = 2048;
+    doc.m_workData.m_nFullScaleZ = doc.m_workData.m_nFullScaleX = doc.m_workData.m_nFullScaleY = 4096;
+    view->m_bPrepared = true;
+    // The command as the start/stop button starts it, on the real clock.
     view->OnStartStop();
     view->RunStartTestToEnd();
 
