@@ -12,6 +12,7 @@
 
 #include "analysis/Numeric.h"
 #include "doc/TarvoDoc.h"
+#include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
@@ -53,27 +54,7 @@ Analysis AnalyseRecord(CTarvoDoc& doc, const CTestData& record) {
 
 void WriteAnalysis(JsonWriter& json, int number, const CTarvoView& view, const CTestData& work) {
     json.BeginObject();
-    json.Key("record").Int(number);
-    json.Key("mode").Int(work.m_nTestMode);
-    json.Key("figures").BeginObject();
-    for (int i = 0; i < CTestData::kFigureCount; ++i)
-        json.Key(CTestData::kFigureNames[i]).Float(work.Figure(i));
-    json.EndObject();
-    json.Key("phases").BeginObject();
-    json.Key("m_nMoveStart").Int(view.m_nMoveStart);
-    json.Key("m_nAccEnd").Int(view.m_nAccEnd);
-    json.Key("m_nAcc5").Int(view.m_nAcc5);
-    json.Key("m_nAcc95").Int(view.m_nAcc95);
-    json.Key("m_nDecStart").Int(view.m_nDecStart);
-    json.Key("m_nDecEnd").Int(view.m_nDecEnd);
-    json.Key("m_nDec95").Int(view.m_nDec95);
-    json.Key("m_nDec5").Int(view.m_nDec5);
-    json.EndObject();
-    json.Key("samples").BeginObject();
-    json.Key("z").Int(SampleCount(work.m_dSampleZ[0]));
-    json.Key("x").Int(SampleCount(work.m_dSampleX[0]));
-    json.Key("y").Int(SampleCount(work.m_dSampleY[0]));
-    json.EndObject();
+    WriteAnalysisMembers(json, number, view, work);
     json.EndObject();
 }
 

@@ -21,6 +21,7 @@
 #include "analysis/Numeric.h"
 #include "doc/TarvoDoc.h"
 #include "platform/Clock.h"
+#include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
@@ -124,27 +125,7 @@ void WriteResult(JsonWriter& json, const std::string& path, int number, const CT
                  const CTestData& record, const CRecordRun& run, double seconds) {
     json.BeginObject();
     json.Key("file").String(path);
-    json.Key("record").Int(number);
-    json.Key("mode").Int(record.m_nTestMode);
-    json.Key("figures").BeginObject();
-    for (int i = 0; i < CTestData::kFigureCount; ++i)
-        json.Key(CTestData::kFigureNames[i]).Float(record.Figure(i));
-    json.EndObject();
-    json.Key("phases").BeginObject();
-    json.Key("m_nMoveStart").Int(view.m_nMoveStart);
-    json.Key("m_nAccEnd").Int(view.m_nAccEnd);
-    json.Key("m_nAcc5").Int(view.m_nAcc5);
-    json.Key("m_nAcc95").Int(view.m_nAcc95);
-    json.Key("m_nDecStart").Int(view.m_nDecStart);
-    json.Key("m_nDecEnd").Int(view.m_nDecEnd);
-    json.Key("m_nDec95").Int(view.m_nDec95);
-    json.Key("m_nDec5").Int(view.m_nDec5);
-    json.EndObject();
-    json.Key("samples").BeginObject();
-    json.Key("z").Int(SampleCount(record.m_dSampleZ[0]));
-    json.Key("x").Int(SampleCount(record.m_dSampleX[0]));
-    json.Key("y").Int(SampleCount(record.m_dSampleY[0]));
-    json.EndObject();
+    WriteAnalysisMembers(json, number, view, record);
     const RunStats& s = run.Stats();
     json.Key("run").BeginObject();
     json.Key("end").String(EndName(run.End()));

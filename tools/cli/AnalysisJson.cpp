@@ -1,0 +1,31 @@
+#include "tools/cli/AnalysisJson.h"
+
+#include "analysis/Numeric.h"
+
+namespace tarvo::cli {
+
+void WriteAnalysisMembers(JsonWriter& json, int number, const CTarvoView& view, const CTestData& record) {
+    json.Key("record").Int(number);
+    json.Key("mode").Int(record.m_nTestMode);
+    json.Key("figures").BeginObject();
+    for (int i = 0; i < CTestData::kFigureCount; ++i)
+        json.Key(CTestData::kFigureNames[i]).Float(record.Figure(i));
+    json.EndObject();
+    json.Key("phases").BeginObject();
+    json.Key("m_nMoveStart").Int(view.m_nMoveStart);
+    json.Key("m_nAccEnd").Int(view.m_nAccEnd);
+    json.Key("m_nAcc5").Int(view.m_nAcc5);
+    json.Key("m_nAcc95").Int(view.m_nAcc95);
+    json.Key("m_nDecStart").Int(view.m_nDecStart);
+    json.Key("m_nDecEnd").Int(view.m_nDecEnd);
+    json.Key("m_nDec95").Int(view.m_nDec95);
+    json.Key("m_nDec5").Int(view.m_nDec5);
+    json.EndObject();
+    json.Key("samples").BeginObject();
+    json.Key("z").Int(SampleCount(record.m_dSampleZ[0]));
+    json.Key("x").Int(SampleCount(record.m_dSampleX[0]));
+    json.Key("y").Int(SampleCount(record.m_dSampleY[0]));
+    json.EndObject();
+}
+
+}  // namespace tarvo::cli
