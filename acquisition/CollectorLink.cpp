@@ -36,11 +36,29 @@ bool CTarvoView::IdentifyCollector() {
     // to rest, and the discard drops what it still sent.
     m_comm.SendText(kCmdHalt);
     Clock().SleepMs(5);
+    WaitForQuietLine();
     m_comm.ReceiveText(0);
     m_comm.SendText(kCmdIdentify);
     Clock().SleepMs(5);
     WaitForIdentifyAnswer();
     return m_comm.ReceiveText(8) == kIdentifyAnswer;
+}
+
+// A collector that was streaming (the preparation just before a run, a run
+// cut short) may still be sending when the halt reaches it, and a USB adapter
+// hands over what it buffered later still. Frames arriving after the discard
+// would spoil the answer, so while bytes keep coming they are dropped until
+// the line has been quiet for 5 ms (100 ms at the most). A collector at rest
+// leaves nothing queued and the exchange goes on exactly as before.
+void CTarvoView::WaitForQuietLine() {
+    constexpr int kStepMs = 5;
+    constexpr int kMaxMs = 100;
+    for (int waited = 0; waited < kMaxMs; waited += kStepMs) {
+        ISerialDevice* device = m_comm.Device();
+        if (!device || device->QueuedBytes() <= 0) return;
+        m_comm.ReceiveText(0);
+        Clock().SleepMs(kStepMs);
+    }
 }
 
 // The collector answers well within the 5 ms above on a direct serial line,

@@ -143,6 +143,7 @@ public:
     // exactly "R81\r".
     bool IdentifyCollector();
     void WaitForIdentifyAnswer();  // extra time for an answer still under way
+    void WaitForQuietLine();       // lets a collector still streaming fall silent
     // Opens port, checks the collector, searches 1..29 if it does not answer
     // and remembers a port found by the search in "Comport.TXT". On success
     // the channel is open and ready for "S\r"; on failure the message has
