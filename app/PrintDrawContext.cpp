@@ -120,7 +120,7 @@ QFont PrintDrawContext::QtFont(const Font& font) const {
         return f;
     }
     // The height asked for is the whole character cell (ascent and descent),
-    // as on the original printer; size the em so the cell comes out so.
+    // as the reports were laid out for; size the em so the cell comes out so.
     const double cell = font.height * m_scale;
     f.setPixelSize(100);
     QFontMetricsF reference(f, m_painter.device());

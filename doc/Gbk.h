@@ -21,7 +21,7 @@ std::string GbkToUtf8Lossy(std::string_view gbk);
 std::string Utf8ToGbkLossy(std::string_view utf8);
 
 // UTF-16LE units (as some files carry them) to GBK; characters GBK lacks
-// become '?', as the code-page conversion of the original platform did.
+// become '?', the usual code-page fallback, so older files still open.
 std::string Utf16LeToGbkLossy(std::string_view utf16le);
 
 }  // namespace tarvo
