@@ -21,6 +21,7 @@ start=$(date +%s)
 cmake -S "$root" -B "$dir" -G Ninja -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j"$jobs"
 built=$(date +%s)
-(cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1800)
+# CTEST_EXTRA: more ctest arguments (scripts/test.sh passes its retry rule).
+(cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1800 ${CTEST_EXTRA:-})
 end=$(date +%s)
 echo "sanitizer suite: build $((built - start)) s, tests $((end - built)) s"
