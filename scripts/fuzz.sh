@@ -11,11 +11,12 @@ TARVO_WITH_FUZZ=1 bash "$root/scripts/install-deps.sh"
 dir="$root/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$dir" -G Ninja -DTARVO_FUZZ=ON -DTARVO_GUI=OFF \
   -DTARVO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j"$(nproc)"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$root"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+# Only the fuzz targets: the other programs are not linked for fuzzing here.
+cmake --build "$dir" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 for t in "${targets[@]}"; do
   corpus="$root/fuzz/corpus/$t"
   work="$dir/corpus/$t"
