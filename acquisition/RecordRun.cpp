@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "acquisition/FrameParser.h"
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 #include "platform/Clock.h"
 #include "platform/ProcessPriority.h"
 #include "view/TarvoView.h"

@@ -5,7 +5,7 @@
 // an arbitrary index or offset.
 #include <cmath>
 
-#include "doc/TestData.h"
+#include "document/TestData.h"
 
 namespace tarvo {
 

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <string>
 
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/Numeric.h"
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {

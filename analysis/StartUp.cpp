@@ -2,7 +2,7 @@
 // form's controls.
 #include <cstdio>
 
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {

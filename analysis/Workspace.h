@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "doc/TestData.h"
+#include "document/TestData.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 

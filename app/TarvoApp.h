@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 
 class QLocalServer;
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/LifArchive.h"
-#include "doc/LifFile.h"
-#include "doc/TarvoDoc.h"
+#include "document/LifArchive.h"
+#include "document/LifFile.h"
+#include "document/TarvoDoc.h"
 
 namespace tarvo {
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "acquisition/RecordRun.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "platform/SerialDevice.h"
 #include "tests/support/FakeForm.h"

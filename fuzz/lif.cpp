@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "doc/LifArchive.h"
+#include "document/LifArchive.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"
 

@@ -2,7 +2,7 @@
 // A simulated motion stored as a record, as a recording run would store it:
 // collector counts minus the zero levels measured at rest. Used by the demo
 // document of tarvo-cli and by the benchmarks.
-#include "doc/TestData.h"
+#include "document/TestData.h"
 #include "simulation/MotionProfile.h"
 
 namespace tarvo::sim {

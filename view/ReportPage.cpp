@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 

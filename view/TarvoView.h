@@ -14,7 +14,7 @@
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
 #include "analysis/Workspace.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
 

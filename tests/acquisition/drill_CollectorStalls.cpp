@@ -9,7 +9,7 @@
 #include <string>
 
 #include "acquisition/RecordRun.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "simulation/CollectorSim.h"
 #include "simulation/SimulatedSerial.h"

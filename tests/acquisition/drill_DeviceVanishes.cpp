@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/RecordRun.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/SimProcess.h"
 #include "view/TarvoView.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"
 

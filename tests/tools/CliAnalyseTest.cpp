@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "simulation/SyntheticRecord.h"
-#include "tests/doc/DocFixtures.h"
+#include "tests/document/DocFixtures.h"
 #include "tests/support/FakeForm.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/doc/DocFixtures.h"
+#include "tests/document/DocFixtures.h"
 
 namespace tarvo {
 namespace {

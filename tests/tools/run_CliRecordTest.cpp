@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "acquisition/FrameParser.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "simulation/CollectorSim.h"
 #include "tests/support/SimProcess.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "analysis/Numeric.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/HeadlessForm.h"

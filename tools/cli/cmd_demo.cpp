@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "simulation/SyntheticRecord.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/HeadlessForm.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "doc/Gbk.h"
-#include "doc/LifFile.h"
-#include "doc/TarvoDoc.h"
+#include "document/Gbk.h"
+#include "document/LifFile.h"
+#include "document/TarvoDoc.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
 

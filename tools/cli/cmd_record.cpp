@@ -19,7 +19,7 @@
 
 #include "acquisition/RecordRun.h"
 #include "analysis/Numeric.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"

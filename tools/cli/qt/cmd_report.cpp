@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/Printing.h"
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
 #include "tools/cli/CliCommand.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 
 namespace tarvo {
 namespace {

@@ -1,11 +1,11 @@
-#include "doc/LifArchive.h"
+#include "document/LifArchive.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "doc/LifFile.h"
+#include "document/LifFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "doc/LifArchive.h"
+#include "document/LifArchive.h"
 
 namespace tarvo {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "doc/TarvoDoc.h"
-#include "tests/doc/DocFixtures.h"
+#include "document/TarvoDoc.h"
+#include "tests/document/DocFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"

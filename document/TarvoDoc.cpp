@@ -1,4 +1,4 @@
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "doc/LifFile.h"
+#include "document/LifFile.h"
 
 namespace tarvo {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "doc/LifArchive.h"
-#include "doc/LifFile.h"
-#include "tests/doc/DocFixtures.h"
+#include "document/LifArchive.h"
+#include "document/LifFile.h"
+#include "tests/document/DocFixtures.h"
 
 namespace tarvo {
 namespace {

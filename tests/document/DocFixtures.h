@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "doc/TarvoDoc.h"
-#include "doc/TestData.h"
+#include "document/TarvoDoc.h"
+#include "document/TestData.h"
 
 namespace tarvo::test {
 

@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "doc/LifFile.h"
-#include "doc/TarvoDoc.h"
-#include "tests/doc/DocFixtures.h"
+#include "document/LifFile.h"
+#include "document/TarvoDoc.h"
+#include "tests/document/DocFixtures.h"
 
 namespace tarvo {
 namespace {

@@ -3,7 +3,7 @@
 // messages the user is shown when either fails.
 #include <string>
 
-#include "doc/TarvoDoc.h"
+#include "document/TarvoDoc.h"
 
 namespace tarvo {
 

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "doc/LifArchive.h"
-#include "doc/TarvoDoc.h"
-#include "tests/doc/DocFixtures.h"
+#include "document/LifArchive.h"
+#include "document/TarvoDoc.h"
+#include "tests/document/DocFixtures.h"
 
 namespace tarvo {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "doc/LifStream.h"
-#include "doc/TarvoDoc.h"
-#include "doc/TestData.h"
+#include "document/LifStream.h"
+#include "document/TarvoDoc.h"
+#include "document/TestData.h"
 
 namespace tarvo {
 

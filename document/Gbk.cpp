@@ -1,4 +1,4 @@
-#include "doc/Gbk.h"
+#include "document/Gbk.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "doc/LifStream.h"
+#include "document/LifStream.h"
 
 #include <unistd.h>
 

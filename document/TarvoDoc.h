@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/TestData.h"
+#include "document/TestData.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "doc/TestData.h"
+#include "document/TestData.h"
 
 #include <ctime>
 
