@@ -1,0 +1,105 @@
+#pragma once
+// One record analysed as a finished run and as a record chosen on the form,
+// written out as text: every figure as its bit pattern, every phase index,
+// and a fingerprint of each derived curve over its defined range.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "analysis/Numeric.h"
+#include "tests/support/FakeForm.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::test {
+
+// FNV-1a over the bytes of elements from..to of an array.
+template <typename T, std::size_t N>
+std::uint64_t Fingerprint(const std::array<T, N>& a, int from, int to) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int i = std::max(from, 0); i <= std::min(to, static_cast<int>(N) - 1); ++i) {
+        unsigned char b[sizeof(T)];
+        std::memcpy(b, &a[static_cast<std::size_t>(i)], sizeof(T));
+        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+    }
+    return h;
+}
+
+inline std::string Bits(float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%08x (%.9g)", u, static_cast<double>(v));
+    return buf;
+}
+
+inline void DescribePhases(std::ostream& out, const CWorkspace& w) {
+    out << "phases " << w.m_nMoveStart << ' ' << w.m_nAccEnd << ' ' << w.m_nAcc5 << ' ' << w.m_nAcc95 << ' '
+        << w.m_nDecStart << ' ' << w.m_nDecEnd << ' ' << w.m_nDec95 << ' ' << w.m_nDec5 << '\n';
+}
+
+// The derived curves over what is defined.
+inline void DescribeDerived(std::ostream& out, const CWorkspace& w, int mode) {
+    const int derived = BoundedCount(w.m_fAccZ[0]);
+    out << std::hex << "acc " << derived << ' ' << Fingerprint(w.m_fAccZ, 1, derived) << '\n';
+    if (mode == 1 || mode == 2) {
+        const int speed = BoundedCount(w.m_fSpeed[0]);
+        out << "speed " << speed << ' ' << Fingerprint(w.m_fSpeed, 1, speed) << '\n';
+    }
+    if (mode == 1)
+        out << "vib " << Fingerprint(w.m_fVibZ, 1, derived) << ' ' << Fingerprint(w.m_fVibX, 1, derived) << ' '
+            << Fingerprint(w.m_fVibY, 1, derived) << '\n';
+    out << std::dec;
+}
+
+// The working record's samples (drift-corrected by the analysis).
+inline void DescribeSamples(std::ostream& out, const CTestData& work) {
+    const int nz = SampleCount(work.m_dSampleZ[0]);
+    const int nx = SampleCount(work.m_dSampleX[0]);
+    const int ny = SampleCount(work.m_dSampleY[0]);
+    out << std::hex << "samples " << nz << ' ' << nx << ' ' << ny << ' ' << Fingerprint(work.m_dSampleZ, 1, nz)
+        << ' ' << Fingerprint(work.m_dSampleX, 1, nx) << ' ' << Fingerprint(work.m_dSampleY, 1, ny) << '\n'
+        << std::dec;
+}
+
+// The record analysed as the end of a recording run (and tarvo-cli analyse)
+// does, then stored and chosen on the form as a user would look at it.
+inline std::string DescribeAnalysis(const CTestData& record) {
+    std::ostringstream out;
+    auto doc = std::make_unique<CTarvoDoc>();
+    FakeForm form;
+    auto view = std::make_unique<CTarvoView>(*doc, form);
+    view->BuildKernels();
+    doc->m_recordList.clear();
+    doc->m_recordList.push_back(std::make_unique<CTestData>(record));
+    doc->m_nRecordCount = 1;
+    doc->m_pCurRecord = doc->m_recordList[0].get();
+    doc->LoadCurrentRecord();
+    view->SetScaleFactorsForRecord(record, record.m_nTestMode);
+    view->AnalyseRecordAsRun();
+
+    const CTestData& work = doc->m_workData;
+    out << "run\n";
+    for (int i = 0; i < CTestData::kFigureCount; ++i)
+        out << CTestData::kFigureNames[i] << ' ' << Bits(work.Figure(i)) << '\n';
+    DescribePhases(out, *view);
+    DescribeSamples(out, work);
+    DescribeDerived(out, *view, work.m_nTestMode);
+
+    // Stored with its figures and shown again: the record choice filters the
+    // stored samples afresh.
+    *doc->m_recordList[0] = work;
+    auto shownForm = std::make_unique<FakeForm>();
+    auto shown = std::make_unique<CTarvoView>(*doc, *shownForm);
+    shown->BuildKernels();
+    shownForm->texts[1015] = "1";
+    shown->OnChangeRecord();
+    out << "shown\n";
+    DescribePhases(out, *shown);
+    DescribeDerived(out, *shown, work.m_nTestMode);
+    return out.str();
+}
+
+}  // namespace tarvo::test
