@@ -3,9 +3,10 @@
 // signal in g, interpolated to ten points per sample.
 #include <algorithm>
 
+#include "analysis/Filter.h"
+
 #include "analysis/Fir.h"
 #include "analysis/Numeric.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 
@@ -33,9 +34,11 @@ bool SumsFitInt(const DoubleArray& low, int last) {
     return true;
 }
 
-// 80-sample moving mean of the 20 Hz output over samples 1..last. Each value
-// is a chain of 79 dependent truncations; away from the ends eight values are
-// formed side by side, in the same order each, so the chains overlap in time.
+}  // namespace
+
+// Each value is a chain of 79 dependent truncations; away from the ends eight
+// values are formed side by side, in the same order each, so the chains
+// overlap in time.
 void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
     constexpr int kBlock = 8;
     int i = 1;
@@ -54,6 +57,8 @@ void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
     for (; i <= last; ++i) trend[i] = TrendAt(low, i, last);
 }
 
+namespace {
+
 // First index still to be written after the count an array element 0 holds.
 int ResumeAfter(double done) {
     const int s = TruncToInt(done) + 1;
@@ -62,76 +67,79 @@ int ResumeAfter(double done) {
 
 }  // namespace
 
-void CTarvoView::FilterAndIntegrate(CTarvoDoc* pDoc, int count, int mode) {
-    CTestData& work = pDoc->m_workData;
+void FilterAndIntegrate(const AnalysisSetup& setup, const CTestData& work, int count, int mode,
+                        AnalysisCurves& c) {
     const int n = std::min(count, kMaxSamples);
-    if (mode != 1 && mode != 2) {
-        FilterMetering(work, n);
+    if (IsMeteringMode(mode)) {
+        FilterMetering(setup, work, n, c);
         return;
     }
 
-    const int taps = m_nFirTaps;
+    const FilterKernels& k = setup.kernels;
+    const ScaleFactors& s = setup.scale;
+    const int taps = k.m_nFirTaps;
     const int last = n - taps;  // output i covers raw samples i..i+taps-1
-    const int first = ResumeAfter(m_dBandZ[0]);
+    const int first = ResumeAfter(c.m_dBandZ[0]);
     if (first <= last) {
-        FirFilter(m_fFir[0], taps, work.m_dSampleZ.data(), m_dLowZ.data(), first, last);
-        FirFilter(m_fFir[0], taps, work.m_dSampleX.data(), m_dLowX.data(), first, last);
-        FirFilter(m_fFir[0], taps, work.m_dSampleY.data(), m_dLowY.data(), first, last);
-        if (mode == 1) {
-            FirFilter(m_fFir[1], taps, work.m_dSampleZ.data(), m_dBandZ.data(), first, last);
-            FirFilter(m_fFir[1], taps, work.m_dSampleX.data(), m_dBandX.data(), first, last);
-            FirFilter(m_fFir[1], taps, work.m_dSampleY.data(), m_dBandY.data(), first, last);
+        FirFilter(k.m_fFir[0], taps, work.m_dSampleZ.data(), c.m_dLowZ.data(), first, last);
+        FirFilter(k.m_fFir[0], taps, work.m_dSampleX.data(), c.m_dLowX.data(), first, last);
+        FirFilter(k.m_fFir[0], taps, work.m_dSampleY.data(), c.m_dLowY.data(), first, last);
+        if (mode == kModeRide) {
+            FirFilter(k.m_fFir[1], taps, work.m_dSampleZ.data(), c.m_dBandZ.data(), first, last);
+            FirFilter(k.m_fFir[1], taps, work.m_dSampleX.data(), c.m_dBandX.data(), first, last);
+            FirFilter(k.m_fFir[1], taps, work.m_dSampleY.data(), c.m_dBandY.data(), first, last);
         } else {
-            std::fill(m_dBandZ.begin() + first, m_dBandZ.begin() + last + 1, 0.0);
-            std::fill(m_dBandX.begin() + first, m_dBandX.begin() + last + 1, 0.0);
-            std::fill(m_dBandY.begin() + first, m_dBandY.begin() + last + 1, 0.0);
+            std::fill(c.m_dBandZ.begin() + first, c.m_dBandZ.begin() + last + 1, 0.0);
+            std::fill(c.m_dBandX.begin() + first, c.m_dBandX.begin() + last + 1, 0.0);
+            std::fill(c.m_dBandY.begin() + first, c.m_dBandY.begin() + last + 1, 0.0);
         }
     }
 
-    MakeTrend(m_dLowZ, m_dTrendZ, last);
-    if (mode == 1) {
-        MakeTrend(m_dLowX, m_dTrendX, last);
-        MakeTrend(m_dLowY, m_dTrendY, last);
+    MakeTrend(c.m_dLowZ, c.m_dTrendZ, last);
+    if (mode == kModeRide) {
+        MakeTrend(c.m_dLowX, c.m_dTrendX, last);
+        MakeTrend(c.m_dLowY, c.m_dTrendY, last);
     }
 
-    m_fSpeed[0] = 0;
+    FloatArray &acc = c.m_fAccZ, &speed = c.m_fSpeed;
+    speed[0] = 0;
     for (int i = 1; i <= last; ++i) {
-        m_fAccZ[i] = m_dTrendZ[i] * m_fScaleAccZ;
-        if (mode == 1) {
-            m_fVibZ[i] = (m_dBandZ[i] - m_dTrendZ[i]) * m_fScaleVibZ;
-            m_fVibX[i] = (m_dBandX[i] - m_dTrendX[i]) * m_fScaleVibX;
-            m_fVibY[i] = (m_dBandY[i] - m_dTrendY[i]) * m_fScaleVibY;
+        acc[i] = c.m_dTrendZ[i] * s.m_fScaleAccZ;
+        if (mode == kModeRide) {
+            c.m_fVibZ[i] = (c.m_dBandZ[i] - c.m_dTrendZ[i]) * s.m_fScaleVibZ;
+            c.m_fVibX[i] = (c.m_dBandX[i] - c.m_dTrendX[i]) * s.m_fScaleVibX;
+            c.m_fVibY[i] = (c.m_dBandY[i] - c.m_dTrendY[i]) * s.m_fScaleVibY;
         }
-        m_fSpeed[i] = m_fAccZ[i] * m_fDt + m_fSpeed[i - 1];
+        speed[i] = acc[i] * setup.dt + speed[i - 1];
     }
 
-    m_dBandZ[0] = m_dBandX[0] = m_dBandY[0] = last;
-    m_fAccZ[0] = m_fSpeed[0] = static_cast<float>(last);
+    c.m_dBandZ[0] = c.m_dBandX[0] = c.m_dBandY[0] = last;
+    acc[0] = speed[0] = static_cast<float>(last);
 }
 
-void CTarvoView::FilterMetering(CTestData& work, int n) {
-    // m_dBandZ[0] is left as it is: a metering run keeps it at 0, so every
+void FilterMetering(const AnalysisSetup& setup, const CTestData& work, int n, AnalysisCurves& c) {
+    // c.m_dBandZ[0] is left as it is: a metering run keeps it at 0, so every
     // call rescales the whole record (the drawing may have compacted it).
-    for (int i = ResumeAfter(m_dBandZ[0]); i <= n; ++i) m_dBandZ[i] = m_fScaleVibZ * work.m_dSampleZ[i];
+    for (int i = ResumeAfter(c.m_dBandZ[0]); i <= n; ++i) c.m_dBandZ[i] = setup.scale.m_fScaleVibZ * work.m_dSampleZ[i];
 
-    // Interpolated point 10k lies at index 10k of m_fAccZ, so at most 7999
+    // Interpolated point 10k lies at index 10k of c.m_fAccZ, so at most 7999
     // blocks fit; beyond 8024 raw samples the interpolation stops.
     constexpr int kMaxBlocks = kMaxSamples / 10;
     const int blocks = std::min(n - 25, kMaxBlocks);
     if (n > 25) {
-        const int done = TruncToInt(m_fAccZ[0]) / 10;
+        const int done = TruncToInt(c.m_fAccZ[0]) / 10;
         for (int k = std::max(done + 1, 1); k <= blocks; ++k) {
             const int b = 10 * k - 9;
-            m_fAccZ[b] = m_dBandZ[k];
+            c.m_fAccZ[b] = c.m_dBandZ[k];
             for (int r = 1; r <= 9; ++r) {
                 double sum = 0.0;
                 for (int j = -25; j <= 25; ++j)
-                    if (k + j >= 1) sum += m_fSinc[r][j + 25] * m_dBandZ[k + j];
-                m_fAccZ[b + r] = sum;
+                    if (k + j >= 1) sum += setup.kernels.m_fSinc[r][j + 25] * c.m_dBandZ[k + j];
+                c.m_fAccZ[b + r] = sum;
             }
         }
     }
-    m_fAccZ[0] = static_cast<float>(blocks * 10);
+    c.m_fAccZ[0] = static_cast<float>(blocks * 10);
 }
 
 }  // namespace tarvo

@@ -1,22 +1,14 @@
-// The figures of a run: phases and figures of the ride test, the fall test
-// and metering, found in the derived arrays of the workspace.
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
-#include "analysis/Numeric.h"
-#include "view/TarvoView.h"
+#include "analysis/Metrics.h"
 
 namespace tarvo {
 
-void CTarvoView::ComputeMetrics() {
-    CTestData& work = GetDocument()->m_workData;
-    if (m_nTestMode == 1)
-        ComputeRideMetrics(work);
-    else if (m_nTestMode == 2)
-        ComputeFallMetrics(work);
+void ComputeMetrics(int mode, float dt, int viewStart, AnalysisCurves& c, Phases& p, CTestData& work) {
+    if (IsRideMode(mode))
+        ComputeRideMetrics(dt, c, p, work);
+    else if (IsFallMode(mode))
+        ComputeFallMetrics(dt, c, p, work);
     else
-        ComputeMeteringMetrics(work);
+        ComputeMeteringMetrics(viewStart, c, work);
 }
 
 }  // namespace tarvo

@@ -2,24 +2,24 @@
 // signal in g, for checking the sensor.
 #include <cmath>
 
+#include "analysis/Metrics.h"
 #include "analysis/Numeric.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 
-void CTarvoView::ComputeMeteringMetrics(CTestData& work) {
-    const FloatArray& a = m_fAccZ;
-    const int s = m_nViewStart;
+void ComputeMeteringMetrics(int viewStart, AnalysisCurves& c, CTestData& work) {
+    const FloatArray& a = c.m_fAccZ;
+    const int s = viewStart;
     const int n = BoundedCount(a[0]);
 
     float hi = 0, lo = 0, sum = 0;
-    int peaks = 0, troughs = 0;  // positive peaks in m_fPeakZ, negative in m_fPeakX
+    int peaks = 0, troughs = 0;  // positive peaks in c.m_fPeakZ, negative in c.m_fPeakX
     bool up = s >= 0 && s < kSampleCapacity && a[s] > 0;
     for (int i = s < 0 ? 0 : s; i <= n - 1; ++i) {
         if (up) {
             if (a[i] < -0.01) {
                 up = false;
-                m_fPeakZ[peaks++] = hi;
+                c.m_fPeakZ[peaks++] = hi;
                 lo = a[i];
             } else if (a[i] > hi) {
                 hi = a[i];
@@ -27,7 +27,7 @@ void CTarvoView::ComputeMeteringMetrics(CTestData& work) {
         } else {
             if (a[i] > 0.01) {
                 up = true;
-                m_fPeakX[troughs++] = lo;
+                c.m_fPeakX[troughs++] = lo;
                 hi = a[i];
             } else if (a[i] < lo) {
                 lo = a[i];
@@ -42,8 +42,8 @@ void CTarvoView::ComputeMeteringMetrics(CTestData& work) {
         // The first peak of each kind is left out of the sum (it may be cut
         // by the start of the sweep) but counted in the divisor.
         float sp = 0, sq = 0;
-        for (int i = 1; i <= peaks - 1; ++i) sp += m_fPeakZ[i];
-        for (int i = 1; i <= troughs - 1; ++i) sq += m_fPeakX[i];
+        for (int i = 1; i <= peaks - 1; ++i) sp += c.m_fPeakZ[i];
+        for (int i = 1; i <= troughs - 1; ++i) sq += c.m_fPeakX[i];
         p = sp / peaks;
         q = troughs > 0 ? sq / troughs : 0.0f;
     } else if (mean >= -0.01) {

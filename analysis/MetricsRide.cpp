@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "analysis/Metrics.h"
 #include "analysis/Numeric.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 
@@ -57,9 +57,9 @@ void PeakFigures(const FloatArray& peaks, int k, float& max, float& a95) {
 
 }  // namespace
 
-void CTarvoView::ComputeRideMetrics(CTestData& work) {
-    const FloatArray& v = m_fSpeed;
-    const FloatArray& a = m_fAccZ;
+void ComputeRideMetrics(float dt, AnalysisCurves& c, Phases& p, CTestData& work) {
+    const FloatArray& v = c.m_fSpeed;
+    const FloatArray& a = c.m_fAccZ;
     const SampleArray& z = work.m_dSampleZ;
     // z[i] * z[j] <= 0: the raw vertical signal touches or crosses its zero
     // level between the two samples (an index before the array never does).
@@ -68,7 +68,7 @@ void CTarvoView::ComputeRideMetrics(CTestData& work) {
     // Maximum speed; it keeps the larger of its previous value and this one.
     const int nv = BoundedCount(v[0]);
     for (int i = 1; i <= nv - 1; ++i) {
-        m_fAbsSpeed[i] = std::fabs(v[i]);
+        c.m_fAbsSpeed[i] = std::fabs(v[i]);
         if (std::fabs(v[i]) > work.m_fMaxSpeed) work.m_fMaxSpeed = std::fabs(v[i]);
     }
 
@@ -83,8 +83,8 @@ void CTarvoView::ComputeRideMetrics(CTestData& work) {
     }
 
     // End of acceleration, then end of deceleration.
-    m_nAccEnd = 0;
-    m_nDecEnd = 0;
+    p.m_nAccEnd = 0;
+    p.m_nDecEnd = 0;
     work.m_fMaxAcc = 0;
     const int na = BoundedCount(a[0]);
     const int e = std::clamp(TruncToInt(v[0] - 1), 0, kMaxSamples);
@@ -94,25 +94,25 @@ void CTarvoView::ComputeRideMetrics(CTestData& work) {
             if (std::fabs(a[i]) > work.m_fMaxAcc) work.m_fMaxAcc = std::fabs(a[i]);
             if (std::fabs(v[i]) > 0.7 * work.m_fMaxSpeed && std::fabs(v[i] - v[i + 100]) < 0.01 &&
                 crosses(i, i - 1)) {
-                m_nAccEnd = i;
+                p.m_nAccEnd = i;
                 accEndFound = true;
                 i += 400;
             }
         } else if (std::fabs(v[i] - v[e]) < 0.2 && std::fabs(v[i] - v[i + 100]) < 0.01 && crosses(i, i + 1)) {
-            m_nDecEnd = i;
+            p.m_nDecEnd = i;
             break;
         }
     }
 
     // Start of deceleration, searched backwards from its end.
-    m_nDecStart = 0;
+    p.m_nDecStart = 0;
     work.m_fMaxDec = 0;
-    if (m_nDecEnd > 0 && m_nAccEnd > 0) {
-        for (int i = m_nDecEnd; i >= m_nAccEnd + 1; --i) {
+    if (p.m_nDecEnd > 0 && p.m_nAccEnd > 0) {
+        for (int i = p.m_nDecEnd; i >= p.m_nAccEnd + 1; --i) {
             if (std::fabs(a[i]) > work.m_fMaxDec) work.m_fMaxDec = std::fabs(a[i]);
             if (std::fabs(v[i]) > 0.7 * work.m_fMaxSpeed && i >= 100 && std::fabs(v[i] - v[i - 100]) < 0.01 &&
                 crosses(i, i + 1)) {
-                m_nDecStart = i;
+                p.m_nDecStart = i;
                 break;
             }
         }
@@ -120,41 +120,41 @@ void CTarvoView::ComputeRideMetrics(CTestData& work) {
 
     // The 5 % and 95 % speed points, both measured against the speed at the
     // end of the acceleration.
-    m_nAcc5 = m_nAcc95 = m_nDec95 = m_nDec5 = 0;
-    const float endSpeed = std::fabs(v[m_nAccEnd]);
-    for (int i = start; i <= m_nAccEnd - 1; ++i) {
+    p.m_nAcc5 = p.m_nAcc95 = p.m_nDec95 = p.m_nDec5 = 0;
+    const float endSpeed = std::fabs(v[p.m_nAccEnd]);
+    for (int i = start; i <= p.m_nAccEnd - 1; ++i) {
         if (std::fabs(v[i]) <= 0.05 * endSpeed)
-            m_nAcc5 = i;
+            p.m_nAcc5 = i;
         else if (std::fabs(v[i]) <= 0.95 * endSpeed)
-            m_nAcc95 = i;
+            p.m_nAcc95 = i;
     }
-    const float decSpeed = std::fabs(v[m_nDecStart]);
-    for (int i = m_nDecStart; i <= m_nDecEnd - 1; ++i) {
+    const float decSpeed = std::fabs(v[p.m_nDecStart]);
+    for (int i = p.m_nDecStart; i <= p.m_nDecEnd - 1; ++i) {
         if (std::fabs(v[i]) >= 0.95 * decSpeed)
-            m_nDec95 = i;
+            p.m_nDec95 = i;
         else if (std::fabs(v[i]) >= 0.05 * endSpeed)
-            m_nDec5 = i;
+            p.m_nDec5 = i;
     }
 
     // Times and averages; a ratio whose time is 0 keeps its previous value.
-    work.m_fAccTime = (m_nAccEnd - start) * m_fDt;
-    work.m_fDecTime = (m_nDecEnd - m_nDecStart) * m_fDt;
-    work.m_fAcc5to95Time = (m_nAcc95 - m_nAcc5) * m_fDt;
-    work.m_fDec95to5Time = (m_nDec5 - m_nDec95) * m_fDt;
-    if (work.m_fAccTime != 0) work.m_fAvgAcc = std::fabs(v[m_nAccEnd] - v[start]) / work.m_fAccTime;
-    if (work.m_fDecTime != 0) work.m_fAvgDec = (v[m_nDecEnd] - v[m_nDecStart]) / work.m_fDecTime;
+    work.m_fAccTime = (p.m_nAccEnd - start) * dt;
+    work.m_fDecTime = (p.m_nDecEnd - p.m_nDecStart) * dt;
+    work.m_fAcc5to95Time = (p.m_nAcc95 - p.m_nAcc5) * dt;
+    work.m_fDec95to5Time = (p.m_nDec5 - p.m_nDec95) * dt;
+    if (work.m_fAccTime != 0) work.m_fAvgAcc = std::fabs(v[p.m_nAccEnd] - v[start]) / work.m_fAccTime;
+    if (work.m_fDecTime != 0) work.m_fAvgDec = (v[p.m_nDecEnd] - v[p.m_nDecStart]) / work.m_fDecTime;
     if (work.m_fAcc5to95Time != 0)
-        work.m_fA95Acc = std::fabs(v[m_nAcc95] - v[m_nAcc5]) / work.m_fAcc5to95Time;
-    if (work.m_fDec95to5Time != 0) work.m_fA95Dec = (v[m_nDec5] - v[m_nDec95]) / work.m_fDec95to5Time;
+        work.m_fA95Acc = std::fabs(v[p.m_nAcc95] - v[p.m_nAcc5]) / work.m_fAcc5to95Time;
+    if (work.m_fDec95to5Time != 0) work.m_fA95Dec = (v[p.m_nDec5] - v[p.m_nDec95]) / work.m_fDec95to5Time;
 
     // V95: 95 % of the constant-speed span lies at or below it.
-    if (m_nDecStart > m_nAccEnd)
-        std::sort(m_fAbsSpeed.begin() + m_nAccEnd, m_fAbsSpeed.begin() + m_nDecStart + 1);
-    work.m_fV95 = m_fAbsSpeed[m_nAccEnd + TruncToInt(0.95 * (m_nDecStart - m_nAccEnd))];
+    if (p.m_nDecStart > p.m_nAccEnd)
+        std::sort(c.m_fAbsSpeed.begin() + p.m_nAccEnd, c.m_fAbsSpeed.begin() + p.m_nDecStart + 1);
+    work.m_fV95 = c.m_fAbsSpeed[p.m_nAccEnd + TruncToInt(0.95 * (p.m_nDecStart - p.m_nAccEnd))];
 
-    PeakFigures(m_fPeakZ, HalfCycles(m_fVibZ, m_nAcc5, m_nDec5, m_fPeakZ), work.m_fVibMaxZ, work.m_fVibA95Z);
-    PeakFigures(m_fPeakX, HalfCycles(m_fVibX, m_nAcc5, m_nDec5, m_fPeakX), work.m_fVibMaxX, work.m_fVibA95X);
-    PeakFigures(m_fPeakY, HalfCycles(m_fVibY, m_nAcc5, m_nDec5, m_fPeakY), work.m_fVibMaxY, work.m_fVibA95Y);
+    PeakFigures(c.m_fPeakZ, HalfCycles(c.m_fVibZ, p.m_nAcc5, p.m_nDec5, c.m_fPeakZ), work.m_fVibMaxZ, work.m_fVibA95Z);
+    PeakFigures(c.m_fPeakX, HalfCycles(c.m_fVibX, p.m_nAcc5, p.m_nDec5, c.m_fPeakX), work.m_fVibMaxX, work.m_fVibA95X);
+    PeakFigures(c.m_fPeakY, HalfCycles(c.m_fVibY, p.m_nAcc5, p.m_nDec5, c.m_fPeakY), work.m_fVibMaxY, work.m_fVibA95Y);
 }
 
 }  // namespace tarvo

@@ -4,16 +4,16 @@
 // tarvo-cli, or a test) supplies the document, the form controls and the
 // drawing contexts, and forwards events here.
 //
-// Handlers are declared here and defined in the folder of the subsystem they
-// belong to (analysis/, acquisition/, view/). The object is large: allocate
-// it on the heap.
+// The numerics live in analysis/ as plain functions; the members named after
+// them here are adapters that run them on this workspace. The object is
+// large: allocate it on the heap.
 #include <memory>
 #include <string>
 
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
-#include "analysis/Workspace.h"
+#include "view/Workspace.h"
 #include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
@@ -33,7 +33,9 @@ public:
     CCommPort m_comm;
 
     // ---- analysis: workspace start-up, filtering, drift, metrics --------
-    // Start-up of the view: kernels, parameters, first record (analysis/StartUp.cpp).
+    // Each runs the analysis function of its name (analysis/) on this
+    // workspace and the working record (view/ViewAnalysis.cpp).
+    // Start-up of the view: kernels, parameters, first record (view/StartUp.cpp).
     void OnInitialUpdate();
     // Moves the edit-bound members into the form's controls (members -> controls only).
     void UpdateData();
@@ -53,17 +55,10 @@ public:
     // Analyses the working record's raw samples as the end of a finished
     // recording run does, with the scale factors in force; see RecordAnalysis.cpp.
     void AnalyseRecordAsRun();
-    // Parts of the above, by test mode.
-    void FilterMetering(CTestData& work, int count);
-    void CorrectRideDrift(CTestData& work);
-    void CorrectFallDrift(CTestData& work);
-    void ComputeRideMetrics(CTestData& work);
-    void ComputeFallMetrics(CTestData& work);
-    void ComputeMeteringMetrics(CTestData& work);
     void ShowStoredRecord();
 
     // ---- parameters and test modes --------------------------------------
-    // Change handlers of the parameter edits (analysis/Parameters.cpp). Each
+    // Change handlers of the parameter edits (view/Parameters.cpp). Each
     // reads its edit's text and writes the working record. The coefficient
     // handlers are meant for the user's own typing only: a value the program
     // shows (1.0 as "1") would otherwise be padded into 10000.

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/Filter.h"
 #include "analysis/Fir.h"
 #include "tests/analysis/AnalysisFixture.h"
 
@@ -169,7 +170,7 @@ TEST_F(AnalysisTest, MeteringInterpolatesTenPointsPerSample) {
     const int n = 400;
     view->SetScaleFactors(5, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
     Fill(Work().m_dSampleZ, n, [](int i) { return std::round(2048 * std::sin(i / 20.0)); });
-    view->FilterMetering(Work(), n);
+    FilterMetering(view->Setup(), Work(), n, *view);
 
     EXPECT_EQ(view->m_fAccZ[0], 3750.0f);
     EXPECT_EQ(view->m_fAccZ[1], static_cast<float>(view->m_dBandZ[1]));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/Numeric.h"
+#include "analysis/RecordAnalysis.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"
 
@@ -35,13 +36,13 @@ inline std::string Bits(float v) {
     return buf;
 }
 
-inline void DescribePhases(std::ostream& out, const CWorkspace& w) {
+inline void DescribePhases(std::ostream& out, const Phases& w) {
     out << "phases " << w.m_nMoveStart << ' ' << w.m_nAccEnd << ' ' << w.m_nAcc5 << ' ' << w.m_nAcc95 << ' '
         << w.m_nDecStart << ' ' << w.m_nDecEnd << ' ' << w.m_nDec95 << ' ' << w.m_nDec5 << '\n';
 }
 
 // The derived curves over what is defined.
-inline void DescribeDerived(std::ostream& out, const CWorkspace& w, int mode) {
+inline void DescribeDerived(std::ostream& out, const AnalysisCurves& w, int mode) {
     const int derived = BoundedCount(w.m_fAccZ[0]);
     out << std::hex << "acc " << derived << ' ' << Fingerprint(w.m_fAccZ, 1, derived) << '\n';
     if (mode == 1 || mode == 2) {
@@ -64,8 +65,32 @@ inline void DescribeSamples(std::ostream& out, const CTestData& work) {
         << std::dec;
 }
 
+inline void DescribeFigures(std::ostream& out, const CTestData& work) {
+    for (int i = 0; i < CTestData::kFigureCount; ++i)
+        out << CTestData::kFigureNames[i] << ' ' << Bits(work.Figure(i)) << '\n';
+}
+
+// The record analysed by the analysis functions alone, on curves whose
+// memory holds garbage (every byte 0xff, a NaN in every element): what the
+// analysis reads, it must have written first.
+inline std::string DescribePlainAnalysis(const CTestData& record) {
+    std::ostringstream out;
+    auto work = std::make_unique<CTestData>(record);
+    ClassicAnalysis a;
+    a.curves.reset(new AnalysisCurves);
+    std::memset(static_cast<void*>(a.curves.get()), 0xff, sizeof(AnalysisCurves));
+    AnalyseStoredRecord(*work, a);
+    out << "run\n";
+    DescribeFigures(out, *work);
+    DescribePhases(out, a.phases);
+    DescribeSamples(out, *work);
+    DescribeDerived(out, *a.curves, work->m_nTestMode);
+    return out.str();
+}
+
 // The record analysed as the end of a recording run (and tarvo-cli analyse)
-// does, then stored and chosen on the form as a user would look at it.
+// does through the form view, then stored and chosen on the form as a user
+// would look at it.
 inline std::string DescribeAnalysis(const CTestData& record) {
     std::ostringstream out;
     auto doc = std::make_unique<CTarvoDoc>();
@@ -82,8 +107,7 @@ inline std::string DescribeAnalysis(const CTestData& record) {
 
     const CTestData& work = doc->m_workData;
     out << "run\n";
-    for (int i = 0; i < CTestData::kFigureCount; ++i)
-        out << CTestData::kFigureNames[i] << ' ' << Bits(work.Figure(i)) << '\n';
+    DescribeFigures(out, work);
     DescribePhases(out, *view);
     DescribeSamples(out, work);
     DescribeDerived(out, *view, work.m_nTestMode);

@@ -210,19 +210,42 @@ std::string ComputeAll() {
     return out.str();
 }
 
-TEST(GoldenFigures, EveryFigurePhaseAndCurveIsBitIdentical) {
-    const std::string now = ComputeAll();
-    if (std::getenv("TARVO_WRITE_GOLDEN")) {
-        std::ofstream(GoldenPath(), std::ios::binary) << now;
-        GTEST_SKIP() << "golden figures written to " << GoldenPath();
+// The analysis functions alone give what the view gave: the "run" part of
+// every record, from curves that start as garbage.
+std::string ComputeAllPlain() {
+    std::ostringstream out;
+    for (const GoldenCase& gc : Cases()) {
+        auto record = std::make_unique<CTestData>();
+        record->SetDefaults();
+        gc.make(*record);
+        out << "== " << gc.name << "\n" << DescribePlainAnalysis(*record);
     }
+    return out.str();
+}
+
+// The golden text without the parts after each record's "shown" line.
+std::string RunParts(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::string line;
+    bool keep = true;
+    while (std::getline(in, line)) {
+        if (line.rfind("== ", 0) == 0) keep = true;
+        if (line == "shown") keep = false;
+        if (keep) out << line << '\n';
+    }
+    return out.str();
+}
+
+std::string ReadGolden() {
     std::ifstream in(GoldenPath(), std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << GoldenPath();
     std::stringstream frozen;
     frozen << in.rdbuf();
-    const std::string expected = frozen.str();
+    return frozen.str();
+}
 
-    // Compare line by line so that a failure names the record and the value.
+// Compares line by line so that a failure names the record and the value.
+void ExpectSameLines(const std::string& expected, const std::string& now) {
     std::istringstream a(expected), b(now);
     std::string la, lb, record;
     int line = 0;
@@ -234,6 +257,23 @@ TEST(GoldenFigures, EveryFigurePhaseAndCurveIsBitIdentical) {
         if (ga && la.rfind("== ", 0) == 0) record = la;
         ASSERT_EQ(la, lb) << "line " << line << " of " << record;
     }
+}
+
+TEST(GoldenFigures, AnalysisFunctionsAloneMatchOnGarbageMemory) {
+    const std::string expected = ReadGolden();
+    ASSERT_FALSE(expected.empty()) << "missing " << GoldenPath();
+    ExpectSameLines(RunParts(expected), ComputeAllPlain());
+}
+
+TEST(GoldenFigures, EveryFigurePhaseAndCurveIsBitIdentical) {
+    const std::string now = ComputeAll();
+    if (std::getenv("TARVO_WRITE_GOLDEN")) {
+        std::ofstream(GoldenPath(), std::ios::binary) << now;
+        GTEST_SKIP() << "golden figures written to " << GoldenPath();
+    }
+    const std::string expected = ReadGolden();
+    ASSERT_FALSE(expected.empty()) << "missing " << GoldenPath();
+    ExpectSameLines(expected, now);
 }
 
 }  // namespace

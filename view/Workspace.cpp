@@ -1,10 +1,10 @@
-#include "analysis/Workspace.h"
+#include "view/Workspace.h"
 
 #include <cmath>
 
 namespace tarvo {
 
-CWorkspace::CWorkspace() {
+CWorkspace::CWorkspace() : FilterKernels(), ScaleFactors(), Phases(), AnalysisCurves() {
     m_fPi = static_cast<float>(4.0 * std::atan(1.0));
 }
 

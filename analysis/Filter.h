@@ -1,0 +1,24 @@
+#pragma once
+// From raw counts to the derived curves: FIR low-pass filters, the integer
+// moving-mean trend, acceleration, vibration and speed; for metering the
+// signal in g, interpolated to ten points per sample.
+#include "analysis/AnalysisTypes.h"
+
+namespace tarvo {
+
+// 80-sample moving mean of the 20 Hz output over samples 1..last, each
+// partial sum truncated toward zero to a whole number (see Filter.cpp).
+void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last);
+
+// Filters samples 1..count of the record in the mode (ride, fall, or any
+// other value: metering) into the curves. A ride or fall resumes after what
+// m_dBandZ[0] says is filtered already (0: from the start); metering resumes
+// its interpolation after m_fAccZ[0] / 10 blocks.
+void FilterAndIntegrate(const AnalysisSetup& setup, const CTestData& work, int count, int mode,
+                        AnalysisCurves& c);
+
+// The metering part of the above: the signal in g into m_dBandZ, then ten
+// interpolated points per sample into m_fAccZ.
+void FilterMetering(const AnalysisSetup& setup, const CTestData& work, int n, AnalysisCurves& c);
+
+}  // namespace tarvo
