@@ -4,7 +4,7 @@
 
 namespace tarvo::cli {
 
-void WriteAnalysisMembers(JsonWriter& json, int number, const CTarvoView& view, const CTestData& record) {
+void WriteAnalysisMembers(JsonWriter& json, int number, const Phases& phases, const CTestData& record) {
     json.Key("record").Int(number);
     json.Key("mode").Int(record.m_nTestMode);
     json.Key("figures").BeginObject();
@@ -12,14 +12,14 @@ void WriteAnalysisMembers(JsonWriter& json, int number, const CTarvoView& view, 
         json.Key(CTestData::kFigureNames[i]).Float(record.Figure(i));
     json.EndObject();
     json.Key("phases").BeginObject();
-    json.Key("m_nMoveStart").Int(view.m_nMoveStart);
-    json.Key("m_nAccEnd").Int(view.m_nAccEnd);
-    json.Key("m_nAcc5").Int(view.m_nAcc5);
-    json.Key("m_nAcc95").Int(view.m_nAcc95);
-    json.Key("m_nDecStart").Int(view.m_nDecStart);
-    json.Key("m_nDecEnd").Int(view.m_nDecEnd);
-    json.Key("m_nDec95").Int(view.m_nDec95);
-    json.Key("m_nDec5").Int(view.m_nDec5);
+    json.Key("m_nMoveStart").Int(phases.m_nMoveStart);
+    json.Key("m_nAccEnd").Int(phases.m_nAccEnd);
+    json.Key("m_nAcc5").Int(phases.m_nAcc5);
+    json.Key("m_nAcc95").Int(phases.m_nAcc95);
+    json.Key("m_nDecStart").Int(phases.m_nDecStart);
+    json.Key("m_nDecEnd").Int(phases.m_nDecEnd);
+    json.Key("m_nDec95").Int(phases.m_nDec95);
+    json.Key("m_nDec5").Int(phases.m_nDec5);
     json.EndObject();
     json.Key("samples").BeginObject();
     json.Key("z").Int(SampleCount(record.m_dSampleZ[0]));

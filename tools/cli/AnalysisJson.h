@@ -3,10 +3,10 @@
 // mode, the 18 figures, the phase indices and the sample counts. The caller
 // opens and closes the JSON object around them.
 #include "tools/cli/Json.h"
-#include "view/TarvoView.h"
+#include "analysis/AnalysisTypes.h"
 
 namespace tarvo::cli {
 
-void WriteAnalysisMembers(JsonWriter& json, int number, const CTarvoView& view, const CTestData& record);
+void WriteAnalysisMembers(JsonWriter& json, int number, const Phases& phases, const CTestData& record);
 
 }  // namespace tarvo::cli

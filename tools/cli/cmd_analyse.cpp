@@ -11,12 +11,11 @@
 #include <optional>
 
 #include "analysis/Numeric.h"
+#include "analysis/RecordAnalysis.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
-#include "view/TarvoView.h"
 
 namespace tarvo::cli {
 namespace {
@@ -33,28 +32,9 @@ std::optional<int> ParseRecordNumber(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-// One record analysed on a workspace of its own, with the calibration it was
-// recorded with. The working record of the document then holds the record's
-// samples as corrected by the analysis.
-struct Analysis {
-    std::unique_ptr<HeadlessForm> form = std::make_unique<HeadlessForm>();
-    std::unique_ptr<CTarvoView> view;
-};
-
-Analysis AnalyseRecord(CTarvoDoc& doc, const CTestData& record) {
-    Analysis a;
-    a.view = std::make_unique<CTarvoView>(doc, *a.form);
-    a.view->BuildKernels();
-    doc.m_pCurRecord = const_cast<CTestData*>(&record);
-    doc.LoadCurrentRecord();
-    a.view->SetScaleFactorsForRecord(record, record.m_nTestMode);
-    a.view->AnalyseRecordAsRun();
-    return a;
-}
-
-void WriteAnalysis(JsonWriter& json, int number, const CTarvoView& view, const CTestData& work) {
+void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const CTestData& record) {
     json.BeginObject();
-    WriteAnalysisMembers(json, number, view, work);
+    WriteAnalysisMembers(json, number, a.phases, record);
     json.EndObject();
 }
 
@@ -87,17 +67,20 @@ int RunAnalyse(const Args& args) {
                                    std::to_string(doc->m_nRecordCount) + ")");
 
     JsonWriter json;
+    ClassicAnalysis analysis;
     if (!only) json.BeginArray();
     const int first = only ? *only : 1;
     const int last = only ? *only : doc->m_nRecordCount;
     for (int k = first; k <= last; ++k) {
-        const CTestData* record = doc->GetRecord(k - 1);
+        CTestData* record = doc->GetRecord(k - 1);
         if (!record) {  // a file may count more records than its list holds
             json.BeginObject().Key("record").Int(k).Key("error").String("missing from the file").EndObject();
             continue;
         }
-        Analysis a = AnalyseRecord(*doc, *record);
-        WriteAnalysis(json, k, *a.view, doc->m_workData);
+        // Each record analysed with the calibration it was recorded with;
+        // the document is read for this command only, so in place.
+        AnalyseStoredRecord(*record, analysis);
+        WriteAnalysis(json, k, analysis, *record);
     }
     if (!only) json.EndArray();
     std::printf("%s\n", json.str().c_str());
@@ -108,15 +91,17 @@ int RunAnalyse(const Args& args) {
 // display puts them. Acceleration and vibration lag the raw data by half the
 // filter length and are shown 50 samples later; the speed is drawn on the raw
 // time. In metering the acceleration column is the signal in g at the sample.
-bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
-    const int h = view.m_nFirTaps / 2;
+bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work) {
+    const AnalysisCurves& c = *a.curves;
+    const float dt = kSamplePeriod;
+    const int h = a.kernels.m_nFirTaps / 2;
     const bool metering = work.m_nTestMode != 1 && work.m_nTestMode != 2;
     const bool ride = work.m_nTestMode == 1;
     const int nz = SampleCount(work.m_dSampleZ[0]);
     const int nx = SampleCount(work.m_dSampleX[0]);
     const int ny = SampleCount(work.m_dSampleY[0]);
-    const int derived = BoundedCount(view.m_fAccZ[0]);
-    const int speed = BoundedCount(view.m_fSpeed[0]);
+    const int derived = BoundedCount(c.m_fAccZ[0]);
+    const int speed = BoundedCount(c.m_fSpeed[0]);
     const int rows = std::max({nz, nx, ny});
 
     bool ok = std::fprintf(out, "time_s,z,x,y,acc_z,speed,vib_z,vib_x,vib_y\n") > 0;
@@ -133,23 +118,23 @@ bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
             std::fputc(',', out);
     };
     for (int i = 1; i <= rows && ok; ++i) {
-        std::fprintf(out, "%.5f", i * static_cast<double>(view.m_fDt));
+        std::fprintf(out, "%.5f", i * static_cast<double>(dt));
         raw(work.m_dSampleZ, nz, i);
         raw(work.m_dSampleX, nx, i);
         raw(work.m_dSampleY, ny, i);
         if (metering) {
             const int p = 10 * i - 9;
-            value(p >= 1 && p <= derived, p >= 1 && p < kSampleCapacity ? view.m_fAccZ[p] : 0.0f);
+            value(p >= 1 && p <= derived, p >= 1 && p < kSampleCapacity ? c.m_fAccZ[p] : 0.0f);
             ok = std::fprintf(out, ",,,,\n") > 0;
             continue;
         }
         const int j = i - h;
         const bool d = j >= 1 && j <= derived;
-        value(d, d ? view.m_fAccZ[j] : 0.0f);
-        value(i <= speed, i <= speed ? view.m_fSpeed[i] : 0.0f);
-        value(d && ride, d ? view.m_fVibZ[j] : 0.0f);
-        value(d && ride, d ? view.m_fVibX[j] : 0.0f);
-        value(d && ride, d ? view.m_fVibY[j] : 0.0f);
+        value(d, d ? c.m_fAccZ[j] : 0.0f);
+        value(i <= speed, i <= speed ? c.m_fSpeed[i] : 0.0f);
+        value(d && ride, d ? c.m_fVibZ[j] : 0.0f);
+        value(d && ride, d ? c.m_fVibX[j] : 0.0f);
+        value(d && ride, d ? c.m_fVibY[j] : 0.0f);
         ok = std::fputc('\n', out) != EOF;
     }
     return ok && !std::ferror(out);
@@ -165,16 +150,16 @@ int RunExport(const Args& args) {
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
     if (!doc) return rc;
-    const CTestData* record =
-        *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
+    CTestData* record = *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
-    Analysis a = AnalyseRecord(*doc, *record);
+    ClassicAnalysis a;
+    AnalyseStoredRecord(*record, a);
 
     std::FILE* out = std::fopen(csvPath.c_str(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
-    const bool written = WriteCsv(out, *a.view, doc->m_workData);
+    const bool written = WriteCsv(out, a, *record);
     const int err = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
