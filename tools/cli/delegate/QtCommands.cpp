@@ -1,0 +1,59 @@
+// The commands that draw with Qt (report, ...) live in a helper program,
+// tarvo-cli-qt, so that every other command starts without loading Qt. Here
+// they are registered under their usual names and hand the whole command line
+// over to the helper, which answers, prints and exits as tarvo-cli would.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/cli/CliCommand.h"
+
+namespace tarvo::cli {
+namespace {
+
+// The directory of this executable.
+std::string OwnDirectory() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Beside tarvo-cli in a build tree; under libexec when installed.
+std::string HelperPath() {
+    const std::string dir = OwnDirectory();
+    const std::string candidates[] = {dir + "/tarvo-cli-qt", dir + "/../libexec/tarvo/tarvo-cli-qt"};
+    for (const std::string& c : candidates)
+        if (access(c.c_str(), X_OK) == 0) return c;
+    return candidates[1];
+}
+
+int RunInHelper(const std::string& name, const Args& args) {
+    const std::string helper = HelperPath();
+    std::vector<std::string> words{"tarvo-cli", name};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv(helper.c_str(), argv.data());
+    std::fprintf(stderr, "tarvo-cli %s: cannot start %s: %s\n", name.c_str(), helper.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+Command Delegated(const std::string& name, const std::string& usage) {
+    return {name, usage, [name](const Args& args) { return RunInHelper(name, args); }};
+}
+
+const Registrar kReport(Delegated("report", "report FILE.lif --pdf OUT.pdf [--record K]   the printed report as PDF"));
+
+}  // namespace
+}  // namespace tarvo::cli
