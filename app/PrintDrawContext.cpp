@@ -97,19 +97,8 @@ void PrintDrawContext::LineTo(int x, int y) {
     m_current = to;
 }
 
-Pen PrintDrawContext::SelectPen(const Pen& pen) {
-    Pen old = m_pen;
-    m_pen = pen;
-    ApplyPen();
-    return old;
-}
 
-Brush PrintDrawContext::SelectBrush(const Brush& brush) {
-    Brush old = m_brush;
-    m_brush = brush;
-    m_painter.setBrush(ToQBrush(brush));
-    return old;
-}
+void PrintDrawContext::OnBrushChanged() { m_painter.setBrush(ToQBrush(m_brush)); }
 
 QFont PrintDrawContext::QtFont(const Font& font) const {
     QFont f(FamilyFor(font.face));
@@ -140,12 +129,6 @@ QFont PrintDrawContext::QtFont(const Font& font) const {
     return f;
 }
 
-Font PrintDrawContext::SelectFont(const Font& font) {
-    Font old = m_font;
-    m_font = font;
-    m_qfont = QtFont(font);
-    return old;
-}
 
 void PrintDrawContext::FillRect(const Rect& rect, const Brush& brush) {
     m_painter.fillRect(MapRect(rect), ToQBrush(brush));
@@ -155,23 +138,8 @@ void PrintDrawContext::Rectangle(const Rect& rect) {
     m_painter.drawRect(MapRect(rect));
 }
 
-Rgb PrintDrawContext::SetBkColor(Rgb color) {
-    Rgb old = m_bkColor;
-    m_bkColor = color;
-    return old;
-}
 
-Rgb PrintDrawContext::SetTextColor(Rgb color) {
-    Rgb old = m_textColor;
-    m_textColor = color;
-    return old;
-}
 
-BkMode PrintDrawContext::SetBkMode(BkMode mode) {
-    BkMode old = m_bkMode;
-    m_bkMode = mode;
-    return old;
-}
 
 void PrintDrawContext::TextOut(int x, int y, const std::string& utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QPointF>
 
-#include "platform/DrawContext.h"
+#include "platform/DrawContextBase.h"
 
 class QPainter;
 class QPdfWriter;
@@ -14,7 +14,7 @@ class QPrinter;
 
 namespace tarvo::app {
 
-class PrintDrawContext : public IDrawContext {
+class PrintDrawContext : public DrawContextBase {
 public:
     // Paper A4 landscape, full page, margins at what the printer can reach.
     // Call before painting begins.
@@ -29,18 +29,19 @@ public:
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    Pen SelectPen(const Pen& pen) override;
-    Brush SelectBrush(const Brush& brush) override;
-    Font SelectFont(const Font& font) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
     void Rectangle(const Rect& rect) override;
-    Rgb SetBkColor(Rgb color) override;
-    Rgb SetTextColor(Rgb color) override;
-    BkMode SetBkMode(BkMode mode) override;
     void TextOut(int x, int y, const std::string& utf8) override;
 
     // The Qt font a report font becomes on this device (exposed for tests).
     QFont QtFont(const Font& font) const;
+
+protected:
+    // The painter follows the selected pen and brush; the font is resolved
+    // for the device once per selection.
+    void OnPenChanged() override { ApplyPen(); }
+    void OnBrushChanged() override;
+    void OnFontChanged() override { m_qfont = QtFont(m_font); }
 
 private:
     QPointF Map(int x, int y) const;
@@ -51,13 +52,7 @@ private:
     QPointF m_origin;
     double m_scale;  // device pixels per 0.1 mm
     QPointF m_current;
-    Pen m_pen{};
-    Brush m_brush{BrushStyle::Solid, RGB(255, 255, 255)};
-    Font m_font{};
     QFont m_qfont;
-    Rgb m_bkColor = RGB(255, 255, 255);
-    Rgb m_textColor = RGB(0, 0, 0);
-    BkMode m_bkMode = BkMode::Opaque;
 };
 
 }  // namespace tarvo::app

@@ -68,23 +68,8 @@ void QtPainterContext::LineTo(int x, int y) {
     m_current = QPoint(x, y);
 }
 
-Pen QtPainterContext::SelectPen(const Pen& pen) {
-    Pen old = m_pen;
-    m_pen = pen;
-    return old;
-}
 
-Brush QtPainterContext::SelectBrush(const Brush& brush) {
-    Brush old = m_brush;
-    m_brush = brush;
-    return old;
-}
 
-Font QtPainterContext::SelectFont(const Font& font) {
-    Font old = m_font;
-    m_font = font;
-    return old;
-}
 
 // A hatch shows the background colour between its lines when the background
 // mode is opaque, as the graph's grey under the yellow cross-hatch.
@@ -119,23 +104,8 @@ void QtPainterContext::Rectangle(const Rect& rect) {
     m_painter.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
 }
 
-Rgb QtPainterContext::SetBkColor(Rgb color) {
-    Rgb old = m_bkColor;
-    m_bkColor = color;
-    return old;
-}
 
-Rgb QtPainterContext::SetTextColor(Rgb color) {
-    Rgb old = m_textColor;
-    m_textColor = color;
-    return old;
-}
 
-BkMode QtPainterContext::SetBkMode(BkMode mode) {
-    BkMode old = m_bkMode;
-    m_bkMode = mode;
-    return old;
-}
 
 void QtPainterContext::TextOut(int x, int y, const std::string& utf8) {
     Activate();

@@ -6,13 +6,13 @@
 #include <QPoint>
 #include <functional>
 
-#include "platform/DrawContext.h"
+#include "platform/DrawContextBase.h"
 
 class QPainter;
 
 namespace tarvo::app {
 
-class QtPainterContext : public IDrawContext {
+class QtPainterContext : public DrawContextBase {
 public:
     // The painter must be active whenever a drawing call arrives; the
     // context keeps its own pen, brush, font and colours and applies them per
@@ -24,14 +24,8 @@ public:
 
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    Pen SelectPen(const Pen& pen) override;
-    Brush SelectBrush(const Brush& brush) override;
-    Font SelectFont(const Font& font) override;
     void FillRect(const Rect& rect, const Brush& brush) override;
     void Rectangle(const Rect& rect) override;
-    Rgb SetBkColor(Rgb color) override;
-    Rgb SetTextColor(Rgb color) override;
-    BkMode SetBkMode(BkMode mode) override;
     void TextOut(int x, int y, const std::string& utf8) override;
 
     // The Qt font a drawing-context font becomes (exposed for tests). An
@@ -48,12 +42,6 @@ private:
     QPainter& m_painter;
     std::function<void()> m_activate;
     QPoint m_current;
-    Pen m_pen{};
-    Brush m_brush{BrushStyle::Solid, RGB(255, 255, 255)};
-    Font m_font{};
-    Rgb m_bkColor = RGB(255, 255, 255);
-    Rgb m_textColor = RGB(0, 0, 0);
-    BkMode m_bkMode = BkMode::Opaque;
 };
 
 // Maps "宋体" to the Song-style face installed with the program's fonts.

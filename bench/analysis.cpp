@@ -1,6 +1,7 @@
 // The analysis of a full ride record (79,999 samples, 100 s at 800 samples/s):
-// FilterAndIntegrate in the ride mode, its FIR step alone (6 filters x 101
-// taps x 79,898 outputs), and ComputeMetrics.
+// the whole end-of-run analysis as tarvo-cli analyse runs it, FilterAndIntegrate
+// in the ride mode, its FIR step alone (6 filters x 101 taps x 79,898 outputs:
+// the arithmetic bound of the analysis), and ComputeMetrics.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -8,46 +9,14 @@
 #include <vector>
 
 #include "analysis/Fir.h"
+#include "analysis/RecordAnalysis.h"
+#include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
 #include "view/TarvoView.h"
 
 namespace {
 
 using namespace tarvo;
-
-class NullContext : public IDrawContext {
-public:
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    Pen SelectPen(const Pen& p) override { return p; }
-    Brush SelectBrush(const Brush& b) override { return b; }
-    Font SelectFont(const Font& f) override { return f; }
-    void FillRect(const Rect&, const Brush&) override {}
-    void Rectangle(const Rect&) override {}
-    Rgb SetBkColor(Rgb c) override { return c; }
-    Rgb SetTextColor(Rgb c) override { return c; }
-    BkMode SetBkMode(BkMode m) override { return m; }
-    void TextOut(int, int, const std::string&) override {}
-};
-
-class BenchForm : public IFormControls {
-public:
-    void SetControlText(int id, const std::string& utf8) override { texts[id] = utf8; }
-    std::string GetControlText(int id) const override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void SetSpinRange(int, int, int) override {}
-    Rect ControlRect(int) const override { return {}; }
-    void InvalidateRect(const Rect&, bool) override {}
-    void UpdateWindow() override {}
-    MsgAnswer MessageBox(const std::string&, MsgType) override { return MsgAnswer::Ok; }
-    IDrawContext* GetGraphContext() override { return &graph; }
-    bool TakeKeyPress(int&) override { return false; }
-
-    NullContext graph;
-    std::map<int, std::string> texts;
-};
 
 constexpr double kFirMacs = 6.0 * 101 * (kMaxSamples - 101);
 
@@ -63,10 +32,29 @@ struct Fixture {
         view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
     }
     std::unique_ptr<CTarvoDoc> doc = std::make_unique<CTarvoDoc>();
-    BenchForm form;
+    HeadlessForm form;
     std::unique_ptr<CTarvoView> view = std::make_unique<CTarvoView>(*doc, form);
     int samples = 0;
 };
+
+// Everything tarvo-cli analyse does to a record beyond reading the file:
+// kernels, calibration, live speed, metrics, drift, the filters and the final
+// metrics, on a reused buffer. The record is restored before each pass (the
+// analysis corrects its samples in place); that copy is counted too.
+void AnalyseStoredRide(benchmark::State& state) {
+    Fixture f;
+    if (f.samples != kMaxSamples) state.SkipWithError("the ride record is not full");
+    const CTestData& stored = f.doc->m_workData;
+    auto work = std::make_unique<CTestData>(stored);
+    ClassicAnalysis analysis;
+    for (auto _ : state) {
+        work->CopyFrom(stored);
+        AnalyseStoredRecord(*work, analysis);
+        benchmark::DoNotOptimize(work->m_fV95);
+    }
+    state.counters["V95"] = work->m_fV95;
+}
+BENCHMARK(AnalyseStoredRide)->Unit(benchmark::kMillisecond);
 
 void FilterAndIntegrate(benchmark::State& state) {
     Fixture f;

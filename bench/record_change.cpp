@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
 #include "view/TarvoView.h"
 
@@ -16,47 +17,22 @@ using namespace tarvo;
 
 // Counts what is drawn so the drawing cannot be optimised away, and costs
 // nothing else: the figure is the core's own work.
-class CountingContext : public IDrawContext {
+class CountingContext : public DrawContextBase {
 public:
     long long calls = 0;
     void MoveTo(int, int) override { ++calls; }
     void LineTo(int, int) override { ++calls; }
-    Pen SelectPen(const Pen& p) override { return std::exchange(m_pen, p); }
-    Brush SelectBrush(const Brush& b) override { return std::exchange(m_brush, b); }
-    Font SelectFont(const Font& f) override { return std::exchange(m_font, f); }
     void FillRect(const Rect&, const Brush&) override { ++calls; }
     void Rectangle(const Rect&) override { ++calls; }
-    Rgb SetBkColor(Rgb c) override { return std::exchange(m_bk, c); }
-    Rgb SetTextColor(Rgb c) override { return std::exchange(m_text, c); }
-    BkMode SetBkMode(BkMode m) override { return std::exchange(m_mode, m); }
     void TextOut(int, int, const std::string&) override { ++calls; }
-
-private:
-    Pen m_pen{};
-    Brush m_brush{};
-    Font m_font{};
-    Rgb m_bk{}, m_text{};
-    BkMode m_mode = BkMode::Opaque;
 };
 
-class BenchForm : public IFormControls {
-public:
+// The headless form drawing into the counter, with the graph frame 1059 where
+// the window lays it out (dialog units 113, 4, 254 x 233).
+struct BenchForm {
     CountingContext graph;
-    std::map<int, std::string> texts;
-
-    void SetControlText(int id, const std::string& utf8) override { texts[id] = utf8; }
-    std::string GetControlText(int id) const override {
-        auto it = texts.find(id);
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void SetSpinRange(int, int, int) override {}
-    // Frame 1059 as the window lays it out (dialog units 113, 4, 254 x 233).
-    Rect ControlRect(int id) const override { return id == 1059 ? Rect{226, 7, 734, 414} : Rect{}; }
-    void InvalidateRect(const Rect&, bool) override {}
-    void UpdateWindow() override {}
-    MsgAnswer MessageBox(const std::string&, MsgType) override { return MsgAnswer::Ok; }
-    IDrawContext* GetGraphContext() override { return &graph; }
-    bool TakeKeyPress(int&) override { return false; }
+    HeadlessForm form{&graph};
+    BenchForm() { form.SetControlRect(1059, Rect{226, 7, 734, 414}); }
 };
 
 sim::MotionTrace LongRide() {
@@ -71,7 +47,8 @@ sim::MotionTrace LongRide() {
 void BM_RecordChangeFullRide(benchmark::State& state) {
     auto doc = std::make_unique<CTarvoDoc>();
     doc->m_workData.SetDefaults();
-    BenchForm form;
+    BenchForm bench;
+    HeadlessForm& form = bench.form;
     auto view = std::make_unique<CTarvoView>(*doc, form);
     view->OnInitialUpdate();
 
@@ -85,15 +62,15 @@ void BM_RecordChangeFullRide(benchmark::State& state) {
     doc->m_recordList.clear();
     doc->AddRecord();
     doc->m_nRecordCount = 1;
-    form.texts[1015] = "1";
+    form.SetControlText(1015, "1");
 
     for (auto _ : state) {
         view->OnChangeRecord();
-        view->OnDraw(form.graph);
-        benchmark::DoNotOptimize(form.graph.calls);
+        view->OnDraw(bench.graph);
+        benchmark::DoNotOptimize(bench.graph.calls);
     }
     state.counters["drawing_calls"] =
-        benchmark::Counter(static_cast<double>(form.graph.calls), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench.graph.calls), benchmark::Counter::kAvgIterations);
     state.counters["max_speed"] = doc->m_workData.m_fMaxSpeed;
 }
 BENCHMARK(BM_RecordChangeFullRide)->Unit(benchmark::kMillisecond);
@@ -103,7 +80,8 @@ BENCHMARK(BM_RecordChangeFullRide)->Unit(benchmark::kMillisecond);
 void BM_PaintFullRide(benchmark::State& state) {
     auto doc = std::make_unique<CTarvoDoc>();
     doc->m_workData.SetDefaults();
-    BenchForm form;
+    BenchForm bench;
+    HeadlessForm& form = bench.form;
     auto view = std::make_unique<CTarvoView>(*doc, form);
     view->OnInitialUpdate();
     sim::StoreTrace(doc->m_workData, LongRide(), 1);
@@ -112,11 +90,11 @@ void BM_PaintFullRide(benchmark::State& state) {
     view->m_nRecord = 1;
 
     for (auto _ : state) {
-        view->OnDraw(form.graph);
-        benchmark::DoNotOptimize(form.graph.calls);
+        view->OnDraw(bench.graph);
+        benchmark::DoNotOptimize(bench.graph.calls);
     }
     state.counters["drawing_calls"] =
-        benchmark::Counter(static_cast<double>(form.graph.calls), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench.graph.calls), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PaintFullRide)->Unit(benchmark::kMillisecond);
 

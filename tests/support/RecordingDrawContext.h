@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawContext.h"
+#include "platform/DrawContextBase.h"
 
 namespace tarvo::test {
 
-class RecordingDrawContext : public IDrawContext {
+class RecordingDrawContext : public DrawContextBase {
 public:
     struct Line {
         Point from, to;
@@ -30,12 +30,6 @@ public:
     std::vector<Fill> fills;
     std::vector<Rect> rectangles;
     Point current{};
-    Pen pen{};
-    Brush brush{};
-    Font font{};
-    Rgb bkColor{255, 255, 255};
-    Rgb textColor{0, 0, 0};
-    BkMode bkMode = BkMode::Opaque;
 
     void Clear() {
         lines.clear();
@@ -46,42 +40,12 @@ public:
 
     void MoveTo(int x, int y) override { current = {x, y}; }
     void LineTo(int x, int y) override {
-        lines.push_back({current, {x, y}, pen});
+        lines.push_back({current, {x, y}, m_pen});
         current = {x, y};
-    }
-    Pen SelectPen(const Pen& p) override {
-        Pen old = pen;
-        pen = p;
-        return old;
-    }
-    Brush SelectBrush(const Brush& b) override {
-        Brush old = brush;
-        brush = b;
-        return old;
-    }
-    Font SelectFont(const Font& f) override {
-        Font old = font;
-        font = f;
-        return old;
     }
     void FillRect(const Rect& r, const Brush& b) override { fills.push_back({r, b}); }
     void Rectangle(const Rect& r) override { rectangles.push_back(r); }
-    Rgb SetBkColor(Rgb c) override {
-        Rgb old = bkColor;
-        bkColor = c;
-        return old;
-    }
-    Rgb SetTextColor(Rgb c) override {
-        Rgb old = textColor;
-        textColor = c;
-        return old;
-    }
-    BkMode SetBkMode(BkMode m) override {
-        BkMode old = bkMode;
-        bkMode = m;
-        return old;
-    }
-    void TextOut(int x, int y, const std::string& utf8) override { texts.push_back({{x, y}, utf8, textColor, font}); }
+    void TextOut(int x, int y, const std::string& utf8) override { texts.push_back({{x, y}, utf8, m_textColor, m_font}); }
 };
 
 }  // namespace tarvo::test

@@ -186,7 +186,7 @@ TEST_F(CurveDisplayTest, PhaseMarkersAreDottedAtTheirSamplesAndOnlyInsideTheGrap
     EXPECT_EQ(dotted[2].from.x, left + 401);
     EXPECT_EQ(dotted[2].to.x, left + 401);
     // Drawing ends with the blue pen and the continuation reset.
-    EXPECT_EQ(dc.pen, view->m_penBlue);
+    EXPECT_EQ(dc.CurrentPen(), view->m_penBlue);
     EXPECT_EQ(view->m_nLastX[0], 0);
 }
 
@@ -368,7 +368,7 @@ TEST_F(CurveDisplayTest, PaintingDrawsTheHatchedGridAndTheTimeScaleCaption) {
     rec().m_nTestMode = 1;
     doc.m_nRecordCount = 0;
     view->m_nRecord = 1;
-    dc.pen = Pen{PenStyle::Solid, 3, RGB(1, 2, 3)};
+    dc.SelectPen(Pen{PenStyle::Solid, 3, RGB(1, 2, 3)});
     view->OnDraw(dc);
 
     ASSERT_EQ(dc.fills.size(), 1u);
@@ -388,9 +388,9 @@ TEST_F(CurveDisplayTest, PaintingDrawsTheHatchedGridAndTheTimeScaleCaption) {
     EXPECT_EQ(dc.texts[0].at.x, rc().left + 65);
     EXPECT_EQ(dc.texts[0].at.y, rc().top + 10);
     EXPECT_EQ(dc.texts[0].text, "5.0s");
-    EXPECT_EQ(dc.bkColor, RGB(210, 210, 170));
+    EXPECT_EQ(dc.BkColor(), RGB(210, 210, 170));
     EXPECT_EQ(form.spinRanges[1014], std::make_pair(1, 1));
-    EXPECT_EQ(dc.pen, (Pen{PenStyle::Solid, 3, RGB(1, 2, 3)}));  // restored
+    EXPECT_EQ(dc.CurrentPen(), (Pen{PenStyle::Solid, 3, RGB(1, 2, 3)}));  // restored
 }
 
 TEST_F(CurveDisplayTest, PaintingDrawsTheShownRecordButNoRideCurvesWhileRecording) {

@@ -50,7 +50,7 @@ TEST_F(ResultPanelTest, LayoutSetsTheScalesAndTextsOfEachMode) {
         EXPECT_EQ(form.graph.texts[0].text, c.scaleText);
         EXPECT_EQ(form.graph.texts[0].at.x, rc().left + 65);
         EXPECT_EQ(form.graph.texts[0].at.y, rc().top + 10);
-        EXPECT_EQ(form.graph.bkColor, RGB(210, 210, 170));
+        EXPECT_EQ(form.graph.BkColor(), RGB(210, 210, 170));
     }
     EXPECT_EQ(form.texts[1174], "A");
     EXPECT_EQ(form.texts[1180], "");

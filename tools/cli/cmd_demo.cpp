@@ -8,7 +8,7 @@
 #include "document/TarvoDoc.h"
 #include "simulation/SyntheticRecord.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/HeadlessForm.h"
+#include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {

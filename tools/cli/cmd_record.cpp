@@ -23,7 +23,7 @@
 #include "platform/Clock.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/HeadlessForm.h"
+#include "platform/HeadlessForm.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 

@@ -16,7 +16,7 @@
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/HeadlessForm.h"
+#include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {
