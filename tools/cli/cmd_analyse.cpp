@@ -16,6 +16,7 @@
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/HeadlessForm.h"
 #include "tools/cli/Json.h"
+#include "tools/cli/StandardJson.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {
@@ -52,9 +53,11 @@ Analysis AnalyseRecord(CTarvoDoc& doc, const CTestData& record) {
     return a;
 }
 
-void WriteAnalysis(JsonWriter& json, int number, const CTarvoView& view, const CTestData& work) {
+void WriteAnalysis(JsonWriter& json, int number, const CTarvoView& view, const CTestData& work,
+                   const CTestData& stored, const StandardSetup& standard) {
     json.BeginObject();
     WriteAnalysisMembers(json, number, view, work);
+    if (standard.enabled) WriteStandardMember(json, stored, standard);
     json.EndObject();
 }
 
@@ -70,8 +73,12 @@ std::unique_ptr<CTarvoDoc> OpenDocument(const char* command, const std::string& 
 }
 
 int RunAnalyse(const Args& args) {
-    const Args files = Positionals(args, {"--record"});
-    if (files.size() != 1) return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K]");
+    std::vector<std::string> valueOptions = kStandardValueOptions;
+    valueOptions.push_back("--record");
+    const Args files = Positionals(args, valueOptions);
+    if (files.size() != 1)
+        return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
+                               "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
@@ -82,6 +89,9 @@ int RunAnalyse(const Args& args) {
     int rc = 0;
     auto doc = OpenDocument("analyse", files[0], rc);
     if (!doc) return rc;
+    std::string standardError;
+    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError);
+    if (!standard) return Fail("analyse", standardError);
     if (only && (*only < 1 || *only > doc->m_nRecordCount || !doc->GetRecord(*only - 1)))
         return Fail("analyse", "no record " + recordText + " in " + files[0] + " (it holds " +
                                    std::to_string(doc->m_nRecordCount) + ")");
@@ -97,7 +107,7 @@ int RunAnalyse(const Args& args) {
             continue;
         }
         Analysis a = AnalyseRecord(*doc, *record);
-        WriteAnalysis(json, k, *a.view, doc->m_workData);
+        WriteAnalysis(json, k, *a.view, doc->m_workData, *record, *standard);
     }
     if (!only) json.EndArray();
     std::printf("%s\n", json.str().c_str());
@@ -186,7 +196,9 @@ int RunExport(const Args& args) {
 
 const Registrar kAnalyse(
     {"analyse",
-     "analyse FILE.lif [--record K]   figures of the records as a finished run computes them (JSON)",
+     "analyse FILE.lif [--record K] [--standard ...]   figures of the records as a finished run computes them "
+     "(JSON); --standard adds the standard figures and verdicts ([--rated-speed V] [--rated-load KG] "
+     "[--rule-set NAME] [--limits FILE], kept in FILE.lif.json)",
      RunAnalyse});
 const Registrar kExport(
     {"export", "export FILE.lif --record K --csv OUT.csv   samples and derived curves of a record as CSV",
