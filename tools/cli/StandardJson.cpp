@@ -164,4 +164,34 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
     json.EndObject();
 }
 
+StandardColumns::StandardColumns(const CTestData& record) : m_result(AnalyseStandard(record)) {}
+
+const char* StandardColumns::Header() {
+    return ",std_acc_z,std_jerk,std_speed,std_position,std_vib_z_wk,std_vib_x_wd,std_vib_y_wd";
+}
+
+std::string StandardColumns::Row(int sample) const {
+    const auto k = static_cast<std::size_t>(sample - 1);
+    std::string out;
+    auto cell = [&](const std::vector<double>& curve) {
+        out += ',';
+        if (sample >= 1 && k < curve.size()) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.9g", curve[k]);
+            out += buf;
+        }
+    };
+    static const std::vector<double> kNone;
+    const bool ride = m_result.kind == Kind::Ride;
+    const bool brake = m_result.kind == Kind::Brake;
+    cell(ride ? m_result.ride.acceleration : brake ? m_result.brake.acceleration : kNone);
+    cell(ride ? m_result.ride.jerk : kNone);
+    cell(ride ? m_result.ride.velocity : brake ? m_result.brake.velocity : kNone);
+    cell(ride ? m_result.ride.position : brake ? m_result.brake.position : kNone);
+    cell(ride ? m_result.ride.vibZ : kNone);
+    cell(ride ? m_result.ride.vibX : kNone);
+    cell(ride ? m_result.ride.vibY : kNone);
+    return out;
+}
+
 }  // namespace tarvo::cli

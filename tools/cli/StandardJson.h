@@ -30,4 +30,16 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
 
 void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup);
 
+// The export's extra columns: the standard method's curves of one record,
+// one row per sample (empty cells where a curve does not exist).
+class StandardColumns {
+public:
+    explicit StandardColumns(const CTestData& record);
+    static const char* Header();  // leading comma included
+    std::string Row(int sample) const;  // sample 1-based; leading commas included
+
+private:
+    standard::StandardResult m_result;
+};
+
 }  // namespace tarvo::cli

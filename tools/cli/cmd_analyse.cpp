@@ -118,7 +118,8 @@ int RunAnalyse(const Args& args) {
 // display puts them. Acceleration and vibration lag the raw data by half the
 // filter length and are shown 50 samples later; the speed is drawn on the raw
 // time. In metering the acceleration column is the signal in g at the sample.
-bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
+bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work,
+              const StandardColumns* standard = nullptr) {
     const int h = view.m_nFirTaps / 2;
     const bool metering = work.m_nTestMode != 1 && work.m_nTestMode != 2;
     const bool ride = work.m_nTestMode == 1;
@@ -129,7 +130,11 @@ bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
     const int speed = BoundedCount(view.m_fSpeed[0]);
     const int rows = std::max({nz, nx, ny});
 
-    bool ok = std::fprintf(out, "time_s,z,x,y,acc_z,speed,vib_z,vib_x,vib_y\n") > 0;
+    bool ok = std::fprintf(out, "time_s,z,x,y,acc_z,speed,vib_z,vib_x,vib_y%s\n",
+                           standard ? StandardColumns::Header() : "") > 0;
+    auto extra = [&](int i) {
+        if (standard) std::fputs(standard->Row(i).c_str(), out);
+    };
     auto raw = [&](const SampleArray& a, int n, int i) {
         if (i <= n)
             std::fprintf(out, ",%.17g", a[i]);
@@ -150,7 +155,9 @@ bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
         if (metering) {
             const int p = 10 * i - 9;
             value(p >= 1 && p <= derived, p >= 1 && p < kSampleCapacity ? view.m_fAccZ[p] : 0.0f);
-            ok = std::fprintf(out, ",,,,\n") > 0;
+            std::fputs(",,,,", out);
+            extra(i);
+            ok = std::fputc('\n', out) != EOF;
             continue;
         }
         const int j = i - h;
@@ -160,6 +167,7 @@ bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
         value(d && ride, d ? view.m_fVibZ[j] : 0.0f);
         value(d && ride, d ? view.m_fVibX[j] : 0.0f);
         value(d && ride, d ? view.m_fVibY[j] : 0.0f);
+        extra(i);
         ok = std::fputc('\n', out) != EOF;
     }
     return ok && !std::ferror(out);
@@ -170,7 +178,7 @@ int RunExport(const Args& args) {
     const std::string csvPath = OptionValue(args, "--csv");
     const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
-        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv");
+        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard]");
 
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
@@ -180,11 +188,13 @@ int RunExport(const Args& args) {
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
+    std::optional<StandardColumns> standard;
+    if (HasFlag(args, "--standard")) standard.emplace(*record);  // from the record as stored
     Analysis a = AnalyseRecord(*doc, *record);
 
     std::FILE* out = std::fopen(csvPath.c_str(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
-    const bool written = WriteCsv(out, *a.view, doc->m_workData);
+    const bool written = WriteCsv(out, *a.view, doc->m_workData, standard ? &*standard : nullptr);
     const int err = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
@@ -201,7 +211,9 @@ const Registrar kAnalyse(
      "[--rule-set NAME] [--limits FILE], kept in FILE.lif.json)",
      RunAnalyse});
 const Registrar kExport(
-    {"export", "export FILE.lif --record K --csv OUT.csv   samples and derived curves of a record as CSV",
+    {"export",
+     "export FILE.lif --record K --csv OUT.csv [--standard]   samples and derived curves of a record as CSV "
+     "(--standard adds the standard method's curves)",
      RunExport});
 
 }  // namespace
