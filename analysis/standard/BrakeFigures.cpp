@@ -140,7 +140,25 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
         AllNotApplicable(b, "the fall is not braked within the record");
         return b;
     }
-    const double tB = Crossing(a, kB, 0.0);
+    // The filter spreads the sudden change from falling to braking around
+    // the true instant, and an asymmetric step (-1 g to +3 g) crosses zero
+    // early; where the unfiltered acceleration crosses zero close by, that
+    // sharper crossing is the instant.
+    double tB = Crossing(a, kB, 0.0);
+    const std::size_t near = static_cast<std::size_t>(std::lround(0.01 * fs));
+    for (std::size_t d = 0; d <= near; ++d) {
+        bool found = false;
+        for (const std::size_t k : {kB + d, kB >= d ? kB - d : 0}) {
+            if (k >= 1 && k < n && raw[k - 1] - v.drift < 0.0 && raw[k] - v.drift >= 0.0 &&
+                -raw[k - 1] > kLeaveRestLevel * g) {
+                tB = Crossing(raw, k, v.drift);
+                kB = k;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
 
     // tS: the first zero of the speed after tB. The speed comes to rest at
     // zero and may hover a hair below it, so the stop is the first sample

@@ -45,7 +45,7 @@ constexpr double kHighDecelerationG = 2.5;       // gn: time above this is repor
 
 // Damaged input.
 constexpr int kClipRunSamples = 8;               // a flat run this long at a channel's extreme is a rail
-constexpr double kClipMinExcursionG = 0.5;       // ... when it lies this far from the rest level
+constexpr double kClipMinExcursionG = 0.25;      // ... when it lies this far from the rest level
 constexpr double kMaxPlausibleCounts = 70000.0;  // no collector channel reads beyond this
 
 }  // namespace tarvo::standard
