@@ -25,6 +25,7 @@ public:
     JsonWriter& String(const std::string& s) { Sep(); Quote(s); return *this; }
     JsonWriter& Int(long long v) { Sep(); m_out += std::to_string(v); return *this; }
     JsonWriter& Bool(bool v) { Sep(); m_out += v ? "true" : "false"; return *this; }
+    JsonWriter& Null() { Sep(); m_out += "null"; return *this; }
     JsonWriter& Float(float v) {
         Sep();
         if (!std::isfinite(v)) { m_out += "null"; return *this; }

@@ -16,6 +16,7 @@
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
+#include "tools/cli/StandardJson.h"
 
 namespace tarvo::cli {
 namespace {
@@ -32,9 +33,13 @@ std::optional<int> ParseRecordNumber(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const CTestData& record) {
+// The classic figures of the analysed copy, and the standard figures (when
+// asked for) of the record as stored.
+void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const CTestData& analysed,
+                   const CTestData& stored, const StandardSetup& standard) {
     json.BeginObject();
-    WriteAnalysisMembers(json, number, a.phases, record);
+    WriteAnalysisMembers(json, number, a.phases, analysed);
+    if (standard.enabled) WriteStandardMember(json, stored, standard);
     json.EndObject();
 }
 
@@ -50,8 +55,12 @@ std::unique_ptr<CTarvoDoc> OpenDocument(const char* command, const std::string& 
 }
 
 int RunAnalyse(const Args& args) {
-    const Args files = Positionals(args, {"--record"});
-    if (files.size() != 1) return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K]");
+    std::vector<std::string> valueOptions = kStandardValueOptions;
+    valueOptions.push_back("--record");
+    const Args files = Positionals(args, valueOptions);
+    if (files.size() != 1)
+        return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
+                               "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
@@ -62,6 +71,9 @@ int RunAnalyse(const Args& args) {
     int rc = 0;
     auto doc = OpenDocument("analyse", files[0], rc);
     if (!doc) return rc;
+    std::string standardError;
+    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError);
+    if (!standard) return Fail("analyse", standardError);
     if (only && (*only < 1 || *only > doc->m_nRecordCount || !doc->GetRecord(*only - 1)))
         return Fail("analyse", "no record " + recordText + " in " + files[0] + " (it holds " +
                                    std::to_string(doc->m_nRecordCount) + ")");
@@ -72,15 +84,16 @@ int RunAnalyse(const Args& args) {
     const int first = only ? *only : 1;
     const int last = only ? *only : doc->m_nRecordCount;
     for (int k = first; k <= last; ++k) {
-        CTestData* record = doc->GetRecord(k - 1);
+        const CTestData* record = doc->GetRecord(k - 1);
         if (!record) {  // a file may count more records than its list holds
             json.BeginObject().Key("record").Int(k).Key("error").String("missing from the file").EndObject();
             continue;
         }
-        // Each record analysed with the calibration it was recorded with;
-        // the document is read for this command only, so in place.
-        AnalyseStoredRecord(*record, analysis);
-        WriteAnalysis(json, k, analysis, *record);
+        // Each record analysed with the calibration it was recorded with, on
+        // a copy: the analysis corrects the samples it works on.
+        doc->m_workData.CopyFrom(*record);
+        AnalyseStoredRecord(doc->m_workData, analysis);
+        WriteAnalysis(json, k, analysis, doc->m_workData, *record, *standard);
     }
     if (!only) json.EndArray();
     std::printf("%s\n", json.str().c_str());
@@ -91,7 +104,8 @@ int RunAnalyse(const Args& args) {
 // display puts them. Acceleration and vibration lag the raw data by half the
 // filter length and are shown 50 samples later; the speed is drawn on the raw
 // time. In metering the acceleration column is the signal in g at the sample.
-bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work) {
+bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work,
+              const StandardColumns* standard = nullptr) {
     const AnalysisCurves& c = *a.curves;
     const float dt = kSamplePeriod;
     const int h = a.kernels.m_nFirTaps / 2;
@@ -104,7 +118,11 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work) {
     const int speed = BoundedCount(c.m_fSpeed[0]);
     const int rows = std::max({nz, nx, ny});
 
-    bool ok = std::fprintf(out, "time_s,z,x,y,acc_z,speed,vib_z,vib_x,vib_y\n") > 0;
+    bool ok = std::fprintf(out, "time_s,z,x,y,acc_z,speed,vib_z,vib_x,vib_y%s\n",
+                           standard ? StandardColumns::Header() : "") > 0;
+    auto extra = [&](int i) {
+        if (standard) std::fputs(standard->Row(i).c_str(), out);
+    };
     auto raw = [&](const SampleArray& a, int n, int i) {
         if (i <= n)
             std::fprintf(out, ",%.17g", a[i]);
@@ -125,7 +143,9 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work) {
         if (metering) {
             const int p = 10 * i - 9;
             value(p >= 1 && p <= derived, p >= 1 && p < kSampleCapacity ? c.m_fAccZ[p] : 0.0f);
-            ok = std::fprintf(out, ",,,,\n") > 0;
+            std::fputs(",,,,", out);
+            extra(i);
+            ok = std::fputc('\n', out) != EOF;
             continue;
         }
         const int j = i - h;
@@ -135,6 +155,7 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work) {
         value(d && ride, d ? c.m_fVibZ[j] : 0.0f);
         value(d && ride, d ? c.m_fVibX[j] : 0.0f);
         value(d && ride, d ? c.m_fVibY[j] : 0.0f);
+        extra(i);
         ok = std::fputc('\n', out) != EOF;
     }
     return ok && !std::ferror(out);
@@ -145,21 +166,24 @@ int RunExport(const Args& args) {
     const std::string csvPath = OptionValue(args, "--csv");
     const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
-        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv");
+        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard]");
 
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
     if (!doc) return rc;
-    CTestData* record = *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
+    const CTestData* record = *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
+    std::optional<StandardColumns> standard;
+    if (HasFlag(args, "--standard")) standard.emplace(*record);  // from the record as stored
     ClassicAnalysis a;
-    AnalyseStoredRecord(*record, a);
+    doc->m_workData.CopyFrom(*record);
+    AnalyseStoredRecord(doc->m_workData, a);
 
     std::FILE* out = std::fopen(csvPath.c_str(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
-    const bool written = WriteCsv(out, a, *record);
+    const bool written = WriteCsv(out, a, doc->m_workData, standard ? &*standard : nullptr);
     const int err = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
@@ -171,10 +195,14 @@ int RunExport(const Args& args) {
 
 const Registrar kAnalyse(
     {"analyse",
-     "analyse FILE.lif [--record K]   figures of the records as a finished run computes them (JSON)",
+     "analyse FILE.lif [--record K] [--standard ...]   figures of the records as a finished run computes them "
+     "(JSON); --standard adds the standard figures and verdicts ([--rated-speed V] [--rated-load KG] "
+     "[--rule-set NAME] [--limits FILE], kept in FILE.lif.json)",
      RunAnalyse});
 const Registrar kExport(
-    {"export", "export FILE.lif --record K --csv OUT.csv   samples and derived curves of a record as CSV",
+    {"export",
+     "export FILE.lif --record K --csv OUT.csv [--standard]   samples and derived curves of a record as CSV "
+     "(--standard adds the standard method's curves)",
      RunExport});
 
 }  // namespace

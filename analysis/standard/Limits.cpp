@@ -1,0 +1,240 @@
+#include "analysis/standard/Limits.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/standard/JsonValue.h"
+#include "analysis/standard/Sidecar.h"
+
+namespace tarvo::standard {
+
+extern const char* const kShippedLimits;  // generated from data/limits.json
+
+namespace {
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::optional<double> OptNumber(const JsonValue& v) {
+    if (v.IsNumber()) return v.number;
+    return std::nullopt;
+}
+
+bool AddRules(const JsonValue& sets, const JsonValue& set, RuleSet& out, int depth, std::string& error) {
+    if (depth > 8) {
+        error = "rule sets include each other";
+        return false;
+    }
+    for (const JsonValue& r : set["rules"].items) {
+        Rule rule;
+        if (!r["figure"].IsString()) {
+            error = "a rule of \"" + out.name + "\" names no figure";
+            return false;
+        }
+        rule.figure = r["figure"].text;
+        rule.min = OptNumber(r["min"]);
+        rule.max = OptNumber(r["max"]);
+        rule.minRatio = OptNumber(r["min_ratio"]);
+        rule.maxRatio = OptNumber(r["max_ratio"]);
+        rule.ratedSpeedAbove = OptNumber(r["rated_speed_above"]);
+        rule.ratedSpeedUpTo = OptNumber(r["rated_speed_up_to"]);
+        rule.source = r["source"].IsString() ? r["source"].text : "";
+        if (!rule.min && !rule.max && !rule.minRatio && !rule.maxRatio) {
+            error = "the rule for " + rule.figure + " in \"" + out.name + "\" has no limit";
+            return false;
+        }
+        out.rules.push_back(rule);
+    }
+    for (const JsonValue& inc : set["include"].items) {
+        const JsonValue* found = nullptr;
+        for (const JsonValue& s : sets.items)
+            if (s["name"].IsString() && inc.IsString() && s["name"].text == inc.text) found = &s;
+        if (!found) {
+            error = "\"" + out.name + "\" includes an unknown rule set";
+            return false;
+        }
+        if (!AddRules(sets, *found, out, depth + 1, error)) return false;
+    }
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+const RuleSet* Limits::Find(const std::string& name) const {
+    for (const RuleSet& s : ruleSets)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const std::string& ShippedLimitsText() {
+    static const std::string text(kShippedLimits);
+    return text;
+}
+
+bool ParseLimits(const std::string& text, Limits& out, std::string& error) {
+    JsonValue root;
+    if (!ParseJson(text, root, error)) return false;
+    if (!root.IsObject() || !root["rule_sets"].IsArray()) {
+        error = "no rule_sets list";
+        return false;
+    }
+    Limits limits;
+    limits.defaultRuleSet = root["default_rule_set"].IsString() ? root["default_rule_set"].text : "";
+    for (const JsonValue& s : root["rule_sets"].items) {
+        RuleSet set;
+        if (!s["name"].IsString()) {
+            error = "a rule set has no name";
+            return false;
+        }
+        set.name = s["name"].text;
+        if (!AddRules(root["rule_sets"], s, set, 0, error)) return false;
+        limits.ruleSets.push_back(set);
+    }
+    out = std::move(limits);
+    return true;
+}
+
+std::string UserLimitsPath() {
+    const std::string dir = UserConfigDir();
+    return dir.empty() ? std::string() : dir + "/limits.json";
+}
+
+Limits LoadLimits(const std::string& explicitPath, std::string& warning) {
+    Limits limits;
+    std::string error;
+    const std::string path = explicitPath.empty() ? UserLimitsPath() : explicitPath;
+    std::string text;
+    if (!path.empty() && ReadFile(path, text)) {
+        if (ParseLimits(text, limits, error)) {
+            limits.origin = path;
+            return limits;
+        }
+        warning = "limits file " + path + " not used (" + error + "); the shipped limits apply";
+    } else if (!explicitPath.empty()) {
+        warning = "cannot read limits file " + explicitPath + "; the shipped limits apply";
+    }
+    ParseLimits(ShippedLimitsText(), limits, error);
+    limits.origin = "shipped";
+    return limits;
+}
+
+const char* ResultName(Result r) {
+    switch (r) {
+        case Result::Pass: return "pass";
+        case Result::Fail: return "fail";
+        case Result::NotApplicable: break;
+    }
+    return "not applicable";
+}
+
+std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardResult& r) {
+    if (r.kind == Kind::Ride) {
+        const RideFigures& f = r.ride;
+        return {{"max_speed", &f.maxSpeed},   {"v95", &f.v95},           {"max_acc", &f.maxAcc},
+                {"max_dec", &f.maxDec},       {"a95_acc", &f.a95Acc},     {"a95_dec", &f.a95Dec},
+                {"max_jerk", &f.maxJerk},     {"travel", &f.travel},      {"vib_z_max_pp", &f.vibZMax},
+                {"vib_z_a95_pp", &f.vibZA95}, {"vib_x_max_pp", &f.vibXMax}, {"vib_x_a95_pp", &f.vibXA95},
+                {"vib_y_max_pp", &f.vibYMax}, {"vib_y_a95_pp", &f.vibYA95}};
+    }
+    if (r.kind == Kind::Brake) {
+        const BrakeFigures& f = r.brake;
+        return {{"max_speed", &f.maxSpeed},
+                {"fall_time", &f.fallTime},
+                {"fall_distance", &f.fallDistance},
+                {"braking_time", &f.brakingTime},
+                {"braking_distance", &f.brakingDistance},
+                {"avg_dec_g", &f.avgDecG},
+                {"avg_dec_distance_g", &f.avgDecDistanceG},
+                {"peak_dec_g", &f.peakDecG},
+                {"time_above_2_5g", &f.timeAbove},
+                {"longest_above_2_5g", &f.longestAbove}};
+    }
+    return {};
+}
+
+std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift) {
+    std::vector<Verdict> out;
+    const std::string name = lift.ruleSet.empty() ? limits.defaultRuleSet : lift.ruleSet;
+    const RuleSet* set = limits.Find(name);
+    const auto figures = NamedFigures(r);
+    if (!set) {
+        if (figures.empty()) return out;
+        Verdict v;
+        v.figure = "*";
+        v.rule = name;
+        v.reason = name.empty() ? "no rule set entered" : "rule set \"" + name + "\" is not in the limits file";
+        out.push_back(v);
+        return out;
+    }
+    for (const Rule& rule : set->rules) {
+        const Figure* fig = nullptr;
+        for (const auto& [key, f] : figures)
+            if (key == rule.figure) fig = f;
+        if (!fig) continue;  // a rule for the other kind of test
+
+        Verdict v;
+        v.figure = rule.figure;
+        v.value = *fig;
+        v.rule = set->name;
+        v.source = rule.source;
+        const bool conditional = rule.ratedSpeedAbove || rule.ratedSpeedUpTo;
+        const bool ratio = rule.minRatio || rule.maxRatio;
+        std::string when;
+        if (conditional) {
+            when = " (rated speed";
+            if (rule.ratedSpeedAbove) when += " > " + Number(*rule.ratedSpeedAbove);
+            if (rule.ratedSpeedUpTo) when += " <= " + Number(*rule.ratedSpeedUpTo);
+            when += " m/s)";
+        }
+        std::optional<double> lo = rule.min, hi = rule.max;
+        if (ratio) {
+            std::string text = rule.minRatio ? Number(*rule.minRatio) : "";
+            text += rule.maxRatio ? (rule.minRatio ? "-" : "<= ") + Number(*rule.maxRatio) : "";
+            if (!rule.maxRatio) text = ">= " + text;
+            v.limit = text + " x rated speed";
+            if (lift.ratedSpeed) {
+                if (rule.minRatio) lo = *rule.minRatio * *lift.ratedSpeed;
+                if (rule.maxRatio) hi = *rule.maxRatio * *lift.ratedSpeed;
+                v.limit += " (" + (lo ? Number(*lo) : std::string()) + (lo && hi ? "-" : "") +
+                           (hi ? Number(*hi) : std::string()) + ")";
+            }
+        } else if (lo && hi) {
+            v.limit = Number(*lo) + "-" + Number(*hi);
+        } else if (lo) {
+            v.limit = ">= " + Number(*lo);
+        } else {
+            v.limit = "<= " + Number(*hi);
+        }
+        v.limit += when;
+
+        if ((ratio || conditional) && !lift.ratedSpeed) {
+            v.reason = "rated speed not entered";
+        } else if (conditional && ((rule.ratedSpeedAbove && !(*lift.ratedSpeed > *rule.ratedSpeedAbove)) ||
+                                   (rule.ratedSpeedUpTo && !(*lift.ratedSpeed <= *rule.ratedSpeedUpTo)))) {
+            v.reason = "rule not for this rated speed";
+        } else if (!fig->applicable) {
+            v.reason = fig->reason;
+        } else {
+            const bool ok = (!lo || fig->value >= *lo) && (!hi || fig->value <= *hi);
+            v.result = ok ? Result::Pass : Result::Fail;
+        }
+        out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace tarvo::standard

@@ -1,0 +1,69 @@
+#pragma once
+// Limits and verdicts: named rule sets from the limits file, the lift's own
+// values (rated speed, rated load, chosen rule set), and a verdict per figure.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/standard/StandardTypes.h"
+
+namespace tarvo::standard {
+
+struct Rule {
+    std::string figure;  // a key of the standard JSON, e.g. "vib_z_max_pp"
+    std::optional<double> min, max;            // absolute
+    std::optional<double> minRatio, maxRatio;  // of the rated speed
+    std::optional<double> ratedSpeedAbove, ratedSpeedUpTo;  // when the rule applies
+    std::string source;
+};
+
+struct RuleSet {
+    std::string name;
+    std::vector<Rule> rules;
+};
+
+struct Limits {
+    std::string origin;  // where they were read from
+    std::string defaultRuleSet;
+    std::vector<RuleSet> ruleSets;
+    const RuleSet* Find(const std::string& name) const;
+};
+
+// The limits shipped with the program (the text of data/limits.json).
+const std::string& ShippedLimitsText();
+// Reads a limits text; false with the reason when it is not a usable limits
+// file. Rule sets may include others by name.
+bool ParseLimits(const std::string& text, Limits& out, std::string& error);
+// The per-user copy when it exists and reads, else the shipped limits. A
+// damaged per-user copy is reported in warning and the shipped ones are used.
+Limits LoadLimits(const std::string& explicitPath, std::string& warning);
+std::string UserLimitsPath();
+
+// What the user entered for the lift; anything may be missing.
+struct LiftParameters {
+    std::optional<double> ratedSpeed;  // m/s
+    std::optional<double> ratedLoad;   // kg
+    std::string ruleSet;               // empty: not entered
+};
+
+enum class Result { Pass, Fail, NotApplicable };
+const char* ResultName(Result r);
+
+struct Verdict {
+    std::string figure;
+    Figure value;
+    std::string limit;  // as text, e.g. "<= 0.3", "0.92-1.05 x rated speed (0.92-1.05)"
+    std::string rule;   // the rule set's name
+    std::string source;
+    Result result = Result::NotApplicable;
+    std::string reason;  // for not applicable
+};
+
+// The figures of a result by their JSON keys, in the JSON's order.
+std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardResult& r);
+
+// One verdict per rule of the chosen rule set that concerns a figure of this
+// record's kind (the limits file's default when none was entered).
+std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift);
+
+}  // namespace tarvo::standard

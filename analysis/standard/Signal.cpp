@@ -1,0 +1,157 @@
+#include "analysis/standard/Signal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace tarvo::standard {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+Biquad Bilinear(const AnalogSection& s, double fs, double warpHz) {
+    const double wp = 2.0 * kPi * warpHz;
+    const double c = wp / std::tan(wp / (2.0 * fs));
+    const double c2 = c * c;
+    const double num0 = s.n2 * c2 + s.n1 * c + s.n0;
+    const double num1 = 2.0 * (s.n0 - s.n2 * c2);
+    const double num2 = s.n2 * c2 - s.n1 * c + s.n0;
+    const double den0 = s.d2 * c2 + s.d1 * c + s.d0;
+    const double den1 = 2.0 * (s.d0 - s.d2 * c2);
+    const double den2 = s.d2 * c2 - s.d1 * c + s.d0;
+    Biquad q;
+    q.b0 = num0 / den0;
+    q.b1 = num1 / den0;
+    q.b2 = num2 / den0;
+    q.a1 = den1 / den0;
+    q.a2 = den2 / den0;
+    return q;
+}
+
+Biquad ButterworthLowPass(double cornerHz, double fs) {
+    const double w = 2.0 * kPi * cornerHz;
+    AnalogSection s;
+    s.n0 = w * w;
+    s.d2 = 1.0;
+    s.d1 = std::sqrt(2.0) * w;
+    s.d0 = w * w;
+    return Bilinear(s, fs, cornerHz);
+}
+
+std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vector<double>& x) {
+    std::vector<double> y = x;
+    for (const Biquad& q : sections) {
+        double s1 = 0.0, s2 = 0.0;  // transposed direct form II
+        for (double& v : y) {
+            const double in = v;
+            const double out = q.b0 * in + s1;
+            s1 = q.b1 * in - q.a1 * out + s2;
+            s2 = q.b2 * in - q.a2 * out;
+            v = out;
+        }
+    }
+    return y;
+}
+
+std::vector<double> FilterZeroPhase(const std::vector<Biquad>& sections, const std::vector<double>& x,
+                                    std::size_t pad) {
+    const std::size_t n = x.size();
+    if (n == 0) return {};
+    pad = std::min(pad, n - 1);
+    std::vector<double> ext;
+    ext.reserve(n + 2 * pad);
+    for (std::size_t k = pad; k >= 1; --k) ext.push_back(2.0 * x[0] - x[k]);
+    ext.insert(ext.end(), x.begin(), x.end());
+    for (std::size_t k = 1; k <= pad; ++k) ext.push_back(2.0 * x[n - 1] - x[n - 1 - k]);
+
+    // Start each pass from the steady state of its first value, so the
+    // padding need only absorb what the reflection leaves.
+    auto pass = [&](std::vector<double>& v) {
+        const double first = v.front();
+        for (auto& s : v) s -= first;
+        v = Filter(sections, v);
+        double dc = 1.0;
+        for (const Biquad& q : sections) dc *= (q.b0 + q.b1 + q.b2) / (1.0 + q.a1 + q.a2);
+        for (auto& s : v) s += first * dc;
+    };
+    pass(ext);
+    std::reverse(ext.begin(), ext.end());
+    pass(ext);
+    std::reverse(ext.begin(), ext.end());
+    return std::vector<double>(ext.begin() + static_cast<std::ptrdiff_t>(pad),
+                               ext.begin() + static_cast<std::ptrdiff_t>(pad + n));
+}
+
+std::vector<double> LowPassZeroPhase(const std::vector<double>& x, double cornerHz, double fs) {
+    const auto pad = static_cast<std::size_t>(std::ceil(6.0 * fs / cornerHz));
+    return FilterZeroPhase({ButterworthLowPass(cornerHz, fs)}, x, pad);
+}
+
+std::vector<double> SmoothZeroPhase(const std::vector<double>& x, double cornerHz, double fs) {
+    // Matched first-order section y[k] = y[k-1] + alpha (x[k] - y[k-1]).
+    const double alpha = 1.0 - std::exp(-2.0 * kPi * cornerHz / fs);
+    Biquad q;
+    q.b0 = alpha;
+    q.a1 = -(1.0 - alpha);
+    const auto pad = static_cast<std::size_t>(std::ceil(6.0 * fs / cornerHz));
+    return FilterZeroPhase({q, q}, x, pad);
+}
+
+double DigitalGain(const std::vector<Biquad>& sections, double f, double fs) {
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * f / fs);
+    const std::complex<double> z2 = z1 * z1;
+    std::complex<double> h = 1.0;
+    for (const Biquad& q : sections) h *= (q.b0 + q.b1 * z1 + q.b2 * z2) / (1.0 + q.a1 * z1 + q.a2 * z2);
+    return std::abs(h);
+}
+
+double AnalogGain(const std::vector<AnalogSection>& sections, double f) {
+    const std::complex<double> s(0.0, 2.0 * kPi * f);
+    std::complex<double> h = 1.0;
+    for (const AnalogSection& a : sections)
+        h *= (a.n2 * s * s + a.n1 * s + a.n0) / (a.d2 * s * s + a.d1 * s + a.d0);
+    return std::abs(h);
+}
+
+std::vector<double> Integrate(const std::vector<double>& x, double dt) {
+    std::vector<double> v(x.size(), 0.0);
+    for (std::size_t k = 1; k < x.size(); ++k) v[k] = v[k - 1] + 0.5 * (x[k - 1] + x[k]) * dt;
+    return v;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto n = static_cast<double>(values.size());
+    auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * n));
+    rank = std::clamp<std::size_t>(rank, 1, values.size());
+    return values[rank - 1];
+}
+
+std::vector<double> SlidingSlope(const std::vector<double>& x, std::size_t w, double dt) {
+    if (w < 2 || x.size() < w) return {};
+    const std::size_t count = x.size() - w + 1;
+    // Slope of window [i, i+w): sum((k - kbar) x) / sum((k - kbar)^2) / dt.
+    const double kbar = (static_cast<double>(w) - 1.0) / 2.0;
+    double sxx = 0.0;
+    for (std::size_t k = 0; k < w; ++k) sxx += (k - kbar) * (k - kbar);
+    std::vector<double> out(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        double sxy = 0.0;
+        for (std::size_t k = 0; k < w; ++k) sxy += (static_cast<double>(k) - kbar) * x[i + k];
+        out[i] = sxy / sxx / dt;
+    }
+    return out;
+}
+
+double At(const std::vector<double>& x, double t) {
+    if (x.empty()) return 0.0;
+    if (t <= 0.0) return x.front();
+    const double last = static_cast<double>(x.size() - 1);
+    if (t >= last) return x.back();
+    const auto i = static_cast<std::size_t>(t);
+    const double f = t - static_cast<double>(i);
+    return x[i] + f * (x[i + 1] - x[i]);
+}
+
+}  // namespace tarvo::standard

@@ -1,0 +1,45 @@
+#pragma once
+// tarvo-cli's standard evaluation: the options that enter the lift's values,
+// the sidecar beside the document, and the "standard" member of a record's
+// JSON object and the extra export columns.
+#include <optional>
+#include <string>
+
+#include "analysis/standard/Limits.h"
+#include "analysis/standard/StandardTypes.h"
+#include "tools/cli/CliCommand.h"
+#include "tools/cli/Json.h"
+
+namespace tarvo::cli {
+
+// Options taking a value, for Positionals().
+extern const std::vector<std::string> kStandardValueOptions;
+
+struct StandardSetup {
+    bool enabled = false;
+    standard::LiftParameters lift;
+    standard::Limits limits;
+};
+
+// Reads --standard, --rated-speed, --rated-load, --rule-set and --limits.
+// Values given on the command line are merged into the document's sidecar
+// (and become the per-user default); the sidecar supplies the rest. Returns
+// nullopt with the message on a bad option or an unwritable sidecar.
+std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
+                                               std::string& error);
+
+void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup);
+
+// The export's extra columns: the standard method's curves of one record,
+// one row per sample (empty cells where a curve does not exist).
+class StandardColumns {
+public:
+    explicit StandardColumns(const CTestData& record);
+    static const char* Header();  // leading comma included
+    std::string Row(int sample) const;  // sample 1-based; leading commas included
+
+private:
+    standard::StandardResult m_result;
+};
+
+}  // namespace tarvo::cli
