@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "acquisition/PortDenied.h"
 #include "platform/Clock.h"
 #include "view/TarvoView.h"
 
@@ -78,6 +79,7 @@ void CTarvoView::WaitForIdentifyAnswer() {
 }
 
 bool CTarvoView::ConnectCollector(int port) {
+    m_comm.ClearDenied();
     if (m_comm.Open(port)) {
         if (IdentifyCollector()) {
             m_comm.SetStreamQueues();
@@ -97,7 +99,7 @@ bool CTarvoView::ConnectCollector(int port) {
         m_comm.ClosePort(m_comm.m_hComm);
     }
 
-    Form().MessageBox(MessageLines(kMsgConnectFailed), MsgType::Ok);
+    Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice())), MsgType::Ok);
     m_comm.ClosePort(m_comm.m_hComm);
     return false;
 }

@@ -1,6 +1,9 @@
 #include "acquisition/CommPort.h"
 
+#include <cerrno>
+
 #include "platform/PortMap.h"
+#include "platform/SerialPortInfo.h"
 
 namespace tarvo {
 
@@ -47,8 +50,12 @@ HANDLE CCommPort::OpenPort(int port) {
     m_nPort = port;
     if (static_cast<unsigned>(port) >= 30u) return INVALID_HANDLE_VALUE;
     if (!IsSupportedBaudRate(m_nBaudRate)) return INVALID_HANDLE_VALUE;
+    errno = 0;  // a provider that fails without saying why must not look refused
     std::unique_ptr<ISerialDevice> device = Provider().OpenPort(port);
-    if (!device) return INVALID_HANDLE_VALUE;
+    if (!device) {
+        if (IsPermissionError(errno) && m_strDenied.empty()) m_strDenied = Provider().DeviceName(port);
+        return INVALID_HANDLE_VALUE;
+    }
     device->SetQueueSizes(1024, 1024);
     device->Configure(m_nBaudRate);  // a line the device cannot set is no reason to give up
     const HANDLE handle = m_nNextHandle++;

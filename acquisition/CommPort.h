@@ -37,6 +37,11 @@ public:
     // it was opened: receives stay empty and writes go nowhere. Lets a
     // caller tell a lost device from a quiet one.
     bool DeviceLost() const { return m_bDeviceLost; }
+    // The first device whose open the machine refused for lack of permission
+    // since ClearDenied() (empty when none was), so that the caller can say
+    // why no port opened.
+    const std::string& DeniedDevice() const { return m_strDenied; }
+    void ClearDenied() { m_strDenied.clear(); }
 
     std::string m_strReceived;
     int m_nPort = 1;
@@ -53,6 +58,7 @@ private:
     std::map<HANDLE, std::unique_ptr<ISerialDevice>> m_devices;
     HANDLE m_nNextHandle = 1;
     bool m_bDeviceLost = false;
+    std::string m_strDenied;
 };
 
 }  // namespace tarvo

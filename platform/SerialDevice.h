@@ -34,7 +34,9 @@ public:
 class ISerialPortProvider {
 public:
     virtual ~ISerialPortProvider() = default;
-    // The device for port n opened exclusively, or null when it cannot be opened.
+    // The device for port n opened exclusively, or null when it cannot be
+    // opened; errno then tells why where the device file says (EACCES: the
+    // user may not open it).
     virtual std::unique_ptr<ISerialDevice> OpenPort(int number) = 0;
     // What port n is on this machine, for messages ("/dev/ttyUSB0").
     virtual std::string DeviceName(int number) const = 0;

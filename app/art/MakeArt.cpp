@@ -1,7 +1,8 @@
 // Draws the program's pictures: the 101 x 100 logo of the about box and the
-// form, the window icon and the ten toolbar pictures. Run it after changing
-// a design and commit the PNG files it writes:
-//   tarvo_make_art app/res
+// form, the window icon and the ten toolbar pictures, and the window icon at
+// the desktop's icon sizes. Run it after changing a design and commit the PNG
+// files it writes:
+//   tarvo_make_art app/res packaging/icons
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -70,6 +71,18 @@ QImage Canvas(int w, int h) {
     return img;
 }
 
+// The window icon, size x size pixels; the design is drawn for 64 and scaled.
+QImage WindowIcon(int size) {
+    const qreal k = size / 64.0;
+    QImage icon = Canvas(size, size);
+    QPainter p(&icon);
+    p.setBrush(QColor(250, 250, 245));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1 * k, 1 * k, 62 * k, 62 * k), 8 * k, 8 * k);
+    DrawMark(p, QRectF(4 * k, 6 * k, 56 * k, 52 * k));
+    return icon;
+}
+
 using Drawer = std::function<void(QPainter&)>;
 
 QImage Icon(const Drawer& draw) {
@@ -100,15 +113,15 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QDir out(argc > 1 ? argv[1] : ".");
     bool ok = Save(Logo(), out.filePath("logo.png"));
-    {
-        QImage icon = Canvas(64, 64);
-        QPainter p(&icon);
-        p.setBrush(QColor(250, 250, 245));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(1, 1, 62, 62), 8, 8);
-        DrawMark(p, QRectF(4, 6, 56, 52));
-        p.end();
-        ok = Save(icon, out.filePath("tarvo.png")) && ok;
+    ok = Save(WindowIcon(64), out.filePath("tarvo.png")) && ok;
+    // The icon theme's sizes for the desktop: packaging/icons/NxN/tarvo.png.
+    if (argc > 2) {
+        QDir theme(argv[2]);
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString dir = QString("%1x%1").arg(size);
+            theme.mkpath(dir);
+            ok = Save(WindowIcon(size), theme.filePath(dir + "/tarvo.png")) && ok;
+        }
     }
     const std::pair<const char*, Drawer> icons[] = {
         {"new",

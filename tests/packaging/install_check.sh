@@ -23,13 +23,47 @@ dpkg-deb --field "$deb" Depends | grep -q fonts-arphic-uming || fail "font depen
 root="$work/root"
 dpkg -x "$deb" "$root"
 for f in usr/bin/tarvo usr/bin/tarvo-cli usr/bin/tarvo-collector-sim \
-         usr/share/applications/tarvo.desktop usr/share/mime/packages/tarvo-lif.xml \
-         usr/share/icons/hicolor/64x64/apps/tarvo.png; do
+         usr/share/applications/tarvo.desktop usr/share/mime/packages/tarvo-lif.xml; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
 grep -q '^Exec=tarvo ' "$root/usr/share/applications/tarvo.desktop" || fail "desktop entry Exec"
 grep -q 'application/x-rido-document' "$root/usr/share/applications/tarvo.desktop" || fail "desktop entry MIME type"
 grep -q 'pattern="\*.lif"' "$root/usr/share/mime/packages/tarvo-lif.xml" || fail "MIME glob for .lif"
+
+# Desktop and shell integration: metainfo, manual pages, completion, icons.
+metainfo=usr/share/metainfo/com.quorvin.tarvo.metainfo.xml
+for f in $metainfo usr/share/bash-completion/completions/tarvo-cli \
+         usr/share/man/man1/tarvo.1.gz usr/share/man/man1/tarvo-cli.1.gz \
+         usr/share/man/man1/tarvo-collector-sim.1.gz; do
+  [ -e "$root/$f" ] || fail "missing $f"
+done
+version=$(dpkg-deb --field "$deb" Version)
+grep -q "<release version=\"$version\"" "$root/$metainfo" || fail "metainfo has no release $version"
+grep -q '<launchable type="desktop-id">tarvo.desktop</launchable>' "$root/$metainfo" ||
+  fail "metainfo does not launch tarvo.desktop"
+if command -v appstreamcli >/dev/null; then
+  # The installed tree as a software centre reads it: metainfo, desktop entry, icons.
+  appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+else
+  echo "appstreamcli is not installed: installed metainfo not validated"
+fi
+for p in tarvo tarvo-cli tarvo-collector-sim; do
+  page="$root/usr/share/man/man1/$p.1.gz"
+  gzip -t "$page" || fail "$p.1.gz is no gzip file"
+  text=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-c -P-b -P-u 2>/dev/null) || fail "$p.1.gz does not render"
+  grep -q "^NAME" <<<"$text" || fail "$p.1.gz renders without its NAME section"
+done
+bash -c "source '$root/usr/share/bash-completion/completions/tarvo-cli' && complete -p tarvo-cli" >/dev/null ||
+  fail "bash completion registers nothing for tarvo-cli"
+# PNG width and height are big-endian words at bytes 16..23.
+for size in 16 22 24 32 48 64 128 256; do
+  for icon in apps/tarvo.png mimetypes/application-x-rido-document.png; do
+    f="$root/usr/share/icons/hicolor/${size}x${size}/$icon"
+    [ -e "$f" ] || fail "missing ${size}x${size}/$icon"
+    dims=$(od -An -tu1 -j16 -N8 "$f" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$dims" = "${size}x${size}" ] || fail "${size}x${size}/$icon is $dims"
+  done
+done
 
 # Each program answers --help from the scratch root.
 export QT_QPA_PLATFORM=offscreen

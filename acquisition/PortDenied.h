@@ -1,0 +1,21 @@
+#pragma once
+// The message for a serial port the machine refuses to this user (on Linux:
+// not a member of the device's group, usually "dialout").
+#include <string>
+
+namespace tarvo {
+
+// %1 the device file, %2 the group that may open it, %3 the user; each \r is
+// a line break, as in the link's other messages.
+extern const char* const kMsgPortDenied;
+
+// kMsgPortDenied filled in for this device file and the user running the
+// program.
+std::string PortDeniedText(const std::string& device);
+
+// What the connection check says when no port answered: the classic text,
+// preceded by the permission message when a port was refused on the way
+// (deniedDevice names it; empty when none was).
+std::string ConnectFailedText(const std::string& deniedDevice);
+
+}  // namespace tarvo

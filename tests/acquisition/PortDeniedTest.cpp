@@ -1,0 +1,123 @@
+// A serial port the machine refuses to the user: the connection check says so
+// and how to fix it, beside the classic "connection failed" text.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <set>
+
+#include "acquisition/CollectorLink.h"
+#include "acquisition/PortDenied.h"
+#include "platform/SerialPortInfo.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeForm.h"
+#include "tests/support/Pty.h"
+#include "tests/support/SimProcess.h"
+#include "view/TarvoView.h"
+
+namespace tarvo {
+namespace {
+
+const std::string kClassic = "抱歉,连接失败\n请检查电源和连接电缆\n然后从新开始\n\nQuorvin电子科技公司";
+
+// No port opens; the ports in `refused` fail as a device file without
+// permission does (errno EACCES), the others without saying why.
+class RefusingPorts : public ISerialPortProvider {
+public:
+    explicit RefusingPorts(std::set<int> refused) : m_refused(std::move(refused)) {}
+    std::unique_ptr<ISerialDevice> OpenPort(int number) override {
+        if (m_refused.count(number)) errno = EACCES;
+        return nullptr;
+    }
+    std::string DeviceName(int number) const override { return "/dev/ttyUSB" + std::to_string(number - 1); }
+
+private:
+    std::set<int> m_refused;
+};
+
+std::string User() {
+    const std::string user = CurrentUserName();
+    return user.empty() ? "$USER" : user;
+}
+
+TEST(PortDenied, ConnectionCheckNamesTheFirstRefusedDevice) {
+    struct Case {
+        const char* name;
+        std::set<int> refused;
+        int staleErrno;  // errno left over before the check
+        std::string device;  // expected in the message; "" for the classic text alone
+    } cases[] = {
+        {"chosen port refused", {1, 2}, 0, "/dev/ttyUSB0"},
+        {"a port of the search refused", {7}, 0, "/dev/ttyUSB6"},
+        {"nothing refused", {}, 0, ""},
+        {"an earlier EACCES is no refusal", {}, EACCES, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedTempCwd cwd;
+        cwd.WriteFile("Comport.TXT", std::string("COM1\0", 5));
+        auto doc = std::make_unique<CTarvoDoc>();  // both too large for the stack
+        test::FakeForm form;
+        RefusingPorts ports(c.refused);
+        auto view = std::make_unique<CTarvoView>(*doc, form);
+        view->m_comm.SetProvider(&ports);
+        errno = c.staleErrno;
+        EXPECT_FALSE(view->ConnectCollector(1));
+        ASSERT_EQ(form.messages.size(), 1u);
+        const std::string expected =
+            c.device.empty() ? kClassic
+                             : "无权打开串口 " + c.device + "：请将用户加入 dialout 组，然后重新登录。\n" +
+                                   "(sudo usermod -aG dialout " + User() + ")\n\n" + kClassic;
+        EXPECT_EQ(form.messages[0], expected);
+        EXPECT_EQ(view->m_comm.DeniedDevice(), c.device);
+    }
+}
+
+// A refusal belongs to the check that met it: the next check starts clean.
+TEST(PortDenied, NextCheckForgetsAnEarlierRefusal) {
+    test::ScopedTempCwd cwd;
+    auto doc = std::make_unique<CTarvoDoc>();
+    test::FakeForm form;
+    RefusingPorts refusing({3}), silent({});
+    auto view = std::make_unique<CTarvoView>(*doc, form);
+    view->m_comm.SetProvider(&refusing);
+    EXPECT_FALSE(view->ConnectCollector(1));
+    view->m_comm.SetProvider(&silent);
+    EXPECT_FALSE(view->ConnectCollector(1));
+    ASSERT_EQ(form.messages.size(), 2u);
+    EXPECT_NE(form.messages[0], kClassic);
+    EXPECT_EQ(form.messages[1], kClassic);
+}
+
+// The machine's own port map on a device file the user may not open (a
+// pseudo-terminal with mode 000, in the dialout group when the test runs as
+// root): the open fails with EACCES and the message names the device.
+TEST(PortDenied, RealDeviceFileWithoutPermission) {
+    test::Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_TRUE(pty.Restrict(0));
+    const std::string group = pty.GroupName();
+    const std::string result = test::RunInChild([&]() -> std::string {
+        if (std::string why = test::BecomeOrdinaryUser(); !why.empty()) return why;
+        test::ScopedTempCwd cwd;
+        if (cwd.Dir().empty()) return "no working folder";
+        // Port 2 is the pseudo-terminal; every other port leads nowhere.
+        ::setenv("TARVO_PORT_DIR", (cwd.Dir() + "/none").c_str(), 1);
+        ::setenv("TARVO_PORT_MAP", ("COM2=" + pty.Slave()).c_str(), 1);
+        auto doc = std::make_unique<CTarvoDoc>();
+        test::FakeForm form;
+        auto view = std::make_unique<CTarvoView>(*doc, form);
+        if (view->ConnectCollector(1)) return "connected";
+        if (view->m_comm.DeniedDevice() != pty.Slave())
+            return "denied device: '" + view->m_comm.DeniedDevice() + "'";
+        const std::string first = "无权打开串口 " + pty.Slave() + "：请将用户加入 " + group +
+                                  " 组，然后重新登录。\n(sudo usermod -aG " + group + " " + User() + ")\n\n";
+        if (form.messages.size() != 1 || form.messages[0] != first + kClassic)
+            return "message: " + (form.messages.empty() ? std::string("none") : form.messages[0]);
+        return "";
+    });
+    EXPECT_EQ(result, "");
+}
+
+}  // namespace
+}  // namespace tarvo
