@@ -2,6 +2,8 @@
 // analysed as a finished recording run would analyse it.
 // tarvo-cli export FILE.lif --record K --csv OUT.csv: the samples and derived
 // curves of one record as a table.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <optional>
 
 #include "analysis/Numeric.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
@@ -22,8 +26,7 @@ namespace tarvo::cli {
 namespace {
 
 int Fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli %s: %s\n", command, message.c_str());
-    return 1;
+    return Failed(command, message);
 }
 
 // A record number as typed: 1-based, digits only.
@@ -58,25 +61,31 @@ void WriteAnalysis(JsonWriter& json, int number, const CTarvoView& view, const C
     json.EndObject();
 }
 
+// Reading changes no file: neither the document nor the program's own files
+// (the port and sensor files a view or a new document would make).
 std::unique_ptr<CTarvoDoc> OpenDocument(const char* command, const std::string& path, int& rc) {
+    SetOwnFilesReadOnly(true);
     auto doc = std::make_unique<CTarvoDoc>();
     DocResult opened = doc->OnOpenDocument(path);
     if (!opened.ok) {
         rc = Fail(command, opened.message);
         return nullptr;
     }
+    // Said once; the records are then those the list holds.
+    if (!doc->m_strRecordCountNote.empty()) Fail(command, path + ": " + doc->m_strRecordCountNote);
     rc = 0;
     return doc;
 }
 
 int RunAnalyse(const Args& args) {
     const Args files = Positionals(args, {"--record"});
-    if (files.size() != 1) return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K]");
+    if (!OnlyKnownOptions("analyse", args, {"--record"})) return kExitUsage;
+    if (files.size() != 1) return UsageError("analyse", "usage: tarvo-cli analyse FILE.lif [--record K]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
         only = ParseRecordNumber(recordText);
-        if (!only) return Fail("analyse", "--record needs a record number (1, 2, ...)");
+        if (!only) return UsageError("analyse", "--record needs a record number (1, 2, ...)");
     }
 
     int rc = 0;
@@ -92,7 +101,7 @@ int RunAnalyse(const Args& args) {
     const int last = only ? *only : doc->m_nRecordCount;
     for (int k = first; k <= last; ++k) {
         const CTestData* record = doc->GetRecord(k - 1);
-        if (!record) {  // a file may count more records than its list holds
+        if (!record) {  // an empty slot of the list
             json.BeginObject().Key("record").Int(k).Key("error").String("missing from the file").EndObject();
             continue;
         }
@@ -157,10 +166,13 @@ bool WriteCsv(std::FILE* out, const CTarvoView& view, const CTestData& work) {
 
 int RunExport(const Args& args) {
     const Args files = Positionals(args, {"--record", "--csv"});
+    if (!OnlyKnownOptions("export", args, {"--record", "--csv"})) return kExitUsage;
     const std::string csvPath = OptionValue(args, "--csv");
     const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
-        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv");
+        return UsageError("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv");
+    if (SameFile(csvPath, files[0]))
+        return UsageError("export", csvPath + " is the document being read; choose another output file");
 
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
@@ -172,15 +184,21 @@ int RunExport(const Args& args) {
                                   std::to_string(doc->m_nRecordCount) + ")");
     Analysis a = AnalyseRecord(*doc, *record);
 
-    std::FILE* out = std::fopen(csvPath.c_str(), "w");
+    // Written beside and renamed into place when whole: a cut-off table never
+    // passes for a whole one, and a link at the name is replaced, not followed.
+    AtomicOutput file;
+    if (int err = file.Begin(csvPath))
+        return Fail("export", FileErrorMessage(err, csvPath, "cannot write " + csvPath));
+    std::FILE* out = ::fdopen(file.Fd(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
+    file.Release();
     const bool written = WriteCsv(out, *a.view, doc->m_workData);
-    const int err = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::remove(csvPath.c_str());  // a cut-off table must not pass for a whole one
-        return Fail("export", "could not write " + csvPath + ": " + std::strerror(written ? errno : err));
-    }
+    int err = written ? 0 : (errno ? errno : EIO);
+    if (std::fflush(out) != 0 && !err) err = errno;
+    if (::fsync(::fileno(out)) != 0 && !err) err = errno;
+    if (std::fclose(out) != 0 && !err) err = errno;
+    if (!err) err = file.Commit();
+    if (err) return Fail("export", FileErrorMessage(err, csvPath, "could not write " + csvPath));
     return 0;
 }
 
