@@ -442,7 +442,10 @@ void CRecordRun::CommonEnd() {
     }
     v.m_comm.ClosePort(v.m_comm.m_hComm);
 
-    doc.m_nRecordCount = doc.m_nRecordCount + 1;
+    // The run goes after the records the list really holds, whatever count
+    // the document came with, so that it can be reached and is saved with a
+    // count that fits the list.
+    doc.m_nRecordCount = doc.ListRecordCount() + 1;
     v.m_nRecord = doc.m_nRecordCount;
     doc.m_nCurRecord = v.m_nRecord;
 

@@ -22,12 +22,14 @@ MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgType type) {
     if (Hook()) return Hook()(text, type);
     if (type == MsgType::Ok) {
         QMessageBox box(QMessageBox::Information, kWindowTitle, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);  // file names are never markup
         box.button(QMessageBox::Ok)->setText("确定");
         box.exec();
         return MsgAnswer::Ok;
     }
     QMessageBox box(QMessageBox::Warning, kWindowTitle, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText("是(&Y)");
     box.button(QMessageBox::No)->setText("否(&N)");
     box.button(QMessageBox::Cancel)->setText("取消");

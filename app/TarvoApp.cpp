@@ -1,5 +1,8 @@
 #include "app/TarvoApp.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/TarvoForm.h"
+#include "document/SafeFile.h"
 #include "view/TarvoView.h"
 
 // The pictures are compiled into the window's static library; a library's
@@ -31,7 +35,8 @@ namespace tarvo::app {
 
 namespace {
 
-constexpr qint64 kMaxHandOver = 64 * 1024;
+constexpr quint32 kMaxHandOver = 64 * 1024;
+constexpr int kMaxQueuedHandOvers = 100;
 
 std::string FileSystemPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -224,7 +229,10 @@ bool CTarvoApp::OpenDocument(const QString& path) {
     const QString abs = QFileInfo(path).absoluteFilePath();
     // The document stays as it was when the file cannot be opened at all; a
     // file that fails while it is read leaves a new document behind.
-    const bool readable = QFile(abs).open(QIODevice::ReadOnly);
+    // (Checked without blocking: a FIFO or device is no document.)
+    const int probe = OpenRegularFile(FileSystemPath(abs), O_RDONLY);
+    const bool readable = probe >= 0;
+    if (probe >= 0) ::close(probe);
     DocResult result = m_pDoc->OnOpenDocument(FileSystemPath(abs));
     if (!result.ok) {
         ShowMessageBox(m_pFrame, QString::fromStdString(result.message));
@@ -238,6 +246,9 @@ bool CTarvoApp::OpenDocument(const QString& path) {
     m_pFrame->UpdateRecentFileMenu();
     InitialUpdate();
     UpdateCaption();
+    // A stored record count that disagreed with the records: said once.
+    if (!m_pDoc->m_strRecordCountNote.empty())
+        ShowMessageBox(m_pFrame, QString::fromStdString(m_pDoc->m_strRecordCountNote));
     return true;
 }
 
@@ -339,31 +350,69 @@ void CTarvoApp::OnAppAbout() {
 
 // ---- one program per user: later starts hand their file over ---------------------
 
+namespace {
+
+// The peer of a local socket runs as this user (both ends check).
+bool PeerIsThisUser(qintptr fd) {
+    ucred cred {};
+    socklen_t length = sizeof cred;
+    return fd >= 0 && ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
+           cred.uid == ::getuid();
+}
+
+// A hand-over is the path's length (4 bytes, big-endian) and its UTF-8
+// bytes, so that any character of a file name arrives.
+QByteArray Framed(const QByteArray& path) {
+    QByteArray frame(4, '\0');
+    const quint32 n = static_cast<quint32>(path.size());
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
+    return frame + path;
+}
+
+}  // namespace
+
 QString CTarvoApp::InstanceServerName() {
-    return QStringLiteral("tarvo-%1").arg(::getuid());
+    // In the user's private runtime folder; without one, in a folder of the
+    // user's own in the temporary folder. A folder that is not the user's or
+    // that others may write in is not used: there is then no single instance.
+    QString dir = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (dir.isEmpty()) {
+        dir = QDir::tempPath() + QStringLiteral("/tarvo-%1").arg(::getuid());
+        ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    }
+    struct stat st {};
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 022) != 0)
+        return QString();
+    return dir + QStringLiteral("/tarvo-instance");
 }
 
 bool CTarvoApp::StartInstanceServer() {
+    const QString name = InstanceServerName();
+    if (name.isEmpty()) return false;
     m_pServer = new QLocalServer(this);
     // Only the user's own processes may hand files over.
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_pServer->listen(InstanceServerName())) {
+    if (!m_pServer->listen(name)) {
         // Left behind by a program that did not end cleanly: nobody answers.
         QLocalSocket probe;
-        probe.connectToServer(InstanceServerName());
+        probe.connectToServer(name);
         if (probe.waitForConnected(200)) return false;
-        QLocalServer::removeServer(InstanceServerName());
-        if (!m_pServer->listen(InstanceServerName())) return false;
+        QLocalServer::removeServer(name);
+        if (!m_pServer->listen(name)) return false;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, &CTarvoApp::OnInstanceConnection);
     return true;
 }
 
 bool CTarvoApp::HandOverToRunning(const QString& file) {
+    const QString name = InstanceServerName();
+    if (name.isEmpty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(InstanceServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(500)) return false;
-    socket.write(QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
+    if (!PeerIsThisUser(socket.socketDescriptor())) return false;
+    socket.write(Framed(QFileInfo(file).absoluteFilePath().toUtf8()));
     if (!socket.waitForBytesWritten(2000)) return false;
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(5000)) return false;
@@ -373,30 +422,58 @@ bool CTarvoApp::HandOverToRunning(const QString& file) {
 void CTarvoApp::OnInstanceConnection() {
     while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxHandOver) socket->abort();
+            if (socket->bytesAvailable() < 4) return;
+            const QByteArray head = socket->peek(4);
+            quint32 n = 0;
+            for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<unsigned char>(head[i]);
+            if (n > kMaxHandOver) {
+                socket->abort();
                 return;
             }
-            const QString path = QString::fromUtf8(socket->readLine()).trimmed();
+            if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
+            socket->read(4);
+            const QString path = QString::fromUtf8(socket->read(n));
             socket->write("OK\n");
             socket->flush();
             if (path.isEmpty() || !QDir::isAbsolutePath(path)) return;
-            // Opened from the event loop, not inside the socket's signal: the
-            // save question may open a dialog.
-            // A run in progress records into the present document: the file
-            // opens once it has ended.
-            QTimer::singleShot(0, this, [this, path] {
-                m_pFrame->showNormal();
-                m_pFrame->raise();
-                m_pFrame->activateWindow();
-                m_pFrame->WhenIdle([this, path] {
-                    OpenDocumentFile(path);
-                    m_pFrame->UpdateCommandUI();
-                });
-            });
+            QueueHandOver(path);
         });
     }
+}
+
+// Files handed over wait in a queue and are opened one at a time, from the
+// event loop and never while a question, a dialog or a run is open: each
+// would otherwise ask its save question inside the last one's.
+void CTarvoApp::QueueHandOver(const QString& path) {
+    if (m_handOvers.size() >= kMaxQueuedHandOvers) m_handOvers.removeFirst();
+    m_handOvers.append(path);
+    QTimer::singleShot(0, this, &CTarvoApp::HandleHandOvers);
+}
+
+void CTarvoApp::HandleHandOvers() {
+    if (m_bHandingOver || m_handOvers.isEmpty()) return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, this, &CTarvoApp::HandleHandOvers);
+        return;
+    }
+    m_bHandingOver = true;
+    const QString path = m_handOvers.takeFirst();
+    m_pFrame->showNormal();
+    m_pFrame->raise();
+    m_pFrame->activateWindow();
+    // A run in progress records into the present document: the file opens
+    // once it has ended.
+    m_pFrame->WhenIdle([this, path] {
+        OpenDocumentFile(path);
+        m_pFrame->UpdateCommandUI();
+        m_bHandingOver = false;
+        QTimer::singleShot(0, this, &CTarvoApp::HandleHandOvers);
+    });
 }
 
 }  // namespace tarvo::app

@@ -105,12 +105,16 @@ private:
     void InitialUpdate();
     void UpdateCaption();
     void OnInstanceConnection();
+    void QueueHandOver(const QString& path);
+    void HandleHandOvers();
 
     std::unique_ptr<CTarvoDoc> m_pDoc;
     std::unique_ptr<CTarvoView> m_pView;
     CMainFrame* m_pFrame = nullptr;
     CRecentFileList m_recent;
     QLocalServer* m_pServer = nullptr;
+    QStringList m_handOvers;  // files handed over, not yet opened
+    bool m_bHandingOver = false;
     bool m_bStarted = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/MessageBox.h"
 #include "app/Screenshot.h"
 #include "app/TarvoApp.h"
 
@@ -58,6 +59,13 @@ int main(int argc, char** argv) {
     // A second start with a file gives it to the program already running.
     if (!screenshot && !cmd.noInstance && !cmd.file.isEmpty() && CTarvoApp::HandOverToRunning(cmd.file)) return 0;
 
+    // A screenshot is taken without anyone at the screen: messages go to
+    // stderr instead of waiting for a click, and a question is answered No.
+    if (screenshot)
+        SetMessageBoxHook([](const QString& text, tarvo::MsgType type) {
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(text));
+            return type == tarvo::MsgType::Ok ? tarvo::MsgAnswer::Ok : tarvo::MsgAnswer::No;
+        });
     CTarvoApp app;
     if (!app.InitInstance(cmd)) return 1;
     if (screenshot) return TakeScreenshot(app, cmd) ? 0 : 1;

@@ -135,6 +135,29 @@ struct Numbered {
     const CTestData* record;
 };
 
+// Memory a file may make the reader take: a small multiple of its size. A
+// record written out takes about as much memory as file, but a reference to
+// an earlier record takes two bytes of file and a whole record of memory, so
+// references are counted against this budget.
+constexpr uint64_t kMemoryPerFileByte = 4;
+constexpr uint64_t kMemoryAllowance = uint64_t{64} << 20;
+
+uint64_t RecordMemory(const CTestData& r) {
+    return sizeof(CTestData) + r.m_strText1.size() + r.m_strText4.size() + r.m_strPlace.size() +
+           r.m_strTestDate.size() + r.m_strTestMass.size() + r.m_strStartFloor.size() +
+           r.m_strTargetFloor.size() + r.m_strText2.size() + r.m_strText3.size();
+}
+
+struct MemoryBudget {
+    uint64_t left;
+    bool recordsCount;  // records read from the input count too (its size is known)
+    bool Take(uint64_t bytes) {
+        if (bytes > left) return false;
+        left -= bytes;
+        return true;
+    }
+};
+
 bool ReadClassDescriptor(LifInput& in) {
     uint16_t schema = 0, length = 0;
     if (!in.ReadU16(schema) || !in.ReadU16(length)) return false;
@@ -145,7 +168,8 @@ bool ReadClassDescriptor(LifInput& in) {
 }
 
 // Reads one list slot: its tag and, for a new record, its body.
-bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTestData>& slot) {
+bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTestData>& slot,
+               MemoryBudget& budget) {
     uint16_t tag = 0;
     if (!in.ReadU16(tag)) return false;
     uint32_t number = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & 0x7FFFu);
@@ -162,14 +186,18 @@ bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTe
         return true;
     } else {
         // A record stored earlier in the same file. This program never writes
-        // one; a copy keeps each slot owned once.
+        // one; a copy keeps each slot owned once, as long as the copies stay
+        // within what the file's size allows.
         if (number >= numbers.size() || numbers[number].isClass) return false;
+        if (!budget.Take(RecordMemory(*numbers[number].record))) return false;
         slot = std::make_unique<CTestData>(*numbers[number].record);
         return true;
     }
+    if (budget.recordsCount && !budget.Take(sizeof(CTestData))) return false;
     slot = std::make_unique<CTestData>(CTestData::SamplesUnset{});
     numbers.push_back({false, slot.get()});
-    return ReadRecordBody(in, *slot);
+    return ReadRecordBody(in, *slot) &&
+           (!budget.recordsCount || budget.Take(RecordMemory(*slot) - sizeof(CTestData)));
 }
 
 }  // namespace
@@ -279,13 +307,24 @@ LifStatus ReadLif(LifInput& in, CTestDataList& list, int& recordCount) {
     if (remaining != LifInput::kUnknownSize && (remaining < 4 || count > (remaining - 4) / 2))
         return LifStatus::BadFormat;
 
+    // Everything the list comes to counts against the budget; for an input
+    // of unknown size only the references do (each record read then has its
+    // own bytes of input behind it).
+    const bool sized = remaining != LifInput::kUnknownSize;
+    MemoryBudget budget{kMemoryAllowance + (sized ? kMemoryPerFileByte * remaining : 0), sized};
+
     CTestDataList loaded;
     std::vector<Numbered> numbers{{false, nullptr}};  // number 0: the null pointer
     int32_t storedCount = 0;
     try {
+        // The list takes a pointer per slot of at least 2 bytes of file.
+        if (sized) {
+            if (!budget.Take(count * sizeof(loaded[0]))) return LifStatus::BadFormat;
+            loaded.reserve(static_cast<size_t>(count));
+        }
         for (uint64_t i = 0; i < count; ++i) {
             std::unique_ptr<CTestData> slot;
-            if (!ReadEntry(in, numbers, slot)) return failed();
+            if (!ReadEntry(in, numbers, slot, budget)) return failed();
             loaded.push_back(std::move(slot));
         }
     } catch (const std::bad_alloc&) {

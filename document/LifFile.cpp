@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <vector>
 #include <cerrno>
 #include <cstdlib>
 
 #include "document/LifArchive.h"
+#include "document/SafeFile.h"
 
 namespace tarvo {
 
@@ -26,23 +27,56 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A name beside the target that no other save (of this or another process)
-// is using.
-int CreateTemporaryBeside(const std::string& path, std::string& tmpPath) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tmpPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+// The kernel's rule for links in shared folders: a link in a world-writable
+// sticky folder is followed only when it belongs to the user or to the
+// folder's owner, so that no other user can redirect a save through it.
+bool MayFollowLink(const std::string& link, const struct stat& linkStat) {
+    struct stat dir {};
+    if (::stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
 }
 
-void SyncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the rename is already done; a failure here changes nothing for the user
-    ::close(fd);
+// A document opened through a symbolic link is saved into the file the link
+// points to: renaming over the link itself would leave the real file stale.
+// Returns 0 with the file to write, or the errno to report: ENOENT for a
+// link that leads nowhere, EACCES for one that may not be followed.
+int SaveTarget(const std::string& userPath, std::string& target) {
+    target = userPath;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return depth == 0 ? 0 : ENOENT;  // new file, or a dangling link
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if (!MayFollowLink(target, st)) return EACCES;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || static_cast<size_t>(n) >= buffer.size()) return EACCES;
+        std::string next(buffer.data(), static_cast<size_t>(n));
+        if (next.empty()) return ENOENT;
+        if (next[0] != '/') next = DirectoryOf(target) + "/" + next;
+        target = next;
+    }
+    return ELOOP;
+}
+
+// What the user could do to the existing file in place: write it. Replacing
+// it must not do more. A file of another owner or group that cannot be given
+// back to them is not replaced either.
+int CheckReplaceable(const std::string& path, struct stat& old, bool& exists) {
+    exists = ::stat(path.c_str(), &old) == 0;
+    if (!exists) return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+int KeepOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return errno;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return EACCES;
+    ::fchmod(fd, old.st_mode & 07777);
+    return 0;
 }
 
 }  // namespace
@@ -58,6 +92,7 @@ std::string FileErrorMessage(int err, const std::string& fileName, const std::st
         case EROFS:
         case EISDIR:
         case ETXTBSY:
+        case ELOOP:
             return Fill("对 %1 的存取被拒绝。", fileName);
         case ENOSPC:
         case EDQUOT:
@@ -69,21 +104,28 @@ std::string FileErrorMessage(int err, const std::string& fileName, const std::st
 }
 
 DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on a FIFO or device, which is no document either.
+    int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, path, kMsgOpenFailed));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
         return DocResult::Fail(FileErrorMessage(err, path, kMsgOpenFailed));
     }
-    contents.opened = true;
-    if (S_ISREG(st.st_mode) && st.st_size == 0) {
+    if (st.st_size == 0) {
+        // A file that says it is empty but has bytes to read (as those of
+        // /proc do) is no document.
+        char probe = 0;
+        const ssize_t n = ::read(fd, &probe, 1);
         ::close(fd);
+        if (n != 0) return DocResult::Fail(FileErrorMessage(EACCES, path, kMsgOpenFailed));
+        contents.opened = true;
         contents.emptyFile = true;
         return DocResult::Ok();
     }
-    LifInput in(fd, S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : LifInput::kUnknownSize);
+    contents.opened = true;
+    LifInput in(fd, static_cast<uint64_t>(st.st_size));
     LifStatus status = ReadLif(in, contents.list, contents.recordCount);
     int err = in.Error();
     ::close(fd);
@@ -100,41 +142,26 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
     return DocResult::Fail(kMsgOpenFailed);
 }
 
-// A document opened through a symbolic link is saved into the file the link
-// points to: renaming over the link itself would leave the real file stale.
-std::string SaveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;  // a dangling link is replaced by the document
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
 DocResult WriteLifFile(const std::string& userPath, const CTestDataList& list, int recordCount) {
-    const std::string path = SaveTarget(userPath);
-    std::string tmpPath;
-    int fd = CreateTemporaryBeside(path, tmpPath);
-    if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, userPath, kMsgSaveFailed));
-
-    // A document saved over an existing file keeps that file's permissions.
+    auto failed = [&userPath](int err) { return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed)); };
+    std::string path;
+    if (int err = SaveTarget(userPath, path)) return failed(err);
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    bool exists = false;
+    if (int err = CheckReplaceable(path, old, exists)) return failed(err);
 
-    int err = 0;
+    RemoveStaleTemporaries(path);
+    AtomicOutput file;
+    if (int err = file.Begin(path)) return failed(err);
+    // A document saved over an existing file keeps its owner and permissions.
+    if (exists)
+        if (int err = KeepOwnerAndMode(file.Fd(), old)) return failed(err);
+
     {
-        LifOutput out(fd);
-        if (!WriteLif(out, list, recordCount)) err = out.Error();
+        LifOutput out(file.Fd());
+        if (!WriteLif(out, list, recordCount)) return failed(out.Error());
     }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmpPath.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(tmpPath.c_str());
-        return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed));
-    }
-    SyncDirectory(DirectoryOf(path));
+    if (int err = file.Commit()) return failed(err);
     return DocResult::Ok();
 }
 

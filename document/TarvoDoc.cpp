@@ -1,17 +1,12 @@
 #include "document/TarvoDoc.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <clocale>
-#include <cstring>
-#include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "document/LifFile.h"
+#include "document/SafeFile.h"
+#include "document/SensorFiles.h"
 
 namespace tarvo {
 
@@ -19,67 +14,14 @@ namespace {
 
 // The sensor coefficient files of the current directory, in the order Z, X, Y.
 struct SensorFile {
-    const char* name;
+    SensorAxis axis;
     float CTestData::*coefficient;
 };
 constexpr SensorFile kSensorFiles[] = {
-    {"SensorsZ.TXT", &CTestData::m_fCoefZ},
-    {"SensorsX.TXT", &CTestData::m_fCoefX},
-    {"SensorsY.TXT", &CTestData::m_fCoefY},
+    {SensorAxis::Z, &CTestData::m_fCoefZ},
+    {SensorAxis::X, &CTestData::m_fCoefX},
+    {SensorAxis::Y, &CTestData::m_fCoefY},
 };
-constexpr char kDefaultCoefficientText[] = "1.000";
-constexpr size_t kCoefficientChars = 5;
-
-// The leading decimal number (blanks, sign, digits, point, exponent; 0 when
-// there is none), whatever locale the window set up. The same rule as the
-// coefficient edits that write these files, so a coefficient reads back as
-// it was typed: strtod would also take hexadecimal, "inf" and "nan".
-double ParseLeadingNumber(const char* text) {
-    const char* p = text;
-    const char* const end = text + std::strlen(text);
-    while (p < end && std::strchr(" \t\n\v\f\r", *p)) ++p;
-    if (p < end && *p == '+' && !(p + 1 < end && p[1] == '-')) ++p;
-    const char* mantissa = p < end && *p == '-' ? p + 1 : p;
-    if (mantissa >= end || !((*mantissa >= '0' && *mantissa <= '9') || *mantissa == '.')) return 0.0;
-    double value = 0.0;
-    if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) return 0.0;
-    return value;
-}
-
-int OpenForReading(const char* name) {
-    int fd = ::open(name, O_RDWR | O_CLOEXEC);
-    // A file the user may read but not write still holds the calibration.
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-        fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    return fd;
-}
-
-float ReadCoefficient(int fd) {
-    char text[kCoefficientChars + 1] = {};
-    size_t got = 0;
-    while (got < kCoefficientChars) {
-        ssize_t n = ::read(fd, text + got, kCoefficientChars - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    text[got] = '\0';
-    return static_cast<float>(ParseLeadingNumber(text));
-}
-
-// Creates the file with the default text; 0 or the errno of the failure.
-int CreateDefaultFile(const char* name) {
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int err = 0;
-    ssize_t n = ::write(fd, kDefaultCoefficientText, kCoefficientChars);
-    if (n < 0)
-        err = errno;
-    else if (static_cast<size_t>(n) != kCoefficientChars)
-        err = ENOSPC;
-    if (::close(fd) != 0 && !err) err = errno;
-    return err;
-}
 
 }  // namespace
 
@@ -136,17 +78,13 @@ bool CTarvoDoc::OnNewDocument() {
 
     m_strSensorFileError.clear();
     for (const SensorFile& file : kSensorFiles) {
-        int fd = OpenForReading(file.name);
-        if (fd >= 0) {
-            m_workData.*file.coefficient = ReadCoefficient(fd);
-            ::close(fd);
-            continue;
-        }
-        if (int err = CreateDefaultFile(file.name)) {
+        const char* name = SensorFileName(file.axis);
+        if (ReadSensorFile(name, m_workData.*file.coefficient) == 0) continue;
+        if (OwnFilesReadOnly()) continue;  // a read-only command makes no files
+        if (int err = CreateSensorFile(name)) {
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
-            m_strSensorFileError +=
-                FileErrorMessage(err, file.name, std::string("无法创建 ") + file.name + "。") +
-                "传感器系数按 1.000 计算。";
+            m_strSensorFileError += FileErrorMessage(err, name, std::string("无法创建 ") + name + "。") +
+                                    "传感器系数按 1.000 计算。";
         }
     }
     return true;
@@ -168,6 +106,14 @@ DocResult CTarvoDoc::OnOpenDocument(const std::string& path) {
     m_pCurRecord = nullptr;
     m_recordList = std::move(contents.list);
     m_nRecordCount = contents.recordCount;
+    // A count that disagrees with the list is taken from the list, once, here:
+    // every record then shown, printed, analysed or recorded after is one the
+    // list holds, and the next save stores the count that fits it.
+    m_strRecordCountNote.clear();
+    if (ListRecordCount() != m_nRecordCount) {
+        m_strRecordCountNote = RecordCountNote(m_nRecordCount, ListRecordCount());
+        m_nRecordCount = ListRecordCount();
+    }
     m_pCurRecord = GetRecord(0);
     LoadCurrentRecord();
     return result;
@@ -180,6 +126,15 @@ DocResult CTarvoDoc::OnSaveDocument(const std::string& path) {
         m_bModified = false;
     }
     return result;
+}
+
+int CTarvoDoc::ListRecordCount() const {
+    if (m_nRecordCount == 0 && m_recordList.size() <= 1) return 0;  // the placeholder of a document without records
+    return static_cast<int>(std::min<size_t>(m_recordList.size(), std::numeric_limits<int>::max() - 1));
+}
+
+std::string CTarvoDoc::RecordCountNote(int stored, int held) {
+    return "文件中记录数为 " + std::to_string(stored) + "，实存 " + std::to_string(held) + " 条记录；按实存记录处理。";
 }
 
 // Besides the rules of the Edit menu, a record number below 1 (typed into

@@ -53,6 +53,13 @@ public:
     DocResult OnOpenDocument(const std::string& path);
     DocResult OnSaveDocument(const std::string& path);
 
+    // The records the list really holds: its entries, except the one
+    // placeholder of a document without records. The count read from a file
+    // is taken from here when it disagrees (m_strRecordCountNote then says so).
+    int ListRecordCount() const;
+    std::string m_strRecordCountNote;
+    static std::string RecordCountNote(int stored, int held);
+
     // Command enabling of the Edit menu.
     bool CanDeleteRecord() const;
     bool CanUndo() const;

@@ -1,15 +1,10 @@
 // The test parameters of the form's left-hand group: what the edits write into
 // the working record, the sensor coefficient files, the test mode commands and
 // the help message.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <charconv>
 #include <string>
 
 #include "document/Gbk.h"
+#include "document/SensorFiles.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -29,57 +24,8 @@ constexpr int kCmdModeRide = 32804;
 constexpr int kCmdModeFall = 32808;
 constexpr int kCmdModeMetering = 32805;
 
-// The C library's decimal conversion (leading blanks, sign, digits, point,
-// exponent; 0 when there is no number), but independent of the process
-// locale: the window's toolkit sets the user's locale, and a decimal comma
-// must not change a coefficient. "inf" and "nan" are no decimal numbers: a
-// typed "nan" would otherwise turn every figure into NaN.
 double ParseDecimal(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
-    const size_t mantissa = i < text.size() && text[i] == '-' ? i + 1 : i;
-    if (mantissa >= text.size() ||
-        !(std::isdigit(static_cast<unsigned char>(text[mantissa])) || text[mantissa] == '.'))
-        return 0.0;
-    double value = 0.0;
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) return 0.0;
-    return value;
-}
-
-// The platform's standard file-error message for a failed open or write.
-std::string FileErrorMessage(int err, const std::string& name) {
-    switch (err) {
-        case ENOENT:
-        case ENOTDIR:
-            return "没有找到 " + name + "。";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "对 " + name + " 的存取被拒绝。";
-        case ENOSPC:
-        case EDQUOT:
-            return "在存取 " + name + " 时磁盘已满。";
-        default:
-            return "存取 " + name + " 时发生意外错误。";
-    }
-}
-
-// Writes the five bytes over the start of an existing file, keeping what
-// follows them. Returns 0 or the errno of the failure.
-int OverwriteStart(const char* path, const std::string& five) {
-    int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    ssize_t written;
-    do {
-        written = ::write(fd, five.data(), five.size());
-    } while (written < 0 && errno == EINTR);
-    int err = written == static_cast<ssize_t>(five.size()) ? 0 : (written < 0 ? errno : ENOSPC);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
+    return ParseDecimalText(text);
 }
 
 }  // namespace
@@ -126,8 +72,8 @@ namespace {
 void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float& docCoef, float& viewCoef) {
     std::string five = CTarvoView::CoefficientText(
         CTarvoView::TextAfterLastBlank(Utf8ToGbkLossy(view.Form().GetControlText(editId))));
-    if (int err = OverwriteStart(fileName, five)) {
-        view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::Ok);
+    if (int err = OverwriteSensorFileStart(fileName, five)) {
+        view.Form().MessageBox(SensorFileMessage(err, fileName), MsgType::Ok);
         return;
     }
     float value = static_cast<float>(ParseDecimal(five));
@@ -138,15 +84,15 @@ void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float&
 }  // namespace
 
 void CTarvoView::OnChangeCoefZ() {
-    ApplyCoefficient(*this, kEditCoefZ, "SensorsZ.TXT", GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
+    ApplyCoefficient(*this, kEditCoefZ, SensorFileName(SensorAxis::Z), GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
 }
 
 void CTarvoView::OnChangeCoefX() {
-    ApplyCoefficient(*this, kEditCoefX, "SensorsX.TXT", GetDocument()->m_workData.m_fCoefX, m_fCoefX);
+    ApplyCoefficient(*this, kEditCoefX, SensorFileName(SensorAxis::X), GetDocument()->m_workData.m_fCoefX, m_fCoefX);
 }
 
 void CTarvoView::OnChangeCoefY() {
-    ApplyCoefficient(*this, kEditCoefY, "SensorsY.TXT", GetDocument()->m_workData.m_fCoefY, m_fCoefY);
+    ApplyCoefficient(*this, kEditCoefY, SensorFileName(SensorAxis::Y), GetDocument()->m_workData.m_fCoefY, m_fCoefY);
 }
 
 void CTarvoView::OnChangeGravity() {

@@ -137,16 +137,41 @@ TEST_F(TarvoDocFile, DamagedFileLeavesANewDocument) {
     EXPECT_EQ(doc.GetPathName(), "");
 }
 
-TEST_F(TarvoDocFile, ARecordCountBeyondTheListLoadsNothing) {
-    CTestDataList list;
-    list.push_back(nullptr);
-    test::WriteFile("null.lif", EncodeLif(list, 3));
-    doc.m_workData.m_strTestMass = "kept";
-    ASSERT_TRUE(doc.OnOpenDocument("null.lif").ok);
-    EXPECT_EQ(doc.m_nRecordCount, 3);
-    EXPECT_EQ(doc.m_pCurRecord, nullptr);
-    EXPECT_EQ(doc.GetRecord(2), nullptr);
-    EXPECT_EQ(doc.m_workData.m_strTestMass, "kept");
+// A stored count that disagrees with the list is taken from the list when
+// the file is read and said once; a missing (null) entry still loads nothing.
+TEST_F(TarvoDocFile, ARecordCountThatDisagreesWithTheListIsTakenFromTheList) {
+    struct Case {
+        int entries;  // records in the list (0: one null slot)
+        int stored;
+        int expected;
+    } cases[] = {
+        {0, 3, 1}, {1, 2147483647, 1}, {2, -1, 2}, {3, 1, 3}, {1, -2147483647 - 1, 1},
+        {1, 0, 0},  // the placeholder of a document without records: no disagreement
+        {2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        CTestDataList list;
+        if (c.entries == 0) list.push_back(nullptr);
+        for (int i = 0; i < c.entries; ++i) list.push_back(MakeRecord(i + 1, 10, 10, 10));
+        test::WriteFile("count.lif", EncodeLif(list, c.stored));
+        doc.m_workData.m_strTestMass = "kept";
+        ASSERT_TRUE(doc.OnOpenDocument("count.lif").ok) << c.stored;
+        EXPECT_EQ(doc.m_nRecordCount, c.expected) << c.stored;
+        EXPECT_EQ(doc.m_strRecordCountNote.empty(), c.stored == c.expected) << c.stored;
+        if (c.stored != c.expected) {
+            EXPECT_EQ(doc.m_strRecordCountNote, CTarvoDoc::RecordCountNote(c.stored, c.expected));
+        }
+        if (c.entries == 0) {
+            EXPECT_EQ(doc.m_pCurRecord, nullptr);
+            EXPECT_EQ(doc.m_workData.m_strTestMass, "kept");
+        }
+        // Saved again, the count fits the list.
+        ASSERT_TRUE(doc.OnSaveDocument("again.lif").ok);
+        CTestDataList back;
+        int count = 0;
+        ASSERT_EQ(DecodeLif(test::ReadFile("again.lif"), back, count), LifStatus::Ok);
+        EXPECT_EQ(count, c.expected);
+    }
 }
 
 // A save cut short by the file-size limit (as a full disk would) in a child

@@ -121,7 +121,7 @@ TEST(CliPorts, NothingMappedAndBadArguments) {
     EXPECT_NE(none.out.find("no serial ports found"), std::string::npos) << none.out;
 
     const CliRun bad = Ports("ports COM1", dir, "");
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);  // a usage error
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err.rfind("tarvo-cli ports: ", 0), 0u) << bad.err;
     fs::remove_all(dir);

@@ -4,6 +4,9 @@
 // frames the collector sent.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -164,6 +167,63 @@ TEST(CliRecord, NoCollectorRecordsNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("抱歉,连接失败"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/f.lif"));
+}
+
+
+// A document whose stored count disagrees with its list: the run goes after
+// the records the list holds and the saved count fits the list.
+TEST(CliRecord, RecordingIntoAFileWithAHostileCountAppendsAfterTheList) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    for (const int stored : {2147483647, -1, 0}) {
+        CTarvoDoc made;
+        ASSERT_TRUE(made.OnNewDocument());
+        made.m_recordList[0]->m_strTestMass = "first";
+        made.m_workData.m_strTestMass = "second";
+        ASSERT_TRUE(made.AddRecord());
+        made.m_nRecordCount = stored;
+        ASSERT_TRUE(made.OnSaveDocument("h.lif").ok);
+
+        const CliRun run = Cli("record --port 1 --mode metering --out h.lif --max-seconds 1.5 2>&1");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("\"record\":3"), std::string::npos) << stored << run.out;
+        CTarvoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument("h.lif").ok);
+        EXPECT_TRUE(doc.m_strRecordCountNote.empty()) << stored;
+        EXPECT_EQ(doc.m_nRecordCount, 3) << stored;
+        ASSERT_EQ(doc.m_recordList.size(), 3u);
+        EXPECT_EQ(doc.GetRecord(0)->m_strTestMass, "first");
+        EXPECT_EQ(doc.GetRecord(1)->m_strTestMass, "second");
+        EXPECT_EQ(doc.GetRecord(2)->m_nTestMode, 5);
+    }
+}
+
+// A closed terminal ends a run as Ctrl+C and SIGTERM do: the run is stored.
+TEST(CliRecord, HangUpStoresTheRunLikeAnInterrupt) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedTempCwd cwd;
+    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TARVO_PORT_DIR", collector.Dir().c_str(), 1);
+        std::freopen("/dev/null", "w", stdout);
+        ::execl(exe.c_str(), exe.c_str(), "record", "--port", "1", "--mode", "metering", "--out", "hup.lif",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::sleep(3);  // the preparation and a second of metering
+    ::kill(child, SIGHUP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CTarvoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(cwd.Dir() + "/hup.lif").ok);
+    EXPECT_EQ(doc.m_nRecordCount, 1);
 }
 
 }  // namespace

@@ -21,6 +21,22 @@ struct Registrar {
     explicit Registrar(Command command) { Registry().push_back(std::move(command)); }
 };
 
+// Exit codes of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;      // the command could not do its work
+inline constexpr int kExitUsage = 2;       // the command line is wrong
+inline constexpr int kExitDeviceLost = 3;  // record: the collector vanished (the run is stored)
+
+// Every error goes to stderr as "tarvo-cli COMMAND: message". Failed returns
+// kExitFailed, UsageError kExitUsage.
+int Failed(const std::string& command, const std::string& message);
+int UsageError(const std::string& command, const std::string& message);
+
+// Refuses (printing a usage error) any "--option" that is neither one of the
+// valueOptions (which take a value) nor one of the flags.
+bool OnlyKnownOptions(const std::string& command, const Args& args, const std::vector<std::string>& valueOptions,
+                      const std::vector<std::string>& flags = {});
+
 // Value of "--name VALUE" in args, or fallback when absent.
 std::string OptionValue(const Args& args, const std::string& name, const std::string& fallback = "");
 bool HasFlag(const Args& args, const std::string& name);

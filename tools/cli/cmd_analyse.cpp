@@ -2,6 +2,8 @@
 // analysed as a finished recording run would analyse it.
 // tarvo-cli export FILE.lif --record K --csv OUT.csv: the samples and derived
 // curves of one record as a table.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 
 #include "analysis/Numeric.h"
 #include "analysis/RecordAnalysis.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
@@ -22,8 +26,7 @@ namespace tarvo::cli {
 namespace {
 
 int Fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli %s: %s\n", command, message.c_str());
-    return 1;
+    return Failed(command, message);
 }
 
 // A record number as typed: 1-based, digits only.
@@ -43,13 +46,18 @@ void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const
     json.EndObject();
 }
 
+// Reading changes no file: neither the document nor the program's own files
+// (the port and sensor files a view or a new document would make).
 std::unique_ptr<CTarvoDoc> OpenDocument(const char* command, const std::string& path, int& rc) {
+    SetOwnFilesReadOnly(true);
     auto doc = std::make_unique<CTarvoDoc>();
     DocResult opened = doc->OnOpenDocument(path);
     if (!opened.ok) {
         rc = Fail(command, opened.message);
         return nullptr;
     }
+    // Said once; the records are then those the list holds.
+    if (!doc->m_strRecordCountNote.empty()) Fail(command, path + ": " + doc->m_strRecordCountNote);
     rc = 0;
     return doc;
 }
@@ -58,14 +66,15 @@ int RunAnalyse(const Args& args) {
     std::vector<std::string> valueOptions = kStandardValueOptions;
     valueOptions.push_back("--record");
     const Args files = Positionals(args, valueOptions);
+    if (!OnlyKnownOptions("analyse", args, valueOptions, {"--standard"})) return kExitUsage;
     if (files.size() != 1)
-        return Fail("analyse", "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
-                               "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
+        return UsageError("analyse", "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
+                                     "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
         only = ParseRecordNumber(recordText);
-        if (!only) return Fail("analyse", "--record needs a record number (1, 2, ...)");
+        if (!only) return UsageError("analyse", "--record needs a record number (1, 2, ...)");
     }
 
     int rc = 0;
@@ -85,7 +94,7 @@ int RunAnalyse(const Args& args) {
     const int last = only ? *only : doc->m_nRecordCount;
     for (int k = first; k <= last; ++k) {
         const CTestData* record = doc->GetRecord(k - 1);
-        if (!record) {  // a file may count more records than its list holds
+        if (!record) {  // an empty slot of the list
             json.BeginObject().Key("record").Int(k).Key("error").String("missing from the file").EndObject();
             continue;
         }
@@ -163,10 +172,13 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work,
 
 int RunExport(const Args& args) {
     const Args files = Positionals(args, {"--record", "--csv"});
+    if (!OnlyKnownOptions("export", args, {"--record", "--csv"}, {"--standard"})) return kExitUsage;
     const std::string csvPath = OptionValue(args, "--csv");
     const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
-        return Fail("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard]");
+        return UsageError("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard]");
+    if (SameFile(csvPath, files[0]))
+        return UsageError("export", csvPath + " is the document being read; choose another output file");
 
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
@@ -181,15 +193,21 @@ int RunExport(const Args& args) {
     doc->m_workData.CopyFrom(*record);
     AnalyseStoredRecord(doc->m_workData, a);
 
-    std::FILE* out = std::fopen(csvPath.c_str(), "w");
+    // Written beside and renamed into place when whole: a cut-off table never
+    // passes for a whole one, and a link at the name is replaced, not followed.
+    AtomicOutput file;
+    if (int err = file.Begin(csvPath))
+        return Fail("export", FileErrorMessage(err, csvPath, "cannot write " + csvPath));
+    std::FILE* out = ::fdopen(file.Fd(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
+    file.Release();
     const bool written = WriteCsv(out, a, doc->m_workData, standard ? &*standard : nullptr);
-    const int err = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::remove(csvPath.c_str());  // a cut-off table must not pass for a whole one
-        return Fail("export", "could not write " + csvPath + ": " + std::strerror(written ? errno : err));
-    }
+    int err = written ? 0 : (errno ? errno : EIO);
+    if (std::fflush(out) != 0 && !err) err = errno;
+    if (::fsync(::fileno(out)) != 0 && !err) err = errno;
+    if (std::fclose(out) != 0 && !err) err = errno;
+    if (!err) err = file.Commit();
+    if (err) return Fail("export", FileErrorMessage(err, csvPath, "could not write " + csvPath));
     return 0;
 }
 

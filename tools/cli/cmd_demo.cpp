@@ -15,8 +15,7 @@ namespace tarvo::cli {
 namespace {
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli demo: %s\n", message.c_str());
-    return 1;
+    return Failed("demo", message);
 }
 
 // Stores the trace in the working record, analyses it and appends it.
@@ -34,7 +33,8 @@ bool AddRun(CTarvoDoc& doc, CTarvoView& view, const sim::MotionTrace& trace, int
 
 int RunDemo(const Args& args) {
     Args files = Positionals(args, {});
-    if (files.size() != 1) return Fail("usage: tarvo-cli demo FILE.lif");
+    if (!OnlyKnownOptions("demo", args, {})) return kExitUsage;
+    if (files.size() != 1) return UsageError("demo", "usage: tarvo-cli demo FILE.lif");
 
     auto doc = std::make_unique<CTarvoDoc>();
     doc->m_workData.SetDefaults();

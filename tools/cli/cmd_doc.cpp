@@ -3,8 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "analysis/Numeric.h"
 #include "document/Gbk.h"
 #include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
@@ -12,19 +14,15 @@
 namespace tarvo::cli {
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
-}
-
 int RunNew(const Args& args) {
     Args files = Positionals(args, {});
-    if (files.size() != 1) return Fail("usage: tarvo-cli new FILE.lif");
+    if (!OnlyKnownOptions("new", args, {})) return kExitUsage;
+    if (files.size() != 1) return UsageError("new", "usage: tarvo-cli new FILE.lif");
     auto doc = std::make_unique<CTarvoDoc>();
-    if (!doc->OnNewDocument()) return Fail(kMsgSaveFailed);
-    if (!doc->m_strSensorFileError.empty()) std::fprintf(stderr, "%s\n", doc->m_strSensorFileError.c_str());
+    if (!doc->OnNewDocument()) return Failed("new", kMsgSaveFailed);
+    if (!doc->m_strSensorFileError.empty()) Failed("new", doc->m_strSensorFileError);
     DocResult saved = doc->OnSaveDocument(files[0]);
-    return saved.ok ? 0 : Fail(saved.message);
+    return saved.ok ? kExitOk : Failed("new", saved.message);
 }
 
 void WriteRecord(JsonWriter& json, int index, const CTestData& r) {
@@ -55,21 +53,34 @@ void WriteRecord(JsonWriter& json, int index, const CTestData& r) {
     json.Key("figures").BeginObject();
     for (int i = 0; i < CTestData::kFigureCount; ++i) json.Key(CTestData::kFigureNames[i]).Float(r.Figure(i));
     json.EndObject();
-    // Element 0 of each channel is its sample count.
+    // Element 0 of each channel is its sample count: what the analysis
+    // uses of it, and the value stored when that differs.
+    const double* stored[3] = {&r.m_dSampleZ[0], &r.m_dSampleX[0], &r.m_dSampleY[0]};
+    const char* axes[3] = {"z", "x", "y"};
+    bool differs = false;
     json.Key("samples").BeginObject();
-    json.Key("z").Double(r.m_dSampleZ[0]);
-    json.Key("x").Double(r.m_dSampleX[0]);
-    json.Key("y").Double(r.m_dSampleY[0]);
+    for (int a = 0; a < 3; ++a) {
+        json.Key(axes[a]).Int(SampleCount(*stored[a]));
+        differs = differs || static_cast<double>(SampleCount(*stored[a])) != *stored[a];
+    }
     json.EndObject();
+    if (differs) {
+        json.Key("stored_sample_counts").BeginObject();
+        for (int a = 0; a < 3; ++a) json.Key(axes[a]).Double(*stored[a]);
+        json.EndObject();
+        json.Key("note").String("the stored sample counts are not what the analysis uses");
+    }
     json.EndObject();
 }
 
 int RunInfo(const Args& args) {
     Args files = Positionals(args, {});
-    if (files.size() != 1) return Fail("usage: tarvo-cli info FILE.lif");
+    if (!OnlyKnownOptions("info", args, {})) return kExitUsage;
+    if (files.size() != 1) return UsageError("info", "usage: tarvo-cli info FILE.lif");
+    SetOwnFilesReadOnly(true);
     LifFileContents contents;
     DocResult read = ReadLifFile(files[0], contents);
-    if (!read.ok) return Fail(read.message);
+    if (!read.ok) return Failed("info", read.message);
 
     JsonWriter json;
     json.BeginObject();

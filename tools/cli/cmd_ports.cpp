@@ -19,11 +19,6 @@
 namespace tarvo::cli {
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli ports: %s\n", message.c_str());
-    return 1;
-}
-
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
@@ -76,7 +71,7 @@ void Pad(std::string& s, std::size_t width) {
 }
 
 int RunPorts(const Args& args) {
-    if (!args.empty()) return Fail("takes no arguments (usage: tarvo-cli ports)");
+    if (!args.empty()) return UsageError("ports", "takes no arguments (usage: tarvo-cli ports)");
 
     const char* dir = Env("TARVO_PORT_DIR");
     const char* map = Env("TARVO_PORT_MAP");

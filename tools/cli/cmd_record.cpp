@@ -90,8 +90,11 @@ private:
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli record: %s\n", message.c_str());
-    return 1;
+    return Failed("record", message);
+}
+
+int Usage(const std::string& message) {
+    return UsageError("record", message);
 }
 
 std::optional<int> ParseMode(const std::string& text) {
@@ -150,20 +153,22 @@ void WriteResult(JsonWriter& json, const std::string& path, int number, const CT
 int RunRecord(const Args& args) {
     const char* usage =
         "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]";
+    if (!OnlyKnownOptions("record", args, {"--port", "--mode", "--out", "--max-seconds"})) return kExitUsage;
+    if (!Positionals(args, {"--port", "--mode", "--out", "--max-seconds"}).empty()) return Usage(usage);
     const std::string portText = OptionValue(args, "--port");
     const std::string modeText = OptionValue(args, "--mode");
     const std::string out = OptionValue(args, "--out");
     const std::string maxText = OptionValue(args, "--max-seconds");
-    if (portText.empty() || modeText.empty() || out.empty()) return Fail(usage);
+    if (portText.empty() || modeText.empty() || out.empty()) return Usage(usage);
     char* end = nullptr;
     const long port = std::strtol(portText.c_str(), &end, 10);
-    if (*end != '\0' || port < 1 || port > 29) return Fail("--port takes a port number from 1 to 29");
+    if (*end != '\0' || port < 1 || port > 29) return Usage("--port takes a port number from 1 to 29");
     const std::optional<int> mode = ParseMode(modeText);
-    if (!mode) return Fail("--mode is ride, fall or metering");
+    if (!mode) return Usage("--mode is ride, fall or metering");
     double maxSeconds = 0;
     if (!maxText.empty()) {
         maxSeconds = std::strtod(maxText.c_str(), &end);
-        if (*end != '\0' || !(maxSeconds > 0)) return Fail("--max-seconds takes a number of seconds above 0");
+        if (*end != '\0' || !(maxSeconds > 0)) return Usage("--max-seconds takes a number of seconds above 0");
     }
 
     // The record goes into FILE as it is; a file that cannot be read is
@@ -173,6 +178,7 @@ int RunRecord(const Args& args) {
     if (::stat(out.c_str(), &st) == 0) {
         DocResult opened = doc->OnOpenDocument(out);
         if (!opened.ok) return Fail(out + ": " + opened.message + " (the file is left as it is)");
+        if (!doc->m_strRecordCountNote.empty()) Fail(out + ": " + doc->m_strRecordCountNote);
     } else if (errno == ENOENT) {
         if (!doc->OnNewDocument()) return Fail("cannot start a new document");
     } else {
@@ -196,8 +202,11 @@ int RunRecord(const Args& args) {
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
+    // A closed terminal (SIGHUP) ends the run as Ctrl+C does: what was
+    // recorded is stored.
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
 
     const std::int64_t t0 = clock.Ticks();
     view->OnStartStop();
@@ -217,7 +226,7 @@ int RunRecord(const Args& args) {
     WriteResult(json, out, number, *view, *doc->GetRecord(static_cast<int>(doc->m_recordList.size()) - 1),
                 *run, seconds);
     std::printf("%s\n", json.str().c_str());
-    return run->End() == RunEnd::DeviceLost ? 3 : 0;
+    return run->End() == RunEnd::DeviceLost ? kExitDeviceLost : kExitOk;
 }
 
 const Registrar kRecord{

@@ -24,6 +24,41 @@ bool HasFlag(const Args& args, const std::string& name) {
     return false;
 }
 
+int Failed(const std::string& command, const std::string& message) {
+    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), message.c_str());
+    return kExitFailed;
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), message.c_str());
+    return kExitUsage;
+}
+
+bool OnlyKnownOptions(const std::string& command, const Args& args, const std::vector<std::string>& valueOptions,
+                      const std::vector<std::string>& flags) {
+    auto among = [](const std::string& a, const std::vector<std::string>& names) {
+        for (const auto& n : names)
+            if (a == n) return true;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (among(a, valueOptions)) {
+            if (i + 1 == args.size()) {
+                UsageError(command, a + " needs a value");
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-' && !among(a, flags)) {
+            UsageError(command, "unknown option " + a);
+            return false;
+        }
+    }
+    return true;
+}
+
 Args Positionals(const Args& args, const std::vector<std::string>& valueOptions) {
     Args out;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -34,7 +69,7 @@ Args Positionals(const Args& args, const std::vector<std::string>& valueOptions)
             ++i;
             continue;
         }
-        if (a.rfind("--", 0) == 0) continue;
+        if (a.size() > 1 && a[0] == '-') continue;
         out.push_back(a);
     }
     return out;
@@ -56,7 +91,7 @@ int main(int argc, char** argv) {
     for (const auto& c : tarvo::cli::Registry()) {
         if (c.name == name) return c.run(tarvo::cli::Args(argv + 2, argv + argc));
     }
-    std::fprintf(stderr, "tarvo-cli: unknown command '%s'\n", name.c_str());
+    std::fprintf(stderr, "tarvo-cli %s: unknown command\n", name.c_str());
     PrintUsage(stderr);
-    return 2;
+    return tarvo::cli::kExitUsage;
 }

@@ -1,9 +1,14 @@
 // tarvo-cli report FILE.lif --pdf OUT.pdf [--record K]: the printed report of
 // a document as a PDF file, without the window. Record K (1 when not given)
 // is shown first, as in the window; its test mode chooses the report.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +17,8 @@
 #include <utility>
 
 #include "app/Printing.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
@@ -25,25 +32,45 @@ namespace {
 constexpr int kRecordEdit = 1015;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli report: %s\n", message.c_str());
-    return 1;
+    return Failed("report", message);
+}
+
+// The toolkit's own warnings (an offscreen platform without window hints, a
+// painter on a device that failed) say nothing the command does not say
+// itself; only fatal messages pass.
+void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "tarvo-cli report: %s\n", qPrintable(message));
+}
+
+bool EndsLikeAPdf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 16) return false;
+    char tail[32] = {};
+    const off_t at = st.st_size > static_cast<off_t>(sizeof tail) ? st.st_size - static_cast<off_t>(sizeof tail) : 0;
+    const ssize_t n = ::pread(fd, tail, sizeof tail, at);
+    return n > 0 && std::string(tail, static_cast<size_t>(n)).find("%%EOF") != std::string::npos;
 }
 
 int RunReport(const Args& args) {
     const Args files = Positionals(args, {"--pdf", "--record"});
+    if (!OnlyKnownOptions("report", args, {"--pdf", "--record"})) return kExitUsage;
     const std::string pdf = OptionValue(args, "--pdf");
     if (files.size() != 1 || pdf.empty())
-        return Fail("usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K]");
+        return UsageError("report", "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K]");
+    if (SameFile(pdf, files[0]))
+        return UsageError("report", pdf + " is the document being read; choose another output file");
 
     const std::string recordText = OptionValue(args, "--record", "1");
     char* end = nullptr;
     const long record = std::strtol(recordText.c_str(), &end, 10);
     if (recordText.empty() || *end != '\0')
-        return Fail("--record needs a record number, not '" + recordText + "'");
+        return UsageError("report", "--record needs a record number, not '" + recordText + "'");
 
+    SetOwnFilesReadOnly(true);  // reading a document makes no files
     auto doc = std::make_unique<CTarvoDoc>();
     DocResult opened = doc->OnOpenDocument(files[0]);
     if (!opened.ok) return Fail(files[0] + ": " + opened.message);
+    if (!doc->m_strRecordCountNote.empty()) Fail(files[0] + ": " + doc->m_strRecordCountNote);
     const int count = doc->m_nRecordCount;
     if (record < 1 || record > std::max(1, count))
         return Fail("record " + recordText + " does not exist; the file holds " + std::to_string(count) +
@@ -51,6 +78,7 @@ int RunReport(const Args& args) {
 
     // Fonts and PDF output need a GUI application, but never a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietToolkit);
     static int argc = 1;
     static char name[] = "tarvo-cli";
     static char* argv[] = {name, nullptr};
@@ -65,8 +93,19 @@ int RunReport(const Args& args) {
         view->OnChangeRecord();
     }
 
+    // Printed beside the name and renamed into place when whole: a failed
+    // print (a full disk) leaves no PDF, and a link at the name is replaced,
+    // not followed.
+    AtomicOutput file;
+    if (int err = file.Begin(pdf)) return Fail(FileErrorMessage(err, pdf, "cannot write " + pdf));
     QString error;
-    if (!app::PrintToPdf(*view, QString::fromStdString(pdf), &error)) return Fail(error.toStdString());
+    const QString tmp = QString::fromStdString(file.TemporaryPath());
+    if (!app::PrintToPdf(*view, tmp, &error))
+        return Fail(error.isEmpty() ? "cannot write " + pdf : error.replace(tmp, QString::fromStdString(pdf)).toStdString());
+    // The PDF writer does not report every failed write (a full disk cuts the
+    // file short): a whole PDF ends with its end-of-file marker.
+    if (!EndsLikeAPdf(file.Fd())) return Fail("could not write " + pdf + " completely");
+    if (int err = file.Commit()) return Fail(FileErrorMessage(err, pdf, "cannot write " + pdf));
     return 0;
 }
 

@@ -1,0 +1,94 @@
+#include "document/SensorFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
+
+namespace tarvo {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Writes all bytes; 0 or the errno (ENOSPC for a short write).
+int WriteAll(int fd, const char* bytes, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return errno;
+        if (w == 0) return ENOSPC;
+        bytes += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+int CloseKeepingError(int fd, int err) {
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+}  // namespace
+
+double ParseDecimalText(std::string_view text) {
+    // Only up to a zero byte, as the C library would see the text.
+    text = text.substr(0, text.find('\0'));
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
+    const size_t mantissa = i < text.size() && text[i] == '-' ? i + 1 : i;
+    if (mantissa >= text.size() || !((text[mantissa] >= '0' && text[mantissa] <= '9') || text[mantissa] == '.'))
+        return 0.0;
+    double value = 0.0;
+    if (std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general).ec !=
+        std::errc())
+        return 0.0;
+    return value;
+}
+
+int ReadSensorFile(const char* name, float& coefficient) {
+    int fd = OpenRegularFile(name, O_RDWR);
+    // A file the user may read but not write still holds the calibration.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+        fd = OpenRegularFile(name, O_RDONLY);
+    if (fd < 0) return errno;
+    char text[kCoefficientChars] = {};
+    size_t got = 0;
+    while (got < kCoefficientChars) {
+        const ssize_t n = ::read(fd, text + got, kCoefficientChars - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    coefficient = static_cast<float>(ParseDecimalText(std::string_view(text, got)));
+    return 0;
+}
+
+int CreateSensorFile(const char* name) {
+    const int fd = OpenOwnFile(name, O_WRONLY | O_CREAT, 0666);
+    if (fd < 0) return errno;
+    int err = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+    if (!err) err = WriteAll(fd, kDefaultCoefficientText, kCoefficientChars);
+    return CloseKeepingError(fd, err);
+}
+
+int OverwriteSensorFileStart(const char* name, const std::string& five) {
+    const int fd = OpenOwnFile(name, O_WRONLY);
+    if (fd < 0) return errno;
+    return CloseKeepingError(fd, WriteAll(fd, five.data(), five.size()));
+}
+
+std::string SensorFileMessage(int err, const std::string& name) {
+    return FileErrorMessage(err, name, "存取 " + name + " 时发生意外错误。");
+}
+
+}  // namespace tarvo
