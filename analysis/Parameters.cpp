@@ -127,7 +127,7 @@ void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float&
     std::string five = CTarvoView::CoefficientText(
         CTarvoView::TextAfterLastBlank(Utf8ToGbkLossy(view.Form().GetControlText(editId))));
     if (int err = OverwriteStart(fileName, five)) {
-        view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::Ok);
+        view.Form().MessageBox(FileErrorMessage(err, fileName), MsgType::FileError);
         return;
     }
     float value = static_cast<float>(ParseDecimal(five));
