@@ -12,11 +12,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/AppStrings.h"
 #include "app/MessageBox.h"
@@ -50,6 +53,21 @@ QString PromptOf(const QString& resource) {
 QString TipOf(const QString& resource) {
     return resource.section('\n', 1);
 }
+
+// Separator lines in a band of their own, as the platform's menus had them:
+// a style's two-pixel separator at the top of a menu (View, Option) would
+// lie under the menu's frame.
+class MenuStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator)
+            s.setHeight(std::max(s.height(), 9));
+        return s;
+    }
+};
 
 // A check mark where the command is checked and nothing where it is not: an
 // unchecked item is made uncheckable, so no style draws an empty box.
@@ -117,10 +135,13 @@ void CMainFrame::CreateActions() {
 }
 
 void CMainFrame::CreateMenu() {
+    auto* style = new MenuStyle;
+    style->setParent(this);
     for (const MenuPopup& popup : MenuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
         // The View and Option menus begin with a separator line: draw it.
         menu->setSeparatorsCollapsible(false);
+        menu->setStyle(style);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
         if (!m_pFileMenu) m_pFileMenu = menu;
         for (const MenuItem& item : popup.items) {
@@ -128,6 +149,7 @@ void CMainFrame::CreateMenu() {
                 menu->addSeparator();
             } else if (item.id < 0) {
                 QMenu* sub = menu->addMenu(QString::fromUtf8(item.popup));
+                sub->setStyle(style);
                 connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
                 for (int id : item.nested) sub->addAction(Action(id));
             } else {

@@ -255,6 +255,14 @@ private slots:
         QTest::keyClick(model, Qt::Key_End);
         QTest::keyClick(model, Qt::Key_Backspace);
         QCOMPARE(model->text(), QStringLiteral("TK-"));
+        // The edit's own menu keeps undo, cut, copy and paste of its text but
+        // names none of those keys, which belong to the record commands.
+        emit model->customContextMenuRequested(QPoint(4, 4));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(menu->actions().size() > 4);
+        for (QAction* a : menu->actions()) QVERIFY2(!a->text().contains(u'\t'), qPrintable(a->text()));
+        menu->close();
     }
 
     // As a dialog does, the form's first edit has the keyboard focus once the
@@ -363,7 +371,13 @@ private slots:
             const QList<QAction*> items = menu->actions();
             if (top->text() == QStringLiteral("查看(&View)") || top->text() == QStringLiteral("选择(&Option)")) {
                 QVERIFY(items.first()->isSeparator());
-                QVERIFY2(menu->actionGeometry(items.first()).height() > 0, qPrintable(top->text()));
+                // A line is drawn inside the separator's band, below the frame.
+                const QImage shown = menu->grab().toImage();
+                const QRect band = menu->actionGeometry(items.first());
+                QSet<QRgb> colours;
+                for (int y = band.top() + 1; y <= band.bottom(); ++y)
+                    colours.insert(shown.pixel(band.center().x(), y));
+                QVERIFY2(colours.size() >= 2, qPrintable(top->text()));
             }
             for (QAction* a : items)
                 QVERIFY2(a->icon().isNull() || !a->isIconVisibleInMenu(), qPrintable(a->text()));
