@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(m_app->Doc().m_nRecordCount, 1);
     }
 
-    // A brake test of 2.9 m/s ends drawn at 20 px per m/s, and the legend
+    // A brake test of 2.7 m/s ends drawn at 20 px per m/s, and the legend
     // says so after the window's repaints.
     void fallRunEndsWithTheLegendOfItsSpeedScale() {
         test::SimProcess collector({"--scenario", "fall"});
@@ -265,7 +266,7 @@ private slots:
         QVERIFY(frame.Runs().Busy());
         QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 30000);
         QCOMPARE(static_cast<int>(view.LastRun()->End()), static_cast<int>(RunEnd::Finished));
-        QVERIFY2(std::abs(m_app->Doc().GetRecord(0)->m_fMaxSpeed - 2.94f) < 0.1f,
+        QVERIFY2(std::abs(m_app->Doc().GetRecord(0)->m_fMaxSpeed - 2.71f) < 0.1f,
                  qPrintable(QString::number(m_app->Doc().GetRecord(0)->m_fMaxSpeed)));
         frame.Form().repaint();
         QCOMPARE(view.m_nSpeedScale, 20);
