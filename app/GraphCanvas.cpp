@@ -39,6 +39,14 @@ void CGraphCanvas::Paint(QPainter& target) {
     target.drawImage(0, 0, m_image);
 }
 
+void CGraphCanvas::Erase(const QRect& area) {
+    EnsureActive();
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter.fillRect(area, Qt::transparent);
+    m_painter.restore();
+}
+
 const QImage& CGraphCanvas::Image() {
     if (m_painter.isActive()) m_painter.end();
     return m_image;

@@ -22,6 +22,8 @@ public:
     void Paint(QPainter& target);
     // Drawn so far, for screenshots and tests.
     const QImage& Image();
+    // Makes the area transparent again (the form's background shows).
+    void Erase(const QRect& area);
     // Called once at the first drawing after each Paint, so the form can ask
     // for a showing of the image when curves are drawn outside painting (a
     // run's growing curves). The form's own painting should only show the

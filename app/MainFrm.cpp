@@ -1,19 +1,25 @@
 #include "app/MainFrm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/AppStrings.h"
 #include "app/MessageBox.h"
@@ -48,6 +54,28 @@ QString TipOf(const QString& resource) {
     return resource.section('\n', 1);
 }
 
+// Separator lines in a band of their own, as the platform's menus had them:
+// a style's two-pixel separator at the top of a menu (View, Option) would
+// lie under the menu's frame.
+class MenuStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator)
+            s.setHeight(std::max(s.height(), 9));
+        return s;
+    }
+};
+
+// A check mark where the command is checked and nothing where it is not: an
+// unchecked item is made uncheckable, so no style draws an empty box.
+void SetCheckMark(QAction* action, bool checked) {
+    action->setCheckable(checked);
+    action->setChecked(checked);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
@@ -63,6 +91,10 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setWidget(m_pForm);
     setCentralWidget(scroll);
+    // Keys are addressed to the form from the start: its first edit has the
+    // focus when the window opens, not the scrolling frame around it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    m_pForm->FocusFirstEdit();
 
     m_commands = BuildCommandTable(app);
     CreateActions();
@@ -70,10 +102,7 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     CreateToolBar();
     CreateStatusBar();
     m_pForm->SetCheckHandler([this](int id, bool on) {
-        if (QAction* a = Action(id)) {
-            a->setCheckable(true);
-            a->setChecked(on);
-        }
+        if (QAction* a = Action(id)) SetCheckMark(a, on);
     });
     connect(m_pForm, &CTarvoForm::controlChanged, this, [this] { UpdateCommandUI(); });
     connect(m_pForm, &CTarvoForm::startStopClicked, this, [this] { Runs().StartStop(); });
@@ -94,9 +123,10 @@ void CMainFrame::CreateActions() {
         action->setStatusTip(PromptOf(c.prompt));
         action->setToolTip(TipOf(c.prompt).isEmpty() ? PromptOf(c.prompt) : TipOf(c.prompt));
         if (!c.icon.isEmpty()) action->setIcon(QIcon(c.icon));
+        // The pictures belong to the toolbar; menu items show text only.
+        action->setIconVisibleInMenu(false);
         action->setShortcuts(c.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setCheckable(static_cast<bool>(c.checked));
         const int id = c.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(action);  // keys work for commands that are in no menu
@@ -105,8 +135,13 @@ void CMainFrame::CreateActions() {
 }
 
 void CMainFrame::CreateMenu() {
+    auto* style = new MenuStyle;
+    style->setParent(this);
     for (const MenuPopup& popup : MenuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        // The View and Option menus begin with a separator line: draw it.
+        menu->setSeparatorsCollapsible(false);
+        menu->setStyle(style);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
         if (!m_pFileMenu) m_pFileMenu = menu;
         for (const MenuItem& item : popup.items) {
@@ -114,6 +149,7 @@ void CMainFrame::CreateMenu() {
                 menu->addSeparator();
             } else if (item.id < 0) {
                 QMenu* sub = menu->addMenu(QString::fromUtf8(item.popup));
+                sub->setStyle(style);
                 connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
                 for (int id : item.nested) sub->addAction(Action(id));
             } else {
@@ -188,7 +224,7 @@ void CMainFrame::UpdateCommandUI() {
         }
         a->setEnabled(true);
         if (c.enabled) a->setEnabled(c.enabled());
-        if (c.checked) a->setChecked(c.checked());
+        if (c.checked) SetCheckMark(a, c.checked());
         if (c.update) c.update();
     }
 }
@@ -243,7 +279,15 @@ CRunDriver& CMainFrame::Runs() {
     // Made on first use: the view exists only once the document is set up.
     if (!m_pRunDriver) {
         m_pRunDriver = new CRunDriver(m_app.View(), this);
-        connect(m_pRunDriver, &CRunDriver::busyChanged, this, [this] { UpdateCommandUI(); });
+        connect(m_pRunDriver, &CRunDriver::busyChanged, this, [this](bool busy) {
+            // While it runs, a key pressed anywhere in the window is the
+            // run's, whichever control (or none) has the focus.
+            if (busy)
+                qApp->installEventFilter(this);
+            else
+                qApp->removeEventFilter(this);
+            UpdateCommandUI();
+        });
         connect(m_pRunDriver, &CRunDriver::finished, this, [this](const QString& message) {
             if (!message.isEmpty()) ShowMessageBox(this, message, MsgType::Ok);
             UpdateCommandUI();
@@ -304,6 +348,17 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         UpdateCommandUI();
         return;
     }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && Busy()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            m_pForm->QueueRunKey(static_cast<QKeyEvent*>(event)->key());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -20,14 +20,17 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 
 MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgType type) {
     if (Hook()) return Hook()(text, type);
-    if (type == MsgType::Ok) {
-        QMessageBox box(QMessageBox::Information, kWindowTitle, text, QMessageBox::Ok, parent);
+    if (type != MsgType::YesNoCancel) {
+        // The program's own messages carry no icon; file and printer
+        // failures the exclamation mark the platform gave them.
+        QMessageBox box(type == MsgType::FileError ? QMessageBox::Warning : QMessageBox::NoIcon, kWindowTitle,
+                        text, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);  // file names are never markup
         box.button(QMessageBox::Ok)->setText("确定");
         box.exec();
         return MsgAnswer::Ok;
     }
-    QMessageBox box(QMessageBox::Warning, kWindowTitle, text,
+    QMessageBox box(QMessageBox::Question, kWindowTitle, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText("是(&Y)");

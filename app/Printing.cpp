@@ -1,12 +1,12 @@
 // The print commands of the File menu on Qt's print support.
 #include "app/Printing.h"
 
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "app/MessageBox.h"
 #include "app/PrintDrawContext.h"
 #include "view/PrintInfo.h"
 
@@ -25,16 +25,16 @@ void UsePrinterDefaults(QPrinter& printer) {
     PrintDrawContext::SetUpPage(printer);
 }
 
-void Report(QWidget* parent, const QString& message) {
-    if (!message.isEmpty()) QMessageBox::warning(parent, QStringLiteral("Tarvo"), message);
-}
-
 void RunJob(QWidget* parent, QPrinter& printer, CTarvoView& view, CPrintInfo& info) {
     QString error;
-    if (!PrintOnPrinter(printer, view, info, &error)) Report(parent, error);
+    if (!PrintOnPrinter(printer, view, info, &error)) ReportPrintError(parent, error);
 }
 
 }  // namespace
+
+void ReportPrintError(QWidget* parent, const QString& message) {
+    if (!message.isEmpty()) ShowMessageBox(parent, message, MsgType::FileError);
+}
 
 void PrintWithDialog(QWidget* parent, CTarvoView& view) {
     QPrinter printer(QPrinter::HighResolution);
@@ -57,7 +57,7 @@ void PrintDirect(QWidget* parent, CTarvoView& view) {
     UsePrinterDefaults(printer);
     // Without a dialog there is no file to print into: a printer is needed.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        Report(parent, QStringLiteral("没有安装打印机。"));
+        ReportPrintError(parent, QStringLiteral("没有安装打印机。"));
         return;
     }
     CPrintInfo info;

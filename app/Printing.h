@@ -22,6 +22,8 @@ void PrintDirect(QWidget* parent, CTarvoView& view);
 void PrintPreview(QWidget* parent, CTarvoView& view);
 // 57606: chooses the printer later jobs go to.
 void PrintSetup(QWidget* parent);
+// A printing failure, in the program's message box.
+void ReportPrintError(QWidget* parent, const QString& message);
 // The whole job into a PDF file; false with a message for the user when the
 // file cannot be written.
 bool PrintToPdf(CTarvoView& view, const QString& path, QString* error);

@@ -11,10 +11,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <clocale>
 
 #include "app/AboutDlg.h"
@@ -170,6 +173,12 @@ CTarvoApp::CTarvoApp() : m_pDoc(std::make_unique<CTarvoDoc>()) {
     // form is always read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
     InitResources();
+    // The toolkit's own dialogs and buttons (open, save, print, their
+    // messages) speak Chinese like the rest of the program.
+    auto* toolkitTexts = new QTranslator(this);
+    if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkitTexts);
     QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(13);
@@ -219,7 +228,7 @@ void CTarvoApp::InitialUpdate() {
 bool CTarvoApp::NewDocument() {
     if (!m_pDoc->OnNewDocument()) return false;
     if (!m_pDoc->m_strSensorFileError.empty())
-        ShowMessageBox(m_pFrame, QString::fromStdString(m_pDoc->m_strSensorFileError));
+        ShowMessageBox(m_pFrame, QString::fromStdString(m_pDoc->m_strSensorFileError), MsgType::FileError);
     InitialUpdate();
     UpdateCaption();
     return true;
@@ -235,7 +244,7 @@ bool CTarvoApp::OpenDocument(const QString& path) {
     if (probe >= 0) ::close(probe);
     DocResult result = m_pDoc->OnOpenDocument(FileSystemPath(abs));
     if (!result.ok) {
-        ShowMessageBox(m_pFrame, QString::fromStdString(result.message));
+        ShowMessageBox(m_pFrame, QString::fromStdString(result.message), MsgType::FileError);
         if (readable) {
             InitialUpdate();
             UpdateCaption();
@@ -256,7 +265,7 @@ bool CTarvoApp::DoSave(const QString& path) {
     const QString abs = QFileInfo(path).absoluteFilePath();
     DocResult result = m_pDoc->OnSaveDocument(FileSystemPath(abs));
     if (!result.ok) {
-        ShowMessageBox(m_pFrame, QString::fromStdString(result.message));
+        ShowMessageBox(m_pFrame, QString::fromStdString(result.message), MsgType::FileError);
         return false;
     }
     m_recent.Add(abs);

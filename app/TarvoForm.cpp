@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -58,6 +59,26 @@ QRect LabelRect(const QRect& box, int lineHeight) {
     return r;
 }
 
+// The row captions beside the graph stand on their rows: the rows are fixed
+// pixel offsets below the graph's top (its frame 1059 moved down by 8, see
+// view/CurveDisplay.cpp), which dialog units scaled to this font do not meet.
+struct RowCaption {
+    int id;
+    int row;
+};
+constexpr RowCaption kRowCaptions[] = {{1180, 107}, {1174, 187}, {1175, 267}, {1176, 347}};
+constexpr int kGraphFrame = 1059;
+constexpr int kGraphTopInFrame = 8;
+
+// The edit's own menu without the shown keys: the frame's accelerators come
+// first, so Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V are not the edit's.
+void ShowEditMenu(QLineEdit* edit, const QPoint& at) {
+    QMenu* menu = edit->createStandardContextMenu();
+    for (QAction* a : menu->actions()) a->setText(a->text().section('\t', 0, 0));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(edit->mapToGlobal(at));
+}
+
 }  // namespace
 
 CTarvoForm::CTarvoForm(QWidget* parent) : QWidget(parent) {
@@ -104,6 +125,9 @@ void CTarvoForm::CreateControls() {
                     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), edit));
                 const int id = def.id;
                 connect(edit, &QLineEdit::textEdited, this, [this, id] { NotifyChange(id, true); });
+                edit->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(edit, &QLineEdit::customContextMenuRequested, edit,
+                        [edit](const QPoint& at) { ShowEditMenu(edit, at); });
                 edit->installEventFilter(this);
                 w = edit;
                 break;
@@ -136,6 +160,22 @@ void CTarvoForm::CreateControls() {
     }
     m_pSpin->SetBuddy(Edit(1015));
     m_pSpin->SetWriter([this](int pos) { SetControlText(1015, std::to_string(pos)); });
+
+    const int graphTop = Control(kGraphFrame)->geometry().top() + kGraphTopInFrame;
+    for (const RowCaption& caption : kRowCaptions) {
+        QWidget* label = Control(caption.id);
+        QRect box = label->geometry();
+        box.moveCenter(QPoint(box.center().x(), graphTop + caption.row));
+        label->setGeometry(box);
+    }
+}
+
+void CTarvoForm::FocusFirstEdit() {
+    for (const FormControlDef& def : FormControls()) {
+        if (def.kind != FormControlKind::Edit) continue;
+        Edit(def.id)->setFocus();
+        return;
+    }
 }
 
 QWidget* CTarvoForm::Control(int id) const {
@@ -221,6 +261,9 @@ void CTarvoForm::Redraw() {
     const bool wasPainting = m_bPainting;
     m_bPainting = true;
     m_bRedrawPending = false;
+    // Erase first: the hatch covers the rectangle without its right column
+    // and bottom row, where a curve that reached the edge left its end.
+    m_pCanvas->Erase(GraphArea());
     m_pView->OnDraw(m_pCanvas->Context());
     m_bPainting = wasPainting;
 }
@@ -284,11 +327,32 @@ void CTarvoForm::mousePressEvent(QMouseEvent* event) {
 // change the record that is being recorded.
 bool CTarvoForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && m_pView && m_pView->IsAcquiring()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (m_keys.size() < 64) m_keys.push_back(key->key());
+        QueueRunKey(static_cast<QKeyEvent*>(event)->key());
+        return true;
+    }
+    // The frame's accelerator table is consulted before a control sees the
+    // key, as the platform did: Ctrl+Z takes back the recording and Ctrl+X
+    // deletes the record even inside an edit, and Ctrl+C or Ctrl+V do
+    // nothing there. Left unaccepted, the override lets the shortcut fire;
+    // a key whose command is disabled is swallowed, not edited with.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        IsAccelerator(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CTarvoForm::QueueRunKey(int key) {
+    if (m_keys.size() < 64) m_keys.push_back(key);
+}
+
+bool CTarvoForm::IsAccelerator(const QKeyEvent* key) const {
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* a : window()->actions())
+        for (const QKeySequence& keys : a->shortcuts())
+            if (keys.matches(pressed) == QKeySequence::ExactMatch) return true;
+    return false;
 }
 
 void CTarvoForm::SetInputLocked(bool locked) {

@@ -11,6 +11,7 @@
 
 #include "platform/FormControls.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace tarvo {
@@ -39,6 +40,11 @@ public:
     // While a preparation or a run is under way the record spin and the
     // edits take no input (keys go to the run instead).
     void SetInputLocked(bool locked);
+    // As a dialog does when it is shown: the first edit takes the focus.
+    void FocusFirstEdit();
+    // A key pressed in the window while a preparation or run is under way:
+    // the run takes it at its next input check.
+    void QueueRunKey(int key);
 
     // ---- IFormControls ----------------------------------------------------
     void SetControlText(int id, const std::string& utf8) override;
@@ -71,6 +77,8 @@ private:
     // Runs the view's paint handler into the backing image.
     void Redraw();
     QRect GraphArea() const;
+    // One of the frame's accelerators (the window's actions' keys).
+    bool IsAccelerator(const QKeyEvent* key) const;
 
     std::map<int, QWidget*> m_controls;
     CRecordSpin* m_pSpin = nullptr;

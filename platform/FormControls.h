@@ -8,8 +8,10 @@
 
 namespace tarvo {
 
-// Message box kinds and answers the core asks for.
-enum class MsgType { Ok, YesNoCancel };
+// Message box kinds and answers the core asks for. Ok is the program's own
+// message (no icon); FileError is a file or printer failure reported the
+// way the platform reports one (OK, exclamation icon); YesNoCancel asks.
+enum class MsgType { Ok, YesNoCancel, FileError };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 class IDrawContext;

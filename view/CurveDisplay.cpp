@@ -114,7 +114,10 @@ void CTarvoView::OnDraw(IDrawContext& dc) {
 
     if (doc->m_workData.m_nTestMode == 1) {
         DrawTimeScaleCaption(dc);
-        Form().SetControlText(kLegendSpeed, "V:1.0m/s");
+        // The legend follows the scale the speed curve is drawn with; a
+        // fixed "V:1.0m/s" here would misname a curve drawn at 20 or 10 px
+        // per m/s. Metering keeps its own legend.
+        if (m_nTestMode == 1 || m_nTestMode == 2) ShowSpeedLegend();
     }
 
     if (m_nRecord <= doc->m_nRecordCount) {
@@ -142,9 +145,8 @@ void ChooseSpeedScale(CTarvoView& v) {
     double q = std::fabs(static_cast<double>(v.GetDocument()->m_workData.m_fMaxSpeed)) / 2.5;
     int w = q < 3.0 ? static_cast<int>(q) : 3;
     static const int kScales[4] = {40, 20, 10, 5};
-    static const char* const kLegends[4] = {"V:1.0m/s", "V:2.0m/s", "V:4.0m/s", "V:8.0m/s"};
     v.m_nSpeedScale = kScales[w];
-    v.Form().SetControlText(kLegendSpeed, kLegends[w]);
+    v.ShowSpeedLegend();
 }
 
 void ResetContinuation(CTarvoView& v) {
@@ -152,6 +154,14 @@ void ResetContinuation(CTarvoView& v) {
 }
 
 }  // namespace
+
+void CTarvoView::ShowSpeedLegend() {
+    const char* legend = m_nSpeedScale == 20   ? "V:2.0m/s"
+                         : m_nSpeedScale == 10 ? "V:4.0m/s"
+                         : m_nSpeedScale == 5  ? "V:8.0m/s"
+                                               : "V:1.0m/s";
+    Form().SetControlText(kLegendSpeed, legend);
+}
 
 void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail) {
     if (last < first || last >= kSampleCapacity) return;

@@ -73,7 +73,7 @@ void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float&
     std::string five = CTarvoView::CoefficientText(
         CTarvoView::TextAfterLastBlank(Utf8ToGbkLossy(view.Form().GetControlText(editId))));
     if (int err = OverwriteSensorFileStart(fileName, five)) {
-        view.Form().MessageBox(SensorFileMessage(err, fileName), MsgType::Ok);
+        view.Form().MessageBox(SensorFileMessage(err, fileName), MsgType::FileError);
         return;
     }
     float value = static_cast<float>(ParseDecimal(five));

@@ -153,6 +153,9 @@ void CTarvoView::UpdateResultPanel(int action) {
         if (IDrawContext* dc = form.GetGraphContext()) DrawTimeScaleCaption(*dc);
         for (const auto& t : kGraphTexts) form.SetControlText(t.id, TextFor(t, m_nTestMode));
         for (const auto& t : kPanelTexts) form.SetControlText(t.id, TextFor(t, m_nTestMode));
+        // The new layout's scales apply to the shown record too: redraw it,
+        // so that its speed curve and the legend agree again.
+        form.InvalidateRect(m_rcGraph, true);
         return;
     }
 
@@ -175,6 +178,9 @@ void CTarvoView::ApplyPaintLabels() {
     if (m_nTestMode == 2) {
         for (const auto& t : kGraphTexts) form.SetControlText(t.id, t.fall);
         for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.fall);
+        // A repaint that does not redraw the curves keeps the speed curve's
+        // scale, so the legend must keep naming it.
+        ShowSpeedLegend();
         return;
     }
     // Metering: three lines, their captions indented, the units spaced.

@@ -114,6 +114,9 @@ public:
     void CaptureGraphLayout();
     // Writes m_strTimeScale into the graph at its caption position.
     void DrawTimeScaleCaption(IDrawContext& dc);
+    // Speed legend 1125 naming what one 40-pixel row stands for at the
+    // current m_nSpeedScale, the scale every speed curve is drawn with.
+    void ShowSpeedLegend();
     // 10 clears the values, 0 lays out for m_nTestMode (scales, captions,
     // units), anything else fills the values from the working record
     // (view/ResultPanel.cpp).

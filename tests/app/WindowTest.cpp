@@ -276,7 +276,7 @@ private slots:
         Start(Path("six.lif"));
         Frame().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-        Form().Spin()->setFocus();  // not an edit: edits keep their own editing keys
+        Form().Spin()->setFocus();  // the same keys inside an edit: WindowFaultsTest
         const struct {
             QKeySequence keys;
             int record;  // shown before the key; 0 leaves it

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -225,6 +226,51 @@ private slots:
         QVERIFY(!mass->isReadOnly());
         QVERIFY(form.Spin()->isEnabled());
         QCOMPARE(m_messages, QStringList());
+    }
+
+    // After start-up the form's first edit has the focus, so Ctrl+T typed at
+    // once starts the run; a key pressed anywhere in the window, where no
+    // control of the form has the focus, cancels it.
+    void aKeyAnywhereInTheWindowCancelsTheRun() {
+        test::SimProcess collector({"--scenario", "ride", "--speed", "1.75", "--distance", "8"});
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        Start(collector);
+        CMainFrame& frame = m_app->Frame();
+        CTarvoView& view = m_app->View();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, static_cast<QWidget*>(frame.Form().Edit(1019)));
+
+        QTest::keySequence(focus, QKeySequence("Ctrl+T"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.LastRun() && view.m_bRecording, 10000);
+        QCOMPARE(frame.Form().GetControlText(1109), std::string("结束"));
+        focus->clearFocus();
+        QTest::keyClick(frame.ToolBar(), Qt::Key_A);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 5000);
+        QCOMPARE(static_cast<int>(view.LastRun()->End()), static_cast<int>(RunEnd::Cancelled));
+        QCOMPARE(frame.Form().GetControlText(1109), std::string("开始"));
+        QCOMPARE(m_app->Doc().m_nRecordCount, 1);
+    }
+
+    // A brake test of 2.7 m/s ends drawn at 20 px per m/s, and the legend
+    // says so after the window's repaints.
+    void fallRunEndsWithTheLegendOfItsSpeedScale() {
+        test::SimProcess collector({"--scenario", "fall"});
+        test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        Start(collector);
+        CMainFrame& frame = m_app->Frame();
+        CTarvoView& view = m_app->View();
+        frame.RunCommand(32808);
+        frame.RunCommand(32790);
+        QVERIFY(frame.Runs().Busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 30000);
+        QCOMPARE(static_cast<int>(view.LastRun()->End()), static_cast<int>(RunEnd::Finished));
+        QVERIFY2(std::abs(m_app->Doc().GetRecord(0)->m_fMaxSpeed - 2.71f) < 0.1f,
+                 qPrintable(QString::number(m_app->Doc().GetRecord(0)->m_fMaxSpeed)));
+        frame.Form().repaint();
+        QCOMPARE(view.m_nSpeedScale, 20);
+        QCOMPARE(frame.Form().GetControlText(1125), std::string("V:2.0m/s"));
     }
 
     // Command 32789 returns at once and the preparation runs from the event

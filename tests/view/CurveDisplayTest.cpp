@@ -228,8 +228,60 @@ TEST_F(CurveDisplayTest, SpeedScaleIsKeptForShortSpeedCurvesAndDuringARideRun) {
     EXPECT_EQ(view->m_nSpeedScale, 10);
 }
 
+// Whatever repaints the form after a record's curves were drawn (the paint
+// labels of a repaint that keeps the backing image, a full paint of the
+// grid, a paint of the empty slot), the speed legend goes on naming the
+// scale of the drawn speed curve. Metering keeps its own legend.
+TEST_F(CurveDisplayTest, SpeedLegendKeepsNamingTheDrawnScaleThroughRepaints) {
+    const struct {
+        float maxSpeed;
+        int scale;
+        const char* legend;
+    } cases[] = {{1.0f, 40, "V:1.0m/s"}, {2.71f, 20, "V:2.0m/s"}, {3.0f, 20, "V:2.0m/s"},
+                 {5.5f, 10, "V:4.0m/s"}, {8.0f, 5, "V:8.0m/s"}};
+    for (int mode : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " speed " << c.maxSpeed);
+            LayOut(mode);
+            rec().m_nTestMode = mode;
+            rec().m_fMaxSpeed = c.maxSpeed;
+            doc.m_nRecordCount = 1;
+            view->m_nRecord = 1;
+            view->m_fSpeed[0] = 151;
+            view->DrawCurves(dc, 101, 1, 2, 0);
+            ASSERT_EQ(view->m_nSpeedScale, c.scale);
+
+            view->PaintControls();
+            EXPECT_EQ(form.texts[1125], c.legend) << "repaint of the controls";
+            view->OnDraw(dc);
+            EXPECT_EQ(form.texts[1125], c.legend) << "full paint";
+            // A speed curve too short to choose from keeps the last scale.
+            view->m_fSpeed[0] = 100;
+            view->OnDraw(dc);
+            EXPECT_EQ(view->m_nSpeedScale, c.scale);
+            EXPECT_EQ(form.texts[1125], c.legend) << "paint of a short record";
+            // The empty slot: the next run's live speed curve uses this scale.
+            view->m_nRecord = 2;
+            view->OnDraw(dc);
+            EXPECT_EQ(form.texts[1125], c.legend) << "paint of the empty slot";
+        }
+    }
+    // Laying out a mode starts again from 40 px per m/s and redraws the graph.
+    form.invalidations = 0;
+    LayOut(2);
+    EXPECT_EQ(view->m_nSpeedScale, 40);
+    EXPECT_EQ(form.texts[1125], "V:1.0m/s");
+    EXPECT_EQ(form.invalidations, 1);
+    // Metering shown with a ride record in the working record.
+    LayOut(5);
+    rec().m_nTestMode = 1;
+    view->OnDraw(dc);
+    EXPECT_EQ(form.texts[1125], "A:0.5g");
+}
+
 TEST_F(CurveDisplayTest, ClicksScrollOneColumnOnAndBack) {
     LayOut(1);  // 5.0 s per column: 4000 samples
+    form.invalidations = 0;
     view->m_nViewStart = 0;
     const int mid = rc().top + 100;
     view->OnLButtonDown(0, {rc().left + 10, mid});
@@ -250,6 +302,7 @@ TEST_F(CurveDisplayTest, ClicksScrollOneColumnOnAndBack) {
 
 TEST_F(CurveDisplayTest, AClickOnTheTopEdgeOnlyResetsTheContinuation) {
     LayOut(1);
+    form.invalidations = 0;
     view->m_nViewStart = 8000;
     view->m_nLastX[2] = 300;
     view->m_nLastY[2] = 50;

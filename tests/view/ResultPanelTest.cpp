@@ -131,10 +131,15 @@ TEST_F(ResultPanelTest, PaintLabelsOfEachMode) {
     EXPECT_EQ(form.texts[1141], "X轴水平振动加速度峰峰值");
     EXPECT_EQ(form.texts[1173], "2");
 
-    // Fall: the whole fall column, legends and row captions too.
+    // Fall: the whole fall column, legends and row captions too; the speed
+    // legend names the scale the speed curve is drawn with.
     view->m_nTestMode = 2;
+    view->m_nSpeedScale = 40;
     view->ApplyPaintLabels();
     EXPECT_EQ(form.texts[1125], "V:1.0m/s");
+    view->m_nSpeedScale = 20;
+    view->ApplyPaintLabels();
+    EXPECT_EQ(form.texts[1125], "V:2.0m/s");
     EXPECT_EQ(form.texts[1126], "A:0.5g");
     EXPECT_EQ(form.texts[1174], "VA");
     EXPECT_EQ(form.texts[1142], "总移动距离");
@@ -149,7 +154,7 @@ TEST_F(ResultPanelTest, PaintLabelsOfEachMode) {
     EXPECT_EQ(form.texts[1133], "  负峰值");
     for (int id : {1148, 1150, 1151}) EXPECT_EQ(form.texts[id], " g") << id;
     for (int id : {1130, 1134, 1138, 1146, 1147, 1152, 1161, 1173}) EXPECT_EQ(form.texts[id], "") << id;
-    EXPECT_EQ(form.texts[1125], "V:1.0m/s");  // untouched
+    EXPECT_EQ(form.texts[1125], "V:2.0m/s");  // untouched
     EXPECT_EQ(form.texts[1174], "A");
 }
 
