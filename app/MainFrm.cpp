@@ -21,6 +21,7 @@
 #include "app/RunDriver.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "app/compare/CompareWindow.h"
 
 namespace tarvo::app {
 
@@ -69,6 +70,9 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     CreateMenu();
     CreateToolBar();
     CreateStatusBar();
+    AddCompareMenuItem(
+        *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); }, [this] { return m_app.DocumentTitle(); },
+        [this] { return m_app.Doc().m_nCurRecord; });
     m_pForm->SetCheckHandler([this](int id, bool on) {
         if (QAction* a = Action(id)) {
             a->setCheckable(true);
