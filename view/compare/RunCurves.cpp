@@ -175,13 +175,15 @@ CurveResult ComputeRunCurves(const CTestData& record, const CurveOptions& option
     }
     c.position = Position(c.speed, c.dt, c.motionStart, c.motionEnd);
 
+    for (Axis a : {Axis::Z, Axis::X, Axis::Y}) c.raw[static_cast<int>(a)] = AxisAcceleration(record, a);
+
     if (options.weighting) {
         // Weighted vibration on the raw time base, moved onto the curves'.
         const int shift = static_cast<int>(std::lround(c.time.front() / c.dt));
         std::vector<double>* targets[3] = {&c.vibZ, &c.vibX, &c.vibY};
         const Axis axes[3] = {Axis::Z, Axis::X, Axis::Y};
         for (int a = 0; a < 3; ++a) {
-            const std::vector<double> w = options.weighting(axes[a], AxisAcceleration(record, axes[a]), kSampleRate);
+            const std::vector<double> w = options.weighting(axes[a], c.raw[a], kSampleRate);
             targets[a]->assign(c.time.size(), 0.0);
             for (int k = 0; k < c.size(); ++k) {
                 const std::size_t i = static_cast<std::size_t>(k + shift);

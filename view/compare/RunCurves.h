@@ -47,6 +47,9 @@ struct RunCurves {
     // for a run downwards, so a place in the shaft has the same position in
     // both directions.
     std::vector<double> position;
+    // The record's raw samples of each axis calibrated to m/s^2, on their
+    // own time base (sample i at i x dt): what spectra are taken of.
+    std::vector<double> raw[3];  // by Axis: z, x, y
 
     int size() const { return static_cast<int>(time.size()); }
     // Travel direction by the sign of the fastest speed: +1 up, -1 down.
