@@ -27,6 +27,7 @@
 #include "app/RunDriver.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "app/compare/CompareWindow.h"
 
 namespace tarvo::app {
 
@@ -101,6 +102,10 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     CreateMenu();
     CreateToolBar();
     CreateStatusBar();
+    m_appendedActions.append(AddCompareMenuItem(
+        *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); }, [this] { return m_app.DocumentTitle(); },
+        [this] { return m_app.Doc().m_nCurRecord; }));
+    m_appendedActions.removeAll(nullptr);
     m_pForm->SetCheckHandler([this](int id, bool on) {
         if (QAction* a = Action(id)) SetCheckMark(a, on);
     });
@@ -216,6 +221,7 @@ void CMainFrame::UpdateCommandUI() {
     const bool running = Busy();
     m_pForm->SetInputLocked(running);
     for (QAction* a : m_recentActions) a->setEnabled(!running);
+    for (QAction* a : m_appendedActions) a->setEnabled(!running);
     for (const CommandDef& c : m_commands) {
         QAction* a = Action(c.id);
         if (running) {

@@ -80,6 +80,7 @@ private:
     std::vector<CommandDef> m_commands;
     QMap<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;
+    QList<QAction*> m_appendedActions;  // items appended after the classic menus
     QMenu* m_pFileMenu = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pLocks[3] = {};

@@ -103,6 +103,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             cmd.desktop = true;
         } else if (a == QLatin1String("--no-single-instance")) {
             cmd.noInstance = true;
+        } else if (a == QLatin1String("--compare")) {
+            // Every following argument up to the next option names runs.
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) cmd.compare << args[++i];
+            if (cmd.compare.isEmpty()) cmd.error = QStringLiteral("--compare needs FILE.lif[:K,...]");
         } else if (a.startsWith(QLatin1String("--"))) {
             cmd.error = QStringLiteral("unknown option %1").arg(a);
         } else if (cmd.file.isEmpty()) {

@@ -28,6 +28,7 @@ struct CommandLine {
     QString mode;             // --mode ride|fall|metering (screenshot)
     bool desktop = false;     // --desktop: started from the desktop entry
     bool noInstance = false;  // --no-single-instance: neither hand over nor listen
+    QStringList compare;      // --compare FILE[:K,...] ...: runs for the comparison window
     QString error;            // a malformed command line
 };
 CommandLine ParseCommandLine(const QStringList& args);

@@ -6,13 +6,16 @@
 
 #include "app/MessageBox.h"
 #include "app/Screenshot.h"
+#include "app/MainFrm.h"
 #include "app/TarvoApp.h"
+#include "app/compare/CompareWindow.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: tarvo [FILE.lif]\n"
     "       tarvo --screenshot OUT.png [FILE.lif] [--record K] [--mode ride|fall|metering]\n"
+    "       tarvo --compare FILE.lif[:K[,K...]] ... [--screenshot OUT.png]\n"
     "\n"
     "The lift test program: records rides, brake tests and metering from the\n"
     "collector on a serial port and keeps them in .lif documents.\n"
@@ -22,6 +25,8 @@ const char kUsage[] =
     "                         own folder (sensor and port files live there)\n"
     "  --no-single-instance   neither hand the file to a running program nor listen\n"
     "  --screenshot OUT.png   draw the window into OUT.png and end\n"
+    "  --compare RUNS...      open the comparison window with up to 8 runs\n"
+    "                         (FILE.lif: every record; FILE.lif:1,3: those records)\n"
     "  --help                 this text\n"
     "\n"
     "Serial ports: COMn is $TARVO_PORT_DIR/COMn when TARVO_PORT_DIR is set.\n";
@@ -68,6 +73,17 @@ int main(int argc, char** argv) {
         });
     CTarvoApp app;
     if (!app.InitInstance(cmd)) return 1;
+    if (!cmd.compare.isEmpty()) {
+        QString error;
+        CompareWindow* compare = OpenCompareWindow(cmd.compare, &app.Frame(), &error);
+        if (!compare) {
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(error));
+            return 2;
+        }
+        if (!compare->Problems().isEmpty()) std::fprintf(stderr, "tarvo: %s\n", qPrintable(compare->Problems()));
+        if (screenshot) return TakeCompareScreenshot(*compare, cmd.screenshot) ? 0 : 1;
+        compare->show();
+    }
     if (screenshot) return TakeScreenshot(app, cmd) ? 0 : 1;
     if (!cmd.noInstance) app.StartInstanceServer();
     return QApplication::exec();

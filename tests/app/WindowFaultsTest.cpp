@@ -29,7 +29,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "simulation/SyntheticRecord.h"
-#include "tools/cli/HeadlessForm.h"
+#include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
 
 using namespace tarvo;
@@ -52,7 +52,7 @@ void MakeDocument(const QString& path, const QList<Run>& runs) {
     doc.m_workData.SetDefaults();
     doc.m_recordList.clear();
     doc.m_nRecordCount = 0;
-    cli::HeadlessForm form;
+    HeadlessForm form;
     auto pView = std::make_unique<CTarvoView>(doc, form);
     CTarvoView& view = *pView;
     view.BuildKernels();

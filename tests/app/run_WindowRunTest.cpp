@@ -26,11 +26,6 @@
 #include "simulation/MotionProfile.h"
 #include "view/TarvoView.h"
 
-// The simulator is built beside the window's tests.
-static std::string BinaryDir() {
-    return QCoreApplication::applicationDirPath().toStdString() + "/..";
-}
-#define TARVO_BINARY_DIR BinaryDir()
 #include "tests/support/SimProcess.h"
 
 using namespace tarvo;

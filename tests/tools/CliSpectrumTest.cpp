@@ -1,0 +1,100 @@
+// tarvo-cli spectrum on stored sines: the JSON the command prints and the
+// spans it refuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/document/DocFixtures.h"
+#include "tests/support/CompareFixtures.h"
+
+namespace tarvo {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun Spectrum(const std::string& args) {
+    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+    if (!std::filesystem::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
+    FILE* p = popen((exe + " spectrum " + args + " 2>err.txt").c_str(), "r");
+    CliRun r{-1, {}, {}};
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err("err.txt");
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    return r;
+}
+
+double Number(const std::string& json, const std::string& pattern) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex(pattern + "([-0-9.e]+)"))) return -1e9;
+    return std::stod(m[1]);
+}
+
+class CliSpectrum : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // 8 s of a 23.4 Hz sine of 0.3 m/s^2 on X; a 9.1 Hz one of 0.05 on Z.
+        const auto x = test::SineRecord('x', 23.4, 0.3, 6400);
+        auto z = test::SineRecord('z', 9.1, 0.05, 6400);
+        ASSERT_TRUE(test::SaveRecords("sines.lif", {x.get(), z.get()}));
+    }
+    test::TempCwd cwd;
+};
+
+TEST_F(CliSpectrum, PrintsTheSpanTheWindowAndTheLargestPeakFirst) {
+    const CliRun r = Spectrum("sines.lif --record 1 --axis x --from 1 --to 6");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& j = r.out;
+    EXPECT_EQ(j.rfind("{\"axis\":\"x\",\"from_s\":1,\"to_s\":6,\"sample_rate_hz\":800,\"resolution_hz\":0.2,"
+                      "\"window\":\"hann\",\"weighted\":false,\"peaks\":[{\"hz\":",
+                      0),
+              0u)
+        << j;
+    EXPECT_NEAR(Number(j, "\"peaks\":\\[\\{\"hz\":"), 23.4, 0.2);
+    EXPECT_NEAR(Number(j, "\"peaks\":\\[\\{\"hz\":[-0-9.e]+,\"amplitude\":"), 0.3, 0.009);
+
+    // The whole record by default; the other record's sine is on Z.
+    const CliRun z = Spectrum("sines.lif --record 2 --axis z");
+    ASSERT_EQ(z.status, 0) << z.err;
+    EXPECT_NE(z.out.find("\"from_s\":0,\"to_s\":8,"), std::string::npos) << z.out;
+    EXPECT_NEAR(Number(z.out, "\"peaks\":\\[\\{\"hz\":"), 9.1, 0.125);
+    EXPECT_NEAR(Number(z.out, "\"peaks\":\\[\\{\"hz\":[-0-9.e]+,\"amplitude\":"), 0.05, 0.0015);
+}
+
+TEST_F(CliSpectrum, BadRequestsAreRefusedWithTheReason) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"sines.lif --record 1 --axis x --from 3 --to 3", "the span is empty"},
+        {"sines.lif --record 1 --axis x --from 2 --to 30", "too short for the span: it lasts 8 s, the span ends at 30 s"},
+        {"sines.lif --record 3 --axis x", "no record 3 in sines.lif (it holds 2)"},
+        {"sines.lif --record 1 --axis w", "--axis is z, x or y"},
+        {"sines.lif --record 1 --axis x --weighted", "weighted spectrum needs the frequency weightings"},
+        {"missing.lif --record 1 --axis x", "missing.lif: "},
+        {"sines.lif --axis x", "usage: tarvo-cli spectrum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = Spectrum(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo

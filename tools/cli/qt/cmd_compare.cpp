@@ -1,0 +1,77 @@
+// tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]:
+// the comparison charts of up to eight runs drawn without a display, as in
+// the comparison window.
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/compare/CompareCharts.h"
+#include "tools/cli/CliCommand.h"
+#include "view/compare/RunCurves.h"
+
+namespace tarvo::cli {
+namespace {
+
+constexpr int kWidth = 1600;  // the picture is at least 1200 x 800
+constexpr int kHeight = 1000;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvo-cli compare: %s\n", message.c_str());
+    return 1;
+}
+
+int RunCompare(const Args& args) {
+    const Args specsText = Positionals(args, {"--png", "--svg", "--by"});
+    const std::string png = OptionValue(args, "--png");
+    const std::string svg = OptionValue(args, "--svg");
+    const std::string by = OptionValue(args, "--by", "time");
+    if (specsText.empty() || png.empty())
+        return Fail("usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
+                    "[--by time|position]");
+    if (by != "time" && by != "position") return Fail("--by is time or position, not '" + by + "'");
+    std::vector<RunSpec> specs;
+    for (const std::string& text : specsText) {
+        RunSpec spec;
+        std::string error;
+        if (!ParseRunSpec(text, spec, error)) return Fail(error);
+        specs.push_back(spec);
+    }
+
+    RunSet set = LoadRuns(specs);
+    if (!set.refused.empty()) return Fail(set.refused);
+    for (const std::string& p : set.problems) std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
+    if (set.runs.empty()) return Fail("none of the runs can be shown");
+
+    // Charts need a widget application, but never a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "tarvo-cli";
+    static char* argv[] = {name, nullptr};
+    QApplication qapp(argc, argv);
+
+    app::CompareCharts charts;
+    charts.setAttribute(Qt::WA_DontShowOnScreen);
+    charts.resize(kWidth, kHeight);
+    charts.SetRuns(std::move(set.runs));
+    if (by == "position") charts.SetVibrationAxis(app::CompareCharts::XAxis::Position);
+    charts.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // The cursor at the end of the start, where the runs differ most.
+    charts.SetCursorTime(1.0);
+    if (by == "position") charts.SetCursorPosition(1.0);
+    QApplication::processEvents();
+
+    QString error;
+    if (!charts.ExportPng(QString::fromStdString(png), &error)) return Fail(error.toStdString());
+    if (!svg.empty() && !charts.ExportSvg(QString::fromStdString(svg), &error)) return Fail(error.toStdString());
+    return 0;
+}
+
+const Registrar kCompare({"compare",
+                          "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]",
+                          RunCompare});
+
+}  // namespace
+}  // namespace tarvo::cli
