@@ -1,17 +1,12 @@
 // The collector link: the identification exchange and the connection check
 // with its search over the ports.
-#include "acquisition/CollectorLink.h"
-
 #include <string>
 
+#include "acquisition/CollectorLink.h"
 #include "platform/Clock.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
-
-const char* const kMsgConnectFailed =
-    "抱歉,连接失败\r请检查电源和连接电缆\r然后从新开始\r\rQuorvin电子科技公司";
-const char* const kMsgPrepareFailed = "初始化采集器失败\r请检查电源和连接电缆\r然后从新初始化\r";
 
 namespace {
 
@@ -19,13 +14,6 @@ constexpr int kFirstPort = 1;
 constexpr int kLastPort = 29;
 
 }  // namespace
-
-std::string MessageLines(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '\r') c = '\n';
-    return out;
-}
 
 IClock& CTarvoView::Clock() const {
     return m_pClock ? *m_pClock : SystemClock::Instance();
