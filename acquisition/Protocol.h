@@ -14,9 +14,9 @@
 namespace tarvo {
 
 // Commands, each ended by a carriage return.
-constexpr char kCmdHalt[] = "H\r";      // stop streaming
+constexpr char kCmdHalt[] = "H\r";        // stop streaming
 constexpr char kCmdIdentify[] = "R1B\r";  // asks for the identification
-constexpr char kCmdStart[] = "S\r";     // start streaming frames
+constexpr char kCmdStart[] = "S\r";       // start streaming frames
 // The only answer to kCmdIdentify that identifies the collector.
 constexpr char kIdentifyAnswer[] = "R81\r";
 

@@ -1,8 +1,7 @@
 #include "acquisition/RecordRun.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/CommPort.h"
 #include "acquisition/FrameParser.h"

@@ -38,7 +38,8 @@ public:
     // Sets up the live drawing of a run in `mode` once its scale factors are
     // in force: curve positions, counts per pixel, pen.
     virtual void PrepareLiveDrawing(int mode) = 0;
-    // Draws samples first..last-1 as they come in (see CTarvoView::DrawCurves).
+    // Draws samples first..last-1 as they come in; detail 0 draws the raw
+    // curves only, above 0 also the derived curves and figures.
     virtual void DrawLiveCurves(int anchor, int first, int last, int detail) = 0;
     // Metering: an empty graph for a new sweep, and whether the sweep still
     // has room (false once the drawing has reached the graph's right edge).
@@ -84,7 +85,7 @@ struct RunContext {
     CCommPort& port;
     IClock& clock;
     IRunHost& host;
-    CTarvoDoc& doc;  // ClearWorkSamples, the record count and AppendRun only
+    CTarvoDoc& doc;   // ClearWorkSamples, the record count and AppendRun only
     CTestData& work;  // the record being written (the document's working record)
     const FilterKernels& kernels;
     ScaleFactors& scale;

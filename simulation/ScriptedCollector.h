@@ -80,7 +80,8 @@ private:
 // the collector's once it has vanished.
 class ScriptedProvider : public ISerialPortProvider {
 public:
-    explicit ScriptedProvider(ScriptedCollector& collector, int port = 1) : m_collector(collector), m_nPort(port) {}
+    explicit ScriptedProvider(ScriptedCollector& collector, int port = 1)
+        : m_collector(collector), m_nPort(port) {}
     std::unique_ptr<ISerialDevice> OpenPort(int number) override;
     std::string DeviceName(int number) const override;
 

@@ -1,8 +1,9 @@
 // The collector link: the identification exchange and the connection check
 // with its search over the ports.
+#include "acquisition/CollectorLink.h"
+
 #include <string>
 
-#include "acquisition/CollectorLink.h"
 #include "platform/Clock.h"
 #include "view/TarvoView.h"
 

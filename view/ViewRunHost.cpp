@@ -93,7 +93,8 @@ void CViewRunHost::PrepareLiveDrawing(int mode) {
 }
 
 void CViewRunHost::DrawLiveCurves(int anchor, int first, int last, int detail) {
-    if (IDrawContext* dc = m_view.Form().GetGraphContext()) m_view.DrawCurves(*dc, anchor, first, last, detail);
+    if (IDrawContext* dc = m_view.Form().GetGraphContext())
+        m_view.DrawCurves(*dc, anchor, first, last, detail);
 }
 
 void CViewRunHost::BeginSweep() {

@@ -31,7 +31,8 @@ constexpr double kCountsPerMs2 = 4096.0 / 9.81;
 
 // One frame as the collector sends it; upper-case digits make it damaged.
 std::string Frame(int z, int x, int y, bool upperCase = false) {
-    return EncodeFrame(static_cast<unsigned>(z), static_cast<unsigned>(x), static_cast<unsigned>(y), upperCase);
+    return EncodeFrame(static_cast<unsigned>(z), static_cast<unsigned>(x), static_cast<unsigned>(y),
+                       upperCase);
 }
 
 class RecordRunTest : public ::testing::Test {
@@ -367,8 +368,8 @@ TEST_F(RecordRunTest, WithoutPreparationTheCommandPreparesFirst) {
     ASSERT_TRUE(Drive(10, [&] {
         if (view->LastRun() && line.sent == 800) form.pendingKeys.push_back('q');
     }));
-    EXPECT_EQ(line.commands,
-              (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt, kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt}));
+    EXPECT_EQ(line.commands, (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt, kCmdHalt,
+                                                       kCmdIdentify, kCmdStart, kCmdHalt}));
     EXPECT_EQ(view->m_dZeroZ, kZeroZ);
     EXPECT_FALSE(view->m_bPrepared);
     EXPECT_FALSE(view->m_bStarting);

@@ -34,7 +34,8 @@ TEST(ScriptedCollector, FramesByTheClockThenTheLastRepeatsOrTheLineFallsSilent) 
         clock.AdvanceUs(1250);  // one frame period
         EXPECT_EQ(ReadAll(*port), "U0001X002Y003\r");
         clock.AdvanceUs(3 * 1250);
-        EXPECT_EQ(ReadAll(*port), silent ? "U0004X005Y006\r" : "U0004X005Y006\rU0004X005Y006\rU0004X005Y006\r");
+        EXPECT_EQ(ReadAll(*port),
+                  silent ? "U0004X005Y006\r" : "U0004X005Y006\rU0004X005Y006\rU0004X005Y006\r");
         port->Write(kCmdHalt, sizeof kCmdHalt - 1);
         clock.AdvanceUs(10 * 1250);
         EXPECT_EQ(port->QueuedBytes(), 0);
