@@ -1,14 +1,10 @@
 #pragma once
-// What the program says to the collector and the messages of the link.
+// The messages of the collector link (its commands are in Protocol.h).
 #include <string>
 
-namespace tarvo {
+#include "acquisition/Protocol.h"
 
-// Commands, each ended by a carriage return.
-constexpr char kCmdHalt[] = "H\r";
-constexpr char kCmdIdentify[] = "R1B\r";
-constexpr char kCmdStart[] = "S\r";
-constexpr char kIdentifyAnswer[] = "R81\r";
+namespace tarvo {
 
 // Message texts as the program has always had them; each \r is a line break.
 extern const char* const kMsgConnectFailed;

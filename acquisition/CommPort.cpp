@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "acquisition/Protocol.h"
 #include "platform/PortMap.h"
 #include "platform/SerialPortInfo.h"
 
@@ -126,20 +127,7 @@ bool CCommPort::SetStreamQueues() {
 }
 
 int CCommPort::HexValue(const std::string& text) {
-    unsigned value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            break;
-        value = value * 16u + static_cast<unsigned>(digit);
-    }
-    return static_cast<int>(value);
+    return tarvo::HexValue(text);
 }
 
 }  // namespace tarvo

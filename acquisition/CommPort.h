@@ -29,6 +29,7 @@ public:
     void SendText(const std::string& text);
     std::string ReceiveText(int maxBytes);
     bool SetStreamQueues();
+    // The hex decoding of the collector protocol (Protocol.h).
     static int HexValue(const std::string& text);
 
     void SetProvider(ISerialPortProvider* provider);

@@ -1,7 +1,5 @@
 #include "acquisition/FrameParser.h"
 
-#include "acquisition/CommPort.h"
-
 namespace tarvo {
 
 namespace {
@@ -18,44 +16,39 @@ std::string After(const std::string& text, long p, std::size_t n) {
     return from >= text.size() ? std::string() : text.substr(from, n);
 }
 
+// Distances from a field's marker to the next marker (or the frame's end).
+constexpr long kSpanZ = 1 + kFrameDigitsZ;
+constexpr long kSpanXY = 1 + kFrameDigitsXY;
+
 }  // namespace
 
-bool IsHexText(const std::string& text, int n) {
-    if (n < 0 || text.size() < static_cast<std::size_t>(n)) return false;
-    for (int i = 0; i < n; ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 bool ParseFrameZ(const std::string& text, std::string& zText, bool& zValid, int& zValue) {
-    const long pU = Find(text, 'U');
-    const long pX = Find(text, 'X');
-    zText = After(text, pU, 4);
-    zValid = pX - pU == 5 && IsHexText(zText, 4);
-    zValue = zValid ? CCommPort::HexValue(zText) : 0;
-    return text.find('\r') != std::string::npos;
+    const long pU = Find(text, kFrameMarkZ);
+    const long pX = Find(text, kFrameMarkX);
+    zText = After(text, pU, kFrameDigitsZ);
+    zValid = pX - pU == kSpanZ && IsHexText(zText, kFrameDigitsZ);
+    zValue = zValid ? HexValue(zText) : 0;
+    return text.find(kFrameEnd) != std::string::npos;
 }
 
 bool ParseFrame(std::string& text, FrameFields& f) {
     // First occurrences in the whole text: a text that starts inside a frame
     // gives invalid (or borrowed) fields for one pass, and the removal up to
     // the first carriage return brings the next pass back into step.
-    const long pU = Find(text, 'U');
-    const long pX = Find(text, 'X');
-    const long pY = Find(text, 'Y');
-    const long pCR = Find(text, '\r');
+    const long pU = Find(text, kFrameMarkZ);
+    const long pX = Find(text, kFrameMarkX);
+    const long pY = Find(text, kFrameMarkY);
+    const long pCR = Find(text, kFrameEnd);
 
-    f.z = After(text, pU, 4);
-    f.x = After(text, pX, 3);
-    f.y = After(text, pY, 3);
-    f.zValid = pX - pU == 5 && IsHexText(f.z, 4);
-    f.xValid = pY - pX == 4 && IsHexText(f.x, 3);
-    f.yValid = pCR - pY == 4 && IsHexText(f.y, 3);
-    f.zValue = f.zValid ? CCommPort::HexValue(f.z) : 0;
-    f.xValue = f.xValid ? CCommPort::HexValue(f.x) : 0;
-    f.yValue = f.yValid ? CCommPort::HexValue(f.y) : 0;
+    f.z = After(text, pU, kFrameDigitsZ);
+    f.x = After(text, pX, kFrameDigitsXY);
+    f.y = After(text, pY, kFrameDigitsXY);
+    f.zValid = pX - pU == kSpanZ && IsHexText(f.z, kFrameDigitsZ);
+    f.xValid = pY - pX == kSpanXY && IsHexText(f.x, kFrameDigitsXY);
+    f.yValid = pCR - pY == kSpanXY && IsHexText(f.y, kFrameDigitsXY);
+    f.zValue = f.zValid ? HexValue(f.z) : 0;
+    f.xValue = f.xValid ? HexValue(f.x) : 0;
+    f.yValue = f.yValid ? HexValue(f.y) : 0;
 
     if (pCR < 0) return false;
     text.erase(0, static_cast<std::size_t>(pCR) + 1);

@@ -1,15 +1,12 @@
 #pragma once
-// The collector's sample frames: "U" + 4 hex digits (Z) + "X" + 3 (X) + "Y"
-// + 3 (Y) + "\r", lower-case digits only. The parser works on the text the
-// receive has gathered so far and is a pure function of it.
+// The collector's sample frames (layout and hex decoding in Protocol.h). The
+// parser works on the text the receive has gathered so far and is a pure
+// function of it.
 #include <string>
 
-namespace tarvo {
+#include "acquisition/Protocol.h"
 
-// Enough text for one frame to be parsed: two whole frames and one more
-// character.
-constexpr std::size_t kFrameParseMinimum = 29;
-constexpr int kFrameLength = 14;
+namespace tarvo {
 
 struct FrameFields {
     std::string z, x, y;  // the field texts (fewer characters when the text ends early)
@@ -17,10 +14,6 @@ struct FrameFields {
     int zValue = 0, xValue = 0, yValue = 0;  // valid fields only
     bool AllValid() const { return zValid && xValid && yValid; }
 };
-
-// True when each of the first n characters is '0'-'9' or 'a'-'f' (a text
-// shorter than n is not).
-bool IsHexText(const std::string& text, int n);
 
 // Locates one frame by the first 'U', 'X', 'Y' and carriage return in the
 // whole text, checks its fields, then removes everything up to and including

@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "acquisition/CollectorLink.h"
+#include "acquisition/CommPort.h"
 #include "acquisition/FrameParser.h"
+#include "document/TarvoDoc.h"
 #include "platform/Clock.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 
@@ -21,7 +22,7 @@ constexpr std::int64_t kTimeLimitSeconds = 2;
 
 }  // namespace
 
-CPreparation::CPreparation(CTarvoView& view) : m_view(view) {}
+CPreparation::CPreparation(const RunContext& context) : m_ctx(context) {}
 
 int CPreparation::FullScaleZ(double zeroZ) {
     // At rest the vertical axis carries gravity: its zero level lies about
@@ -36,30 +37,26 @@ int CPreparation::FullScaleXY(double zero) {
 }
 
 bool CPreparation::Start() {
-    CTarvoDoc* doc = m_view.GetDocument();
-    doc->ClearWorkSamples();
-    m_view.UpdateResultPanel(10);
+    m_ctx.doc.ClearWorkSamples();
+    m_ctx.host.ClearResults();
 
     // A new record slot after the last stored record; the form shows it.
-    m_view.m_nRecord = doc->m_nRecordCount + 1;
-    doc->m_nCurRecord = m_view.m_nRecord;
-    m_view.Form().SetControlText(1015, std::to_string(m_view.m_nRecord));
-    m_view.OnChangeRecord();  // ignored while a run is starting
+    m_ctx.host.ShowRecordSlot(m_ctx.doc.m_nRecordCount + 1);
 
-    m_bConnected = m_view.ConnectCollector(m_view.m_nComPort);
+    m_bConnected = m_ctx.host.ConnectCollector();
     if (!m_bConnected) return false;
 
-    m_view.m_comm.ReceiveText(0);
-    m_tStart = m_view.Clock().Ticks();
-    m_view.m_comm.SendText(kCmdStart);
-    m_view.Clock().SleepMs(10);
+    m_ctx.port.ReceiveText(0);
+    m_tStart = m_ctx.clock.Ticks();
+    m_ctx.port.SendText(kCmdStart);
+    m_ctx.clock.SleepMs(10);
     return true;
 }
 
 bool CPreparation::Cycle() {
     if (!m_bConnected || m_n >= kFrames) return false;
 
-    const std::string received = m_view.m_comm.ReceiveText(kReceiveMax);
+    const std::string received = m_ctx.port.ReceiveText(kReceiveMax);
     m_nLastReceived = static_cast<int>(received.size());
     std::string text = m_leftover + received;
     FrameFields f;
@@ -77,11 +74,11 @@ bool CPreparation::Cycle() {
     }
     m_leftover = text;
 
-    IClock& clock = m_view.Clock();
+    IClock& clock = m_ctx.clock;
     if ((clock.Ticks() - m_tStart) / clock.Frequency() > kTimeLimitSeconds) m_n = kTimedOut;
 
     int key = 0;
-    if (m_view.Form().TakeKeyPress(key) && key == kSpaceKey) m_n = kCancelled;
+    if (m_ctx.host.TakeKeyPress(key) && key == kSpaceKey) m_n = kCancelled;
 
     return m_n < kFrames;
 }
@@ -91,23 +88,23 @@ void CPreparation::Finish() {
     m_bFinished = true;
     if (m_bConnected) {
         if (m_n == kTimedOut) {
-            m_view.Form().MessageBox(MessageLines(kMsgPrepareFailed), MsgType::Ok);
+            m_ctx.host.ShowMessage(MessageLines(kMsgPrepareFailed));
         } else if (m_n == kFrames) {
-            m_view.m_dZeroZ = m_sumZ / kFrames;
-            m_view.m_dZeroX = m_sumX / kFrames;
-            m_view.m_dZeroY = m_sumY / kFrames;
-            CTestData& work = m_view.GetDocument()->m_workData;
-            work.m_nFullScaleZ = FullScaleZ(m_view.m_dZeroZ);
-            work.m_nFullScaleX = FullScaleXY(m_view.m_dZeroX);
-            work.m_nFullScaleY = FullScaleXY(m_view.m_dZeroY);
-            m_view.m_bPrepared = true;
+            ZeroLevels& zero = m_ctx.zero;
+            zero.z = m_sumZ / kFrames;
+            zero.x = m_sumX / kFrames;
+            zero.y = m_sumY / kFrames;
+            CTestData& work = m_ctx.work;
+            work.m_nFullScaleZ = FullScaleZ(zero.z);
+            work.m_nFullScaleX = FullScaleXY(zero.x);
+            work.m_nFullScaleY = FullScaleXY(zero.y);
+            zero.prepared = true;
         }
         // Cancelled with the space bar: nothing to show, calibration kept.
     }
-    m_view.m_comm.SendText(kCmdHalt);
-    m_view.m_comm.ClosePort(m_view.m_comm.m_hComm);
-    m_view.Form().InvalidateRect(m_view.m_rcGraph, true);
-    m_view.Form().UpdateWindow();
+    m_ctx.port.SendText(kCmdHalt);
+    m_ctx.port.ClosePort(m_ctx.port.m_hComm);
+    m_ctx.host.Repaint();
 }
 
 CPreparation::Outcome CPreparation::Result() const {
@@ -128,13 +125,13 @@ void CPreparation::WaitForData() {
     // Nothing came in this cycle: wait a moment for the next bytes instead
     // of spinning. The driver queues what arrives meanwhile, so nothing is
     // lost; the key check follows within a few milliseconds.
-    ISerialDevice* device = m_view.m_comm.Device();
+    ISerialDevice* device = m_ctx.port.Device();
     const int fd = device ? device->PollFd() : -1;
     if (fd >= 0) {
         pollfd pfd{fd, POLLIN, 0};
         ::poll(&pfd, 1, 2);
     } else {
-        m_view.Clock().SleepMs(1);
+        m_ctx.clock.SleepMs(1);
     }
 }
 
@@ -144,28 +141,6 @@ void CPreparation::Run() {
             if (LastReceived() == 0) WaitForData();
     }
     Finish();
-}
-
-void CTarvoView::OnPrepareRecord() {
-    CPreparation(*this).Run();
-}
-
-bool CTarvoView::StartPrepareRecord() {
-    if (IsAcquiring()) return false;
-    // Busy from the start: the key presses of the connection check count.
-    m_pPreparation = std::make_unique<CPreparation>(*this);
-    if (m_pPreparation->Start()) return true;
-    m_pPreparation->Finish();
-    m_pPreparation.reset();
-    return false;
-}
-
-bool CTarvoView::PrepareRecordCycle() {
-    if (!m_pPreparation) return false;
-    if (m_pPreparation->Cycle()) return true;
-    m_pPreparation->Finish();
-    m_pPreparation.reset();
-    return false;
 }
 
 }  // namespace tarvo

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvo {
+#include "acquisition/RunContext.h"
 
-class CTarvoView;
+namespace tarvo {
 
 class CPreparation {
 public:
@@ -26,7 +26,7 @@ public:
 
     enum class Outcome { Running, NotConnected, Measured, Cancelled, TimedOut };
 
-    explicit CPreparation(CTarvoView& view);
+    explicit CPreparation(const RunContext& context);
 
     // Steps up to the start of the stream. False when no collector answered
     // (the message has been shown); Finish() must still be called.
@@ -54,7 +54,7 @@ public:
 private:
     void WaitForData();
 
-    CTarvoView& m_view;
+    RunContext m_ctx;
     bool m_bConnected = false;
     bool m_bFinished = false;
     int m_n = 0;

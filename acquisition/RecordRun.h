@@ -12,11 +12,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tarvo {
+#include "acquisition/RunContext.h"
 
-class CTarvoView;
-class CTestData;
-class IClock;
+namespace tarvo {
 
 // How a run ended.
 enum class RunEnd {
@@ -43,7 +41,7 @@ struct RunStats {
 
 class CRecordRun {
 public:
-    CRecordRun(CTarvoView& view, IClock& clock);
+    explicit CRecordRun(const RunContext& context);
 
     // The start of every run: connect, "S\r", reset the counts and the mode's
     // scale factors. False when no collector answered (its message has been
@@ -94,16 +92,15 @@ private:
     void DrawLive();
     void EndDetectionRide();
     void EndDetectionFall();
-    void FinalAnalysis(int mode);
+    void FinalAnalysis();
     void CommonEnd();
     void Finish();
 
     std::int64_t Seconds(std::int64_t since) const;
     std::int64_t Now() const;
-    CTestData& Work() const;
+    CTestData& Work() const { return m_ctx.work; }
 
-    CTarvoView& m_view;
-    IClock& m_clock;
+    RunContext m_ctx;
 
     bool m_bStarted = false;
     RunEnd m_end = RunEnd::Running;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "acquisition/Protocol.h"
 #include "platform/PosixSerialDevice.h"
 #include "simulation/PtyCollector.h"
 
@@ -29,7 +30,7 @@ void BM_SimulatorPacing(benchmark::State& state) {
         });
         auto port = tarvo::PosixSerialDevice::Open(sim.TerminalName());
         port->Configure(115200);
-        port->Write("S\r", 2);
+        port->Write(tarvo::kCmdStart, sizeof tarvo::kCmdStart - 1);
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -51,12 +52,12 @@ void BM_SimulatorPacing(benchmark::State& state) {
             bytes += n;
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        port->Write("H\r", 2);
+        port->Write(tarvo::kCmdHalt, sizeof tarvo::kCmdHalt - 1);
         stop = true;
         server.join();
-        state.counters["frames_per_s"] = static_cast<double>(bytes) / 14.0 / elapsed;
+        state.counters["frames_per_s"] = static_cast<double>(bytes) / tarvo::kFrameLength / elapsed;
         state.counters["max_gap_ms"] = maxGap;
-        state.counters["frames"] = static_cast<double>(bytes) / 14.0;
+        state.counters["frames"] = static_cast<double>(bytes) / tarvo::kFrameLength;
     }
 }
 BENCHMARK(BM_SimulatorPacing)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);

@@ -34,6 +34,11 @@ public:
     // Appends a copy of the working record. False (and nothing appended) when
     // the memory for it cannot be had.
     bool AddRecord();
+    // A finished recording run: appends the working record as the last
+    // record, counts it and marks the document for saving; the placeholder of
+    // a new document gives way to it. False, and the document unchanged, when
+    // the memory for the record cannot be had.
+    bool AppendRun();
     // Out of range: nothing happens.
     void DeleteRecord(int index);
     CTestData* GetRecord(int index) const;

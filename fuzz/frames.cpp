@@ -24,105 +24,13 @@
 #include "acquisition/RecordRun.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
-#include "platform/SerialDevice.h"
+#include "simulation/ScriptedCollector.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"
 
 namespace {
 
 using namespace tarvo;
-
-struct Line {
-    const IClock* clock = nullptr;
-    std::string stream;
-    std::int64_t bytesPerMs = 11;
-    int finalStream = 1;  // the stream that ends with the device gone (or silent)
-    bool silentAtEnd = false;
-
-    std::string queue, pending;
-    bool streaming = false, lost = false;
-    int streams = 0;
-    std::int64_t tStream = 0, sent = 0;
-    int opens = 0, closes = 0;
-
-    void Pump() {
-        if (!streaming || lost) return;
-        std::int64_t due = (clock->Ticks() - tStream) * bytesPerMs / 1000;
-        due = std::min<std::int64_t>(due, static_cast<std::int64_t>(stream.size()));
-        if (due > sent) {
-            queue.append(stream, static_cast<std::size_t>(sent), static_cast<std::size_t>(due - sent));
-            sent = due;
-        }
-        if (sent == static_cast<std::int64_t>(stream.size()) && streams >= finalStream && !silentAtEnd)
-            lost = true;
-    }
-    void Command(const std::string& cmd) {
-        Pump();
-        if (cmd == "H\r") {
-            streaming = false;
-        } else if (cmd == "R1B\r") {
-            queue += "R81\r";
-        } else if (cmd == "S\r") {
-            streaming = true;
-            ++streams;
-            tStream = clock->Ticks();
-            sent = 0;
-        }
-    }
-};
-
-class Port : public ISerialDevice {
-public:
-    explicit Port(Line& line) : m_line(line) { ++m_line.opens; }
-    ~Port() override { ++m_line.closes; }
-    bool Configure(int) override { return true; }
-    void SetRts(bool) override {}
-    bool Write(const void* data, std::size_t size) override {
-        if (m_line.lost) return false;
-        m_line.pending.append(static_cast<const char*>(data), size);
-        std::size_t cr;
-        while ((cr = m_line.pending.find('\r')) != std::string::npos) {
-            m_line.Command(m_line.pending.substr(0, cr + 1));
-            m_line.pending.erase(0, cr + 1);
-        }
-        return true;
-    }
-    void Drain() override {}
-    int QueuedBytes() override {
-        m_line.Pump();
-        if (m_line.lost && m_line.queue.empty()) return -1;
-        return static_cast<int>(m_line.queue.size());
-    }
-    int Read(void* data, int size) override {
-        m_line.Pump();
-        if (size < 0) std::abort();
-        const int n = std::min(size, static_cast<int>(m_line.queue.size()));
-        m_line.queue.copy(static_cast<char*>(data), static_cast<std::size_t>(n));
-        m_line.queue.erase(0, static_cast<std::size_t>(n));
-        return n;
-    }
-    void DiscardInput() override {
-        m_line.Pump();
-        m_line.queue.clear();
-    }
-    bool SetQueueSizes(int, int) override { return true; }
-
-private:
-    Line& m_line;
-};
-
-class Provider : public ISerialPortProvider {
-public:
-    explicit Provider(Line& line) : m_line(line) {}
-    std::unique_ptr<ISerialDevice> OpenPort(int number) override {
-        if (number != 1 || m_line.lost) return nullptr;
-        return std::make_unique<Port>(m_line);
-    }
-    std::string DeviceName(int number) const override { return "fuzz COM" + std::to_string(number); }
-
-private:
-    Line& m_line;
-};
 
 void EnterScratchDirectory() {
     char dir[] = "/tmp/tarvo-fuzz-frames-XXXXXX";
@@ -144,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::int64_t keyCycle = 16 * static_cast<std::int64_t>(data[2]);
 
     SimulatedClock clock;
-    Line line;
-    line.clock = &clock;
+    sim::ScriptedCollector line(clock);
     line.bytesPerMs = 1 + (data[1] & 63);
     const std::string body(reinterpret_cast<const char*>(data) + 4, size - 4);
     const int repeats = data[3] < 250 ? data[3] % 8 : 1 << 20;
     for (int r = 0; r <= repeats && line.stream.size() < (1u << 20); ++r) line.stream += body;
-    line.finalStream = prepared ? 1 : 2;
-    line.silentAtEnd = silentAtEnd;
-    Provider provider(line);
+    // The stream of the run ends with the device gone (or silent); a
+    // preparation's stream comes first.
+    line.vanishAfterStream = silentAtEnd ? 0 : (prepared ? 1 : 2);
+    sim::ScriptedProvider provider(line);
 
     CTarvoDoc doc;
     test::FakeForm form;
@@ -192,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (view->IsStartTestBusy()) std::abort();
     if (line.opens != line.closes) std::abort();  // the port is always closed again
+    if (line.negativeReads != 0) std::abort();
     if (doc.m_nRecordCount < 0 || doc.m_nRecordCount > 1) std::abort();
     if (doc.m_recordList.empty()) std::abort();
     for (const auto& r : doc.m_recordList) {

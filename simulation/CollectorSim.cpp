@@ -1,7 +1,8 @@
 #include "simulation/CollectorSim.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "acquisition/Protocol.h"
 
 namespace tarvo::sim {
 
@@ -16,11 +17,7 @@ bool Every(int n, std::int64_t frameNumber) {
 }  // namespace
 
 std::string FormatFrame(const CountSample& c, bool upperCase) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, upperCase ? "U%04XX%03XY%03X\r" : "U%04xX%03xY%03x\r",
-                  static_cast<unsigned>(c.z), static_cast<unsigned>(c.x & 0xfff),
-                  static_cast<unsigned>(c.y & 0xfff));
-    return buf;
+    return EncodeFrame(c.z, c.x, c.y, upperCase);
 }
 
 CollectorSim::CollectorSim(SimConfig config) : m_config(std::move(config)), m_noise(m_config.counts.seed) {
@@ -55,16 +52,18 @@ std::string CollectorSim::Receive(const char* data, std::size_t size) {
 }
 
 void CollectorSim::Command(const std::string& cmd, std::string& reply) {
-    if (cmd == "H") {
+    // The log keeps the commands without their carriage return.
+    const std::string line = cmd + '\r';
+    if (line == kCmdHalt) {
         m_log.push_back({SimEvent::Command, cmd, 0});
         EndStream();
-    } else if (cmd == "R1B") {
+    } else if (line == kCmdIdentify) {
         m_log.push_back({SimEvent::Command, cmd, 0});
         if (!m_config.faults.noAnswer) {
             reply += m_config.answer;
             m_log.push_back({SimEvent::Reply, m_config.answer, 0});
         }
-    } else if (cmd == "S") {
+    } else if (line == kCmdStart) {
         m_log.push_back({SimEvent::Command, cmd, 0});
         EndStream();
         StartStream();

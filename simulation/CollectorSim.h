@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/Protocol.h"
 #include "simulation/MotionProfile.h"
 
 namespace tarvo::sim {
@@ -34,7 +35,7 @@ struct SimConfig {
     SineScenario sine;
     CountsModel counts;
     SimFaults faults;
-    std::string answer = "R81\r";  // reply to "R1B\r" (tests vary it)
+    std::string answer = kIdentifyAnswer;  // reply to "R1B\r" (tests vary it)
 };
 
 // One line of the log: a command received, a reply sent, or the number of

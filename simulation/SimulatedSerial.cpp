@@ -36,7 +36,7 @@ bool SimulatedCollectorDevice::Write(const void* data, std::size_t size) {
 void SimulatedCollectorDevice::Pump() {
     if (!m_sim.Streaming()) return;
     const std::int64_t elapsed = m_clock.Ticks() - m_tStream;
-    m_input += m_sim.FramesUntil(elapsed * 800 / m_clock.Frequency());
+    m_input += m_sim.FramesUntil(elapsed * kFramesPerSecond / m_clock.Frequency());
 }
 
 int SimulatedCollectorDevice::QueuedBytes() {

@@ -13,6 +13,7 @@
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
+#include "view/ViewRunHost.h"
 #include "view/Workspace.h"
 #include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
@@ -131,7 +132,8 @@ public:
     void StepTimeScale();
 
     // ---- acquisition: collector link, preparation, recording run --------
-    // (acquisition/CollectorLink.cpp, Preparation.cpp, PortMenu.cpp)
+    // (view/CollectorLink.cpp, PrepareRecord.cpp, PortMenu.cpp, StartTest.cpp;
+    // the engines themselves are in acquisition/)
     // The clock of the link's waits and time-outs; the machine's monotonic
     // clock unless a front end or a test sets another.
     IClock* m_pClock = nullptr;
@@ -173,7 +175,11 @@ public:
     // absent, read into m_nComPort (done by the constructor).
     void ReadPortFile();
     void WritePortFile(int port);
-    // Recording run (acquisition/StartTest.cpp, acquisition/RecordRun.h).
+    // The preparation and the recording run work on this context: the
+    // channel, the clock, this workspace and the working record, with the
+    // view as their host (view/ViewRunHost.h).
+    RunContext MakeRunContext();
+    // Recording run (view/StartTest.cpp, acquisition/RecordRun.h).
     // The start-test command returns at once; the front end then calls
     // StartTestCycle() whenever the port has data or a few milliseconds have
     // passed, until it returns false. While IsStartTestBusy() only a key
@@ -219,6 +225,7 @@ public:
 private:
     CTarvoDoc* m_pDoc;
     IFormControls* m_pForm;
+    CViewRunHost m_runHost{*this};
 };
 
 }  // namespace tarvo

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "acquisition/CommPort.h"
+#include "acquisition/Protocol.h"
 #include "platform/PortMap.h"
 #include "simulation/CollectorSim.h"
 #include "tests/support/SimProcess.h"
@@ -13,19 +14,19 @@ namespace {
 
 TEST(CollectorSim, SpeaksTheWireFormat) {
     CollectorSim sim(SimConfig{});
-    EXPECT_EQ(sim.Receive("H\r"), "");
+    EXPECT_EQ(sim.Receive(kCmdHalt), "");
     EXPECT_EQ(sim.FramesUntil(10), "");  // at rest: nothing
-    EXPECT_EQ(sim.Receive("R1B\r"), "R81\r");
-    EXPECT_EQ(sim.Receive("S\r"), "");
+    EXPECT_EQ(sim.Receive(kCmdIdentify), kIdentifyAnswer);
+    EXPECT_EQ(sim.Receive(kCmdStart), "");
     const std::string frames = sim.FramesUntil(50);
     ASSERT_EQ(frames.size(), 50u * 14u);
     const std::regex frame("U[0-9a-f]{4}X[0-9a-f]{3}Y[0-9a-f]{3}\r");
     for (std::size_t i = 0; i < frames.size(); i += 14)
         EXPECT_TRUE(std::regex_match(frames.substr(i, 14), frame)) << frames.substr(i, 14);
-    EXPECT_EQ(sim.Receive("H\r"), "");
+    EXPECT_EQ(sim.Receive(kCmdHalt), "");
     EXPECT_EQ(sim.FramesUntil(100), "");
     // Every "S\r" plays the scenario again from its start.
-    sim.Receive("S\r");
+    sim.Receive(kCmdStart);
     EXPECT_EQ(sim.FramesUntil(50), frames);
     EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"H", "R1B", "S", "H", "S"}));
 }
@@ -46,19 +47,19 @@ TEST(CollectorSim, FaultsDamageTheFramesAsAsked) {
     stall.faults.stallAt = 0.01;  // frames 8..15 never come
     stall.faults.stallSeconds = 0.01;
     CollectorSim s2(stall);
-    s2.Receive("S\r");
+    s2.Receive(kCmdStart);
     EXPECT_EQ(s2.FramesUntil(24).size(), 16u * 14u);
 
     SimConfig vanish;
     vanish.faults.vanishAt = 0.01;
     CollectorSim s3(vanish);
-    s3.Receive("S\r");
+    s3.Receive(kCmdStart);
     EXPECT_EQ(s3.FramesUntil(100).size(), 8u * 14u);
     EXPECT_TRUE(s3.Vanished());
 
     SimConfig mute;
     mute.faults.noAnswer = true;
-    EXPECT_EQ(CollectorSim(mute).Receive("R1B\r"), "");
+    EXPECT_EQ(CollectorSim(mute).Receive(kCmdIdentify), "");
 }
 
 TEST(CollectorSimBinary, LogsEveryFrameItSent) {
@@ -67,13 +68,13 @@ TEST(CollectorSimBinary, LogsEveryFrameItSent) {
     test::ScopedEnv env("TARVO_PORT_DIR", sim.Dir());
     CCommPort comm;
     ASSERT_TRUE(comm.Open(1));
-    comm.SendText("S\r");
+    comm.SendText(kCmdStart);
     std::string got;
     for (int i = 0; i < 300; ++i) {
         got += comm.ReceiveText(32);
         ::usleep(1000);
     }
-    comm.SendText("H\r");
+    comm.SendText(kCmdHalt);
     ::usleep(50000);
     while (true) {
         const std::string more = comm.ReceiveText(32);
@@ -93,7 +94,7 @@ TEST(CollectorSimBinary, VanishedDeviceIsNoticed) {
     test::ScopedEnv env("TARVO_PORT_DIR", sim.Dir());
     CCommPort comm;
     ASSERT_TRUE(comm.Open(1));
-    comm.SendText("S\r");
+    comm.SendText(kCmdStart);
     for (int i = 0; i < 500 && !comm.DeviceLost(); ++i) {
         comm.ReceiveText(32);
         ::usleep(1000);

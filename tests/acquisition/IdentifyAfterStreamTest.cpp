@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/Protocol.h"
 #include "platform/Clock.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/SimProcess.h"
@@ -24,8 +25,8 @@ public:
     void SetRts(bool) override {}
     bool Write(const void* data, std::size_t size) override {
         const std::string text(static_cast<const char*>(data), size);
-        if (text == "H\r") m_haltAt = m_clock.Ticks();
-        if (text == "R1B\r") m_pending += "R81\r";
+        if (text == kCmdHalt) m_haltAt = m_clock.Ticks();
+        if (text == kCmdIdentify) m_pending += kIdentifyAnswer;
         return true;
     }
     void Drain() override {}

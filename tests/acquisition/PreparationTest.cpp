@@ -63,7 +63,7 @@ TEST_F(PrepareTest, RestLevelsGiveCountsPerG) {
         config.counts.restY = c.y;
         config.faults.damageEvery = 3;  // damaged frames are skipped, not averaged
         Make(config);
-        CPreparation prep(*m_view);
+        CPreparation prep(m_view->MakeRunContext());
         prep.Run();
         EXPECT_EQ(prep.Result(), CPreparation::Outcome::Measured);
         EXPECT_EQ(m_view->m_dZeroZ, c.z);
@@ -94,7 +94,7 @@ TEST_F(PrepareTest, NoFramesEndsWithTheMessageAfterThreeSeconds) {
     config.faults.stallAt = 0.0;
     config.faults.stallSeconds = 100.0;
     Make(config);
-    CPreparation prep(*m_view);
+    CPreparation prep(m_view->MakeRunContext());
     prep.Run();
     EXPECT_EQ(prep.Result(), CPreparation::Outcome::TimedOut);
     EXPECT_GE(m_clock.Ticks(), 3 * m_clock.Frequency());
@@ -109,7 +109,7 @@ TEST_F(PrepareTest, TextWithoutCarriageReturnsNeverCompletesAFrame) {
     sim::SimConfig config;
     config.faults.cutEvery = 1;  // every frame cut: 'U' .. but never a '\r'
     Make(config);
-    CPreparation prep(*m_view);
+    CPreparation prep(m_view->MakeRunContext());
     prep.Run();
     EXPECT_EQ(prep.Result(), CPreparation::Outcome::TimedOut);
     EXPECT_EQ(m_form.messages.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(PrepareTest, TextWithoutCarriageReturnsNeverCompletesAFrame) {
 TEST_F(PrepareTest, SpaceBarCancelsSilentlyOtherKeysDoNot) {
     Make({});
     m_form.pendingKeys = {'a', 13, ' '};
-    CPreparation prep(*m_view);
+    CPreparation prep(m_view->MakeRunContext());
     prep.Run();
     EXPECT_EQ(prep.Result(), CPreparation::Outcome::Cancelled);
     EXPECT_TRUE(m_form.pendingKeys.empty());
@@ -141,7 +141,7 @@ TEST_F(PrepareTest, ZeroBytesOnTheLineLoseNoFrames) {
     sim::SimConfig config;
     config.faults.zeroByteEvery = 2;
     Make(config);
-    CPreparation prep(*m_view);
+    CPreparation prep(m_view->MakeRunContext());
     prep.Run();
     EXPECT_EQ(prep.Result(), CPreparation::Outcome::Measured);
     // Every frame arrived whole: 400 valid frames from little more than 400

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/Protocol.h"
 #include "acquisition/RecordRun.h"
 #include "platform/Clock.h"
-#include "tests/acquisition/run_ScriptedCollector.h"
+#include "simulation/ScriptedCollector.h"
 #include "tests/support/FakeForm.h"
 #include "view/TarvoView.h"
 
@@ -28,11 +29,17 @@ constexpr int kZeroXY = 2048;
 // Counts of one m/s^2 with coefficient 1, gravity 9.81 and 4096 counts per g.
 constexpr double kCountsPerMs2 = 4096.0 / 9.81;
 
+// One frame as the collector sends it; upper-case digits make it damaged.
+std::string Frame(int z, int x, int y, bool upperCase = false) {
+    return EncodeFrame(static_cast<unsigned>(z), static_cast<unsigned>(x), static_cast<unsigned>(y),
+                       upperCase);
+}
+
 class RecordRunTest : public ::testing::Test {
 protected:
     SimulatedClock clock;
-    ScriptedLine line{clock};
-    ScriptedProvider provider{line};
+    sim::ScriptedCollector line{clock};
+    sim::ScriptedProvider provider{line};
     CTarvoDoc doc;
     FakeForm form;
     std::unique_ptr<CTarvoView> view;
@@ -141,7 +148,7 @@ TEST_F(RecordRunTest, RideThatNeverTriggersKeepsNewest1200SamplesAndStopsAfter96
         }
     }
     EXPECT_EQ(view->m_fAccZ[0], 0.0f);
-    EXPECT_EQ(line.commands.back(), "H\r");
+    EXPECT_EQ(line.commands.back(), kCmdHalt);
     EXPECT_EQ(line.opens, line.closes);
     EXPECT_EQ(form.texts[1109], "开始");
     EXPECT_EQ(r.m_strTargetFloor, "\xca\xae");
@@ -267,7 +274,7 @@ TEST_F(RecordRunTest, KeyOrButtonCancelsRideAndStoresItWithoutAnalysis) {
         }));
         EXPECT_EQ(Run().End(), RunEnd::Cancelled);
         EXPECT_GT(Run().Stats().triggerSample, 0);
-        EXPECT_EQ(line.commands, (std::vector<std::string>{"H\r", "R1B\r", "S\r", "H\r"}));
+        EXPECT_EQ(line.commands, (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt}));
         EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
         EXPECT_EQ(line.opens, line.closes);
         EXPECT_EQ(form.texts[1109], "开始");
@@ -361,8 +368,8 @@ TEST_F(RecordRunTest, WithoutPreparationTheCommandPreparesFirst) {
     ASSERT_TRUE(Drive(10, [&] {
         if (view->LastRun() && line.sent == 800) form.pendingKeys.push_back('q');
     }));
-    EXPECT_EQ(line.commands,
-              (std::vector<std::string>{"H\r", "R1B\r", "S\r", "H\r", "H\r", "R1B\r", "S\r", "H\r"}));
+    EXPECT_EQ(line.commands, (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt, kCmdHalt,
+                                                       kCmdIdentify, kCmdStart, kCmdHalt}));
     EXPECT_EQ(view->m_dZeroZ, kZeroZ);
     EXPECT_FALSE(view->m_bPrepared);
     EXPECT_FALSE(view->m_bStarting);

@@ -57,7 +57,7 @@ void CTarvoView::OnStartTest() {
     m_bStarting = true;
     m_bCancelPending = false;
     if (!m_bPrepared) {
-        m_pStartPreparation = std::make_unique<CPreparation>(*this);
+        m_pStartPreparation = std::make_unique<CPreparation>(MakeRunContext());
         if (m_pStartPreparation->Start()) return;  // its cycles follow
         // No collector: its message has been shown; the run tries again
         // and reports as well.
@@ -69,7 +69,7 @@ void CTarvoView::OnStartTest() {
 
 bool CTarvoView::BeginRecordRun() {
     m_bPrepared = false;
-    m_pRun = std::make_unique<CRecordRun>(*this, Clock());
+    m_pRun = std::make_unique<CRecordRun>(MakeRunContext());
     if (!m_pRun->Start()) {
         m_bStarting = false;
         return false;
