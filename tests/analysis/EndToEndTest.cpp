@@ -52,7 +52,7 @@ TEST_P(RideEndToEnd, FiguresAgreeWithTheSCurve) {
 
     view->AnalyseRecordAsRun();
     const CTestData& w = Work();
-    const CTarvoView& v = *view;
+    const PlainAnalysis& v = *view;
 
     EXPECT_GT(v.m_nAcc5, 0);
     EXPECT_LT(v.m_nAcc5, v.m_nAcc95);
@@ -92,7 +92,7 @@ TEST_F(EndToEnd, FallFiguresAgreeWithTheBrakeTest) {
 
     view->AnalyseRecordAsRun();
     const CTestData& w = Work();
-    const CTarvoView& v = *view;
+    const PlainAnalysis& v = *view;
 
     EXPECT_GT(v.m_nMoveStart, 1);
     EXPECT_LT(v.m_nMoveStart, v.m_nAccEnd);

@@ -10,16 +10,6 @@
 namespace tarvo::test {
 namespace {
 
-TEST_F(AnalysisTest, FreshWorkspaceHasItsStartValues) {
-    auto fresh = std::make_unique<CTarvoView>(*doc, form);
-    EXPECT_EQ(fresh->m_nTestMode, 1);
-    EXPECT_EQ(fresh->m_nRecord, 1);
-    EXPECT_EQ(fresh->m_fDt, 0.00125f);
-    EXPECT_EQ(fresh->m_nFirTaps, 101);
-    EXPECT_EQ(fresh->m_dZeroZ, 4096.0);
-    EXPECT_EQ(fresh->m_fPi, 3.1415927f);
-}
-
 TEST_F(AnalysisTest, KernelsPassLowFrequenciesAndStopHighOnes) {
     auto gain = [&](int k, double hz) {
         double re = 0, im = 0;
@@ -111,7 +101,7 @@ TEST_F(AnalysisTest, FilteringResumesAndARepeatedCallChangesNothing) {
 
     // In one go.
     view->FilterAndIntegrate(doc.get(), n, 1);
-    auto once = std::make_unique<CWorkspace>(*view);
+    auto once = std::make_unique<AnalysisCurves>(*view);
     // Again with the same count: nothing new is filtered, the rest is redone.
     view->FilterAndIntegrate(doc.get(), n, 1);
     EXPECT_EQ(0, std::memcmp(view->m_fSpeed.data(), once->m_fSpeed.data(), sizeof(FloatArray)));

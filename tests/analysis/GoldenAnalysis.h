@@ -1,7 +1,7 @@
 #pragma once
-// One record analysed as a finished run and as a record chosen on the form,
-// written out as text: every figure as its bit pattern, every phase index,
-// and a fingerprint of each derived curve over its defined range.
+// One record analysed as a finished run, written out as text: every figure
+// as its bit pattern, every phase index, and a fingerprint of each derived
+// curve over its defined range.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +11,6 @@
 
 #include "analysis/Numeric.h"
 #include "analysis/RecordAnalysis.h"
-#include "tests/support/FakeForm.h"
-#include "view/TarvoView.h"
 
 namespace tarvo::test {
 
@@ -85,44 +83,6 @@ inline std::string DescribePlainAnalysis(const CTestData& record) {
     DescribePhases(out, a.phases);
     DescribeSamples(out, *work);
     DescribeDerived(out, *a.curves, work->m_nTestMode);
-    return out.str();
-}
-
-// The record analysed as the end of a recording run (and tarvo-cli analyse)
-// does through the form view, then stored and chosen on the form as a user
-// would look at it.
-inline std::string DescribeAnalysis(const CTestData& record) {
-    std::ostringstream out;
-    auto doc = std::make_unique<CTarvoDoc>();
-    FakeForm form;
-    auto view = std::make_unique<CTarvoView>(*doc, form);
-    view->BuildKernels();
-    doc->m_recordList.clear();
-    doc->m_recordList.push_back(std::make_unique<CTestData>(record));
-    doc->m_nRecordCount = 1;
-    doc->m_pCurRecord = doc->m_recordList[0].get();
-    doc->LoadCurrentRecord();
-    view->SetScaleFactorsForRecord(record, record.m_nTestMode);
-    view->AnalyseRecordAsRun();
-
-    const CTestData& work = doc->m_workData;
-    out << "run\n";
-    DescribeFigures(out, work);
-    DescribePhases(out, *view);
-    DescribeSamples(out, work);
-    DescribeDerived(out, *view, work.m_nTestMode);
-
-    // Stored with its figures and shown again: the record choice filters the
-    // stored samples afresh.
-    *doc->m_recordList[0] = work;
-    auto shownForm = std::make_unique<FakeForm>();
-    auto shown = std::make_unique<CTarvoView>(*doc, *shownForm);
-    shown->BuildKernels();
-    shownForm->texts[1015] = "1";
-    shown->OnChangeRecord();
-    out << "shown\n";
-    DescribePhases(out, *shown);
-    DescribeDerived(out, *shown, work.m_nTestMode);
     return out.str();
 }
 

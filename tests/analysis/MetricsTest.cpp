@@ -36,7 +36,7 @@ protected:
 
 TEST_F(RideMetrics, PhasesAndV95OfAHandMadeRide) {
     view->ComputeMetrics();
-    const CTarvoView& v = *view;
+    const PlainAnalysis& v = *view;
     EXPECT_EQ(v.m_nAccEnd, 1100);  // first sign change once the speed is flat above 0.7 m/s
     EXPECT_EQ(v.m_nDecStart, 2100);
     EXPECT_EQ(v.m_nDecEnd, 3300);

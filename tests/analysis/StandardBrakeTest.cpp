@@ -9,8 +9,7 @@
 #include "analysis/standard/BrakeFigures.h"
 #include "analysis/standard/StandardConstants.h"
 #include "tests/analysis/StandardFixture.h"
-#include "tests/support/FakeForm.h"
-#include "view/TarvoView.h"
+#include "analysis/RecordAnalysis.h"
 
 namespace tarvo::test {
 namespace {
@@ -62,14 +61,10 @@ struct Classic {
 };
 
 Classic ClassicOf(const CTestData& record) {
-    auto doc = std::make_unique<CTarvoDoc>();
-    FakeForm form;
-    auto view = std::make_unique<CTarvoView>(*doc, form);
-    view->BuildKernels();
-    doc->m_workData.CopyFrom(record);
-    view->SetScaleFactorsForRecord(record, 2);
-    view->AnalyseRecordAsRun();
-    const CTestData& w = doc->m_workData;
+    auto analysed = std::make_unique<CTestData>(record);
+    ClassicAnalysis a;
+    AnalyseStoredRecord(*analysed, a);
+    const CTestData& w = *analysed;
     return {w.m_fMaxSpeed, w.m_fAccTime, w.m_fDecTime, std::fabs(w.m_fAvgDec),
             w.m_fVibMaxX / 1000.0, w.m_fVibMaxY / 1000.0};
 }

@@ -13,8 +13,7 @@
 #include "analysis/standard/StandardConstants.h"
 #include "analysis/standard/Weighting.h"
 #include "tests/analysis/StandardFixture.h"
-#include "tests/support/FakeForm.h"
-#include "view/TarvoView.h"
+#include "analysis/RecordAnalysis.h"
 
 namespace tarvo::test {
 namespace {
@@ -99,14 +98,10 @@ struct Classic {
 };
 
 Classic ClassicOf(const CTestData& record) {
-    auto doc = std::make_unique<CTarvoDoc>();
-    FakeForm form;
-    auto view = std::make_unique<CTarvoView>(*doc, form);
-    view->BuildKernels();
-    doc->m_workData.CopyFrom(record);
-    view->SetScaleFactorsForRecord(record, 1);
-    view->AnalyseRecordAsRun();
-    const CTestData& w = doc->m_workData;
+    auto analysed = std::make_unique<CTestData>(record);
+    ClassicAnalysis a;
+    AnalyseStoredRecord(*analysed, a);
+    const CTestData& w = *analysed;
     return {w.m_fMaxSpeed, w.m_fV95, w.m_fMaxAcc, w.m_fMaxDec,
             w.m_fVibMaxZ / 100.0, w.m_fVibMaxX / 100.0, w.m_fVibMaxY / 100.0};
 }

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "simulation/MotionProfile.h"
-#include "tests/analysis/AnalysisFixture.h"
+#include "tests/view/ViewAnalysisFixture.h"
 
 namespace tarvo::test {
 namespace {
 
-class StoredRecords : public AnalysisTest {
+class StoredRecords : public ViewAnalysisTest {
 protected:
     // Appends a record of the given mode and calibration with n samples of a
     // slow wave on every axis.
@@ -31,7 +31,7 @@ protected:
         view->OnChangeRecord();
     }
     void SetUp() override {
-        AnalysisTest::SetUp();
+        ViewAnalysisTest::SetUp();
         // The session: coefficients 1 on the form, 4096 counts per g measured.
         view->m_fCoefZ = view->m_fCoefX = view->m_fCoefY = 1.0f;
         Work().m_nFullScaleZ = Work().m_nFullScaleX = Work().m_nFullScaleY = 4096;
@@ -102,7 +102,7 @@ TEST_F(StoredRecords, StartUpShowsTheFirstRecordWithFixedFilterTexts) {
 
 // A record analysed as a finished run gives the same figures whatever the
 // workspace analysed before, and no figure of the previous record survives.
-TEST_F(AnalysisTest, AnalysisAsARunDependsOnNothingButTheRecord) {
+TEST_F(ViewAnalysisTest, AnalysisAsARunDependsOnNothingButTheRecord) {
     sim::FallScenario fallScenario;
     fallScenario.restBefore = 1.0;
     const auto counts = sim::ToCounts(sim::MakeFall(fallScenario), sim::CountsModel{});
@@ -134,7 +134,7 @@ TEST_F(AnalysisTest, AnalysisAsARunDependsOnNothingButTheRecord) {
     EXPECT_EQ(Work().m_fV95, 0.0f);  // not a fall figure: cleared, not kept
 }
 
-TEST_F(AnalysisTest, ADamagedSampleCountIsAnalysedAsAnEmptyRecord) {
+TEST_F(ViewAnalysisTest, ADamagedSampleCountIsAnalysedAsAnEmptyRecord) {
     RideScale();
     for (double count : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                          -3.0, 80000.0, 1e12}) {
@@ -149,7 +149,7 @@ TEST_F(AnalysisTest, ADamagedSampleCountIsAnalysedAsAnEmptyRecord) {
     }
 }
 
-TEST_F(AnalysisTest, ARideWithoutMotionStoresNoFiguresOfAnEarlierRun) {
+TEST_F(ViewAnalysisTest, ARideWithoutMotionStoresNoFiguresOfAnEarlierRun) {
     RideScale();
     for (int i = 0; i < CTestData::kFigureCount; ++i) Work().Figure(i) = 5.0f;
     Work().m_nTestMode = 1;
@@ -161,6 +161,16 @@ TEST_F(AnalysisTest, ARideWithoutMotionStoresNoFiguresOfAnEarlierRun) {
     EXPECT_EQ(Work().m_fAvgDec, 0.0f);
     EXPECT_EQ(Work().m_fA95Dec, 0.0f);
     EXPECT_EQ(Work().m_fVibMaxZ, 0.0f);
+}
+
+TEST_F(ViewAnalysisTest, FreshWorkspaceHasItsStartValues) {
+    auto fresh = std::make_unique<CTarvoView>(*doc, form);
+    EXPECT_EQ(fresh->m_nTestMode, 1);
+    EXPECT_EQ(fresh->m_nRecord, 1);
+    EXPECT_EQ(fresh->m_fDt, 0.00125f);
+    EXPECT_EQ(fresh->m_nFirTaps, 101);
+    EXPECT_EQ(fresh->m_dZeroZ, 4096.0);
+    EXPECT_EQ(fresh->m_fPi, 3.1415927f);
 }
 
 }  // namespace
