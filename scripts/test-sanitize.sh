@@ -21,7 +21,9 @@ start=$(date +%s)
 cmake -S "$root" -B "$dir" -G Ninja -DTARVO_SANITIZE=ON -DTARVO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j"$jobs"
 built=$(date +%s)
-# CTEST_EXTRA: more ctest arguments (scripts/test.sh passes its retry rule).
-(cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1800 ${CTEST_EXTRA:-})
+# The real-time tests (label "realtime") get one more try when a busy machine
+# disturbed them; every other test runs once.
+(cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1800 -LE realtime)
+(cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 1800 -L realtime --repeat until-pass:2)
 end=$(date +%s)
 echo "sanitizer suite: build $((built - start)) s, tests $((end - built)) s"

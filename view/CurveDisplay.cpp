@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kGraphFrameControl = 1059;
-constexpr int kSpinRecord = 1014;
-constexpr int kLegendSpeed = 1125;
 
 constexpr Rgb kGraphTextColor = RGB(0, 125, 125);
 constexpr Rgb kGraphBackColor = RGB(209, 210, 208);
@@ -77,7 +75,7 @@ struct CurvePlot {
 }  // namespace
 
 void CTarvoView::CaptureGraphLayout() {
-    m_rcGraph = Form().ControlRect(kGraphFrameControl);
+    m_rcGraph = Form().ControlRect(ids::kGraphFrame);
     m_rcGraph.top += 8;
 }
 
@@ -88,7 +86,7 @@ void CTarvoView::DrawTimeScaleCaption(IDrawContext& dc) {
 
 void CTarvoView::PaintControls() {
     ApplyPaintLabels();
-    Form().SetSpinRange(kSpinRecord, 1, GetDocument()->m_nRecordCount + 1);
+    Form().SetSpinRange(ids::kSpinRecord, 1, GetDocument()->m_nRecordCount + 1);
 }
 
 void CTarvoView::OnDraw(IDrawContext& dc) {
@@ -160,7 +158,7 @@ void CTarvoView::ShowSpeedLegend() {
                          : m_nSpeedScale == 10 ? "V:4.0m/s"
                          : m_nSpeedScale == 5  ? "V:8.0m/s"
                                                : "V:1.0m/s";
-    Form().SetControlText(kLegendSpeed, legend);
+    Form().SetControlText(ids::kLegendSpeed, legend);
 }
 
 void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail) {
@@ -231,7 +229,7 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
             m_nRecalcPending = 0;
         }
         dc.SelectPen(m_penBlue);
-        UpdateResultPanel(1);
+        UpdateResultPanel(kPanelFill);
         ResetContinuation(*this);
         return;
     }
@@ -273,7 +271,7 @@ void CTarvoView::DrawStripSweep(IDrawContext& dc, int anchor, int first, int las
     ComputeMetrics();
     CompactStripBuffers(clip, anchor);
     m_nLastX[0] = 0;
-    UpdateResultPanel(1);
+    UpdateResultPanel(kPanelFill);
 }
 
 void CTarvoView::CompactStripBuffers(int clip, int anchor) {

@@ -6,23 +6,13 @@
 #include "document/Gbk.h"
 #include "document/SensorFiles.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kEditTestMass = 1019;
-constexpr int kEditStartFloor = 1020;
-constexpr int kEditTargetFloor = 1021;
-constexpr int kEditCoefZ = 1024;
-constexpr int kEditGravity = 1025;
-constexpr int kEditCoefX = 1026;
-constexpr int kEditCoefY = 1027;
-constexpr int kEditTestDate = 1047;
 
-constexpr int kCmdModeRide = 32804;
-constexpr int kCmdModeFall = 32808;
-constexpr int kCmdModeMetering = 32805;
 
 double ParseDecimal(const std::string& text) {
     return ParseDecimalText(text);
@@ -43,22 +33,22 @@ std::string CTarvoView::CoefficientText(const std::string& text) {
 
 void CTarvoView::OnChangeTestMass() {
     GetDocument()->m_workData.m_strTestMass =
-        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTestMass)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(ids::kEditTestMass)));
 }
 
 void CTarvoView::OnChangeTestDate() {
     GetDocument()->m_workData.m_strTestDate =
-        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTestDate)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(ids::kEditTestDate)));
 }
 
 void CTarvoView::OnChangeStartFloor() {
     GetDocument()->m_workData.m_strStartFloor =
-        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditStartFloor)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(ids::kEditStartFloor)));
 }
 
 void CTarvoView::OnChangeTargetFloor() {
     GetDocument()->m_workData.m_strTargetFloor =
-        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(kEditTargetFloor)));
+        TextAfterLastBlank(Utf8ToGbkLossy(Form().GetControlText(ids::kEditTargetFloor)));
 }
 
 // ---- sensor coefficients and gravity ----------------------------------------
@@ -84,19 +74,19 @@ void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float&
 }  // namespace
 
 void CTarvoView::OnChangeCoefZ() {
-    ApplyCoefficient(*this, kEditCoefZ, SensorFileName(SensorAxis::Z), GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
+    ApplyCoefficient(*this, ids::kEditCoefZ, SensorFileName(SensorAxis::Z), GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
 }
 
 void CTarvoView::OnChangeCoefX() {
-    ApplyCoefficient(*this, kEditCoefX, SensorFileName(SensorAxis::X), GetDocument()->m_workData.m_fCoefX, m_fCoefX);
+    ApplyCoefficient(*this, ids::kEditCoefX, SensorFileName(SensorAxis::X), GetDocument()->m_workData.m_fCoefX, m_fCoefX);
 }
 
 void CTarvoView::OnChangeCoefY() {
-    ApplyCoefficient(*this, kEditCoefY, SensorFileName(SensorAxis::Y), GetDocument()->m_workData.m_fCoefY, m_fCoefY);
+    ApplyCoefficient(*this, ids::kEditCoefY, SensorFileName(SensorAxis::Y), GetDocument()->m_workData.m_fCoefY, m_fCoefY);
 }
 
 void CTarvoView::OnChangeGravity() {
-    float value = static_cast<float>(ParseDecimal(Utf8ToGbkLossy(Form().GetControlText(kEditGravity))));
+    float value = static_cast<float>(ParseDecimal(Utf8ToGbkLossy(Form().GetControlText(ids::kEditGravity))));
     GetDocument()->m_workData.m_fGravity = value;
     m_fGravity = value;
 }
@@ -107,30 +97,30 @@ void CTarvoView::OnChangeGravity() {
 
 void CTarvoView::OnTestModeRide() {
     m_nTestMode = 1;
-    UpdateResultPanel(10);
-    UpdateResultPanel(0);
+    UpdateResultPanel(kPanelClear);
+    UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnTestModeFall() {
     m_nTestMode = 2;
-    UpdateResultPanel(10);
-    UpdateResultPanel(0);
+    UpdateResultPanel(kPanelClear);
+    UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnTestModeMetering() {
     m_nTestMode = 5;
-    UpdateResultPanel(10);
-    UpdateResultPanel(0);
+    UpdateResultPanel(kPanelClear);
+    UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnUpdateTestModeRide() {
-    Form().SetCommandChecked(kCmdModeRide, m_nTestMode == 1);
+    Form().SetCommandChecked(ids::kCmdModeRide, m_nTestMode == 1);
 }
 void CTarvoView::OnUpdateTestModeFall() {
-    Form().SetCommandChecked(kCmdModeFall, m_nTestMode == 2);
+    Form().SetCommandChecked(ids::kCmdModeFall, m_nTestMode == 2);
 }
 void CTarvoView::OnUpdateTestModeMetering() {
-    Form().SetCommandChecked(kCmdModeMetering, m_nTestMode == 5);
+    Form().SetCommandChecked(ids::kCmdModeMetering, m_nTestMode == 5);
 }
 
 // ---- other commands ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "analysis/Numeric.h"
 #include "document/Gbk.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
@@ -27,9 +28,9 @@ void CTarvoView::OnChangeRecord() {
     // The prepare command writes into edit 1015 while a run is starting.
     if (m_bStarting) return;
     CTarvoDoc* pDoc = GetDocument();
-    UpdateResultPanel(10);
+    UpdateResultPanel(kPanelClear);
 
-    m_nRecord = EditInteger(Form().GetControlText(1015));
+    m_nRecord = EditInteger(Form().GetControlText(ids::kEditRecord));
     m_nViewStart = 0;
     m_nAccEnd = 0;
     m_nDecStart = 0;
@@ -58,12 +59,12 @@ void CTarvoView::ShowStoredRecord() {
     m_nTestMode = work.m_nTestMode;
     m_strStartFloor = work.m_strStartFloor;
     m_strTargetFloor = work.m_strTargetFloor;
-    Form().SetControlText(1019, GbkToUtf8Lossy(m_strTestMass));
-    Form().SetControlText(1047, GbkToUtf8Lossy(m_strTestDate));
-    Form().SetControlText(1020, GbkToUtf8Lossy(m_strStartFloor));
-    Form().SetControlText(1021, GbkToUtf8Lossy(m_strTargetFloor));
-    Form().SetControlText(1085, "10");
-    Form().SetControlText(1105, "ISO");
+    Form().SetControlText(ids::kEditTestMass, GbkToUtf8Lossy(m_strTestMass));
+    Form().SetControlText(ids::kEditTestDate, GbkToUtf8Lossy(m_strTestDate));
+    Form().SetControlText(ids::kEditStartFloor, GbkToUtf8Lossy(m_strStartFloor));
+    Form().SetControlText(ids::kEditTargetFloor, GbkToUtf8Lossy(m_strTargetFloor));
+    Form().SetControlText(ids::kEditFilterZ, "10");
+    Form().SetControlText(ids::kEditFilterXYZ, "ISO");
 
     // The record is analysed with the calibration it was recorded with; the
     // form's coefficients stay those of the session (for the next run).

@@ -9,12 +9,12 @@
 #include "document/Gbk.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kRecordEdit = 1015;
 constexpr int kMaxColumns = 10;
 
 constexpr int kTableTop = -650;
@@ -86,8 +86,8 @@ const ReportLayout kBrakeReport = {"电梯制动器制动试验报表", kBrakeRo
 
 // Metering records have no report: the page stays blank.
 const ReportLayout* LayoutForMode(int mode) {
-    if (mode == 1) return &kRideReport;
-    if (mode == 2) return &kBrakeReport;
+    if (IsRideMode(mode)) return &kRideReport;
+    if (IsFallMode(mode)) return &kBrakeReport;
     return nullptr;
 }
 
@@ -211,7 +211,7 @@ void CTarvoView::OnPrint(IDrawContext& dc, int /*page*/) {
 
     doc.m_workData.CopyFrom(*shown);
     doc.m_pCurRecord = shownRecord;
-    m_nRecord = static_cast<int>(std::strtol(Form().GetControlText(kRecordEdit).c_str(), nullptr, 10));
+    m_nRecord = static_cast<int>(std::strtol(Form().GetControlText(ids::kEditRecord).c_str(), nullptr, 10));
     if (m_nRecord <= doc.m_nRecordCount) {
         doc.m_pCurRecord = doc.GetRecord(m_nRecord - 1);
         doc.LoadCurrentRecord();

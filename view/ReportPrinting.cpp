@@ -4,14 +4,12 @@
 
 #include "view/PrintInfo.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kCmdPrintCurrent = 32781;
-constexpr int kCmdPrintAll = 32782;
-constexpr int kCmdPrintAllData = 32792;
 
 }  // namespace
 
@@ -50,11 +48,11 @@ void CTarvoView::OnPrintAllData() {
 
 bool CTarvoView::IsPrintSelectionChecked(int commandId) const {
     switch (commandId) {
-        case kCmdPrintCurrent:
+        case ids::kCmdPrintCurrent:
             return m_nPrintWhat == 0;
-        case kCmdPrintAll:
+        case ids::kCmdPrintAll:
             return m_nPrintWhat == 1;
-        case kCmdPrintAllData:
+        case ids::kCmdPrintAllData:
             return m_nPrintWhat == 2;
         default:
             return false;
@@ -62,7 +60,7 @@ bool CTarvoView::IsPrintSelectionChecked(int commandId) const {
 }
 
 void CTarvoView::OnUpdatePrintSelection() {
-    for (int id : {kCmdPrintCurrent, kCmdPrintAll, kCmdPrintAllData})
+    for (int id : {ids::kCmdPrintCurrent, ids::kCmdPrintAll, ids::kCmdPrintAllData})
         Form().SetCommandChecked(id, IsPrintSelectionChecked(id));
 }
 

@@ -74,7 +74,7 @@ const LayoutText kPanelTexts[] = {
 };
 
 const char* TextFor(const LayoutText& t, int mode) {
-    return mode == 1 ? t.ride : mode == 2 ? t.fall : t.meter;
+    return IsRideMode(mode) ? t.ride : IsFallMode(mode) ? t.fall : t.meter;
 }
 
 // Where a value control's figure comes from in one record mode; a null
@@ -144,11 +144,11 @@ void SetModeScales(CTarvoView& v) {
 
 void CTarvoView::UpdateResultPanel(int action) {
     IFormControls& form = Form();
-    if (action == 10) {
+    if (action == kPanelClear) {
         for (int id : kValueControls) form.SetControlText(id, "");
         return;
     }
-    if (action == 0) {
+    if (action == kPanelLayout) {
         SetModeScales(*this);
         if (IDrawContext* dc = form.GetGraphContext()) DrawTimeScaleCaption(*dc);
         for (const auto& t : kGraphTexts) form.SetControlText(t.id, TextFor(t, m_nTestMode));

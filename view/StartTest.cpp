@@ -6,12 +6,12 @@
 
 #include "platform/Clock.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kButtonStartStop = 1109;
 constexpr const char* kCaptionStop = "结束";
 
 // How long a driver without an event loop waits for the port between
@@ -48,7 +48,7 @@ void CTarvoView::OnStartStop() {
     }
     m_bRecording = true;
     m_bContinueRun = true;
-    Form().SetControlText(kButtonStartStop, kCaptionStop);
+    Form().SetControlText(ids::kButtonStartStop, kCaptionStop);
     OnStartTest();
 }
 

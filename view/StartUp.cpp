@@ -4,6 +4,7 @@
 
 #include "document/Gbk.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
@@ -21,24 +22,24 @@ std::string FloatText(float v) {
 
 void CTarvoView::UpdateData() {
     IFormControls& form = Form();
-    form.SetControlText(1015, std::to_string(m_nRecord));
-    form.SetControlText(1020, GbkToUtf8Lossy(m_strStartFloor));
-    form.SetControlText(1021, GbkToUtf8Lossy(m_strTargetFloor));
-    form.SetControlText(1025, FloatText(m_fGravity));
-    form.SetControlText(1024, FloatText(m_fCoefZ));
-    form.SetControlText(1026, FloatText(m_fCoefX));
-    form.SetControlText(1027, FloatText(m_fCoefY));
-    form.SetControlText(1047, GbkToUtf8Lossy(m_strTestDate));
-    form.SetControlText(1085, GbkToUtf8Lossy(m_strFilterZ));
-    form.SetControlText(1105, GbkToUtf8Lossy(m_strFilterXYZ));
-    form.SetControlText(1019, GbkToUtf8Lossy(m_strTestMass));
+    form.SetControlText(ids::kEditRecord, std::to_string(m_nRecord));
+    form.SetControlText(ids::kEditStartFloor, GbkToUtf8Lossy(m_strStartFloor));
+    form.SetControlText(ids::kEditTargetFloor, GbkToUtf8Lossy(m_strTargetFloor));
+    form.SetControlText(ids::kEditGravity, FloatText(m_fGravity));
+    form.SetControlText(ids::kEditCoefZ, FloatText(m_fCoefZ));
+    form.SetControlText(ids::kEditCoefX, FloatText(m_fCoefX));
+    form.SetControlText(ids::kEditCoefY, FloatText(m_fCoefY));
+    form.SetControlText(ids::kEditTestDate, GbkToUtf8Lossy(m_strTestDate));
+    form.SetControlText(ids::kEditFilterZ, GbkToUtf8Lossy(m_strFilterZ));
+    form.SetControlText(ids::kEditFilterXYZ, GbkToUtf8Lossy(m_strFilterXYZ));
+    form.SetControlText(ids::kEditTestMass, GbkToUtf8Lossy(m_strTestMass));
 }
 
 void CTarvoView::OnInitialUpdate() {
     CTarvoDoc* pDoc = GetDocument();
     // Resizing the frame to the form is the window's business.
     CaptureGraphLayout();
-    Form().SetSpinRange(1014, 1, pDoc->m_nRecordCount + 1);
+    Form().SetSpinRange(ids::kSpinRecord, 1, pDoc->m_nRecordCount + 1);
     m_bStarting = false;
     m_nRecord = 1;
     pDoc->m_nCurRecord = 1;

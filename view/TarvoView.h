@@ -122,6 +122,9 @@ public:
     // units), anything else fills the values from the working record
     // (view/ResultPanel.cpp).
     void UpdateResultPanel(int action);
+    static constexpr int kPanelLayout = 0;  // scales, captions and units of m_nTestMode
+    static constexpr int kPanelFill = 1;    // the working record's figures
+    static constexpr int kPanelClear = 10;  // every value emptied
     // Captions and units re-applied on every paint for m_nTestMode.
     void ApplyPaintLabels();
     // Pieces of DrawCurves: the four dotted phase markers, the metering

@@ -28,7 +28,7 @@ void CTarvoView::MakeLowPassKernel(int kernel, int cutoffHz) { tarvo::MakeLowPas
 void CTarvoView::BuildKernels() {
     BuildFilterKernels(*this, m_fPi);
 
-    UpdateResultPanel(0);
+    UpdateResultPanel(kPanelLayout);
 
     const CTestData& work = GetDocument()->m_workData;
     m_nRecord = GetDocument()->m_nCurRecord;
@@ -57,7 +57,7 @@ void CTarvoView::ComputeMetrics() {
 }
 
 void CTarvoView::CorrectDrift() {
-    UpdateResultPanel(10);
+    UpdateResultPanel(kPanelClear);
     tarvo::CorrectDrift(Setup(), m_nTestMode, m_nViewStart, GetDocument()->m_workData, *this, *this);
 }
 
@@ -68,7 +68,7 @@ void CTarvoView::AnalyseRecordAsRun() {
     // read past the analysed count while it scrolls.
     std::fill(m_fAccZ.begin(), m_fAccZ.end(), 0.0f);
     for (int i = 0; i < 4; ++i) m_nLastX[i] = m_nLastY[i] = 0;
-    if (!IsMeteringMode(work.m_nTestMode)) UpdateResultPanel(10);
+    if (!IsMeteringMode(work.m_nTestMode)) UpdateResultPanel(kPanelClear);
     m_nRecalcPending = 1;
     AnalyseAsRun(Setup(), work, *this, *this, m_nViewStart);
     m_nRecalcPending = 0;

@@ -4,18 +4,12 @@
 
 #include "document/Gbk.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr int kButtonStartStop = 1109;
-constexpr int kSpinRecord = 1014;
-constexpr int kEditRecord = 1015;
-constexpr int kEditTestMass = 1019;
-constexpr int kEditStartFloor = 1020;
-constexpr int kEditTargetFloor = 1021;
-constexpr int kEditTestDate = 1047;
 
 constexpr const char* kCaptionStart = "开始";
 constexpr const char* kCaptionStop = "结束";
@@ -57,18 +51,18 @@ void CViewRunHost::ShowMessage(const std::string& text) {
 }
 
 void CViewRunHost::ClearResults() {
-    m_view.UpdateResultPanel(10);
+    m_view.UpdateResultPanel(CTarvoView::kPanelClear);
 }
 
 void CViewRunHost::ShowRecordSlot(int record) {
     m_view.m_nRecord = record;
     m_view.GetDocument()->m_nCurRecord = record;
-    m_view.Form().SetControlText(kEditRecord, std::to_string(record));
+    m_view.Form().SetControlText(ids::kEditRecord, std::to_string(record));
     m_view.OnChangeRecord();  // ignored while a run is starting
 }
 
 void CViewRunHost::ShowRunning(bool running) {
-    m_view.Form().SetControlText(kButtonStartStop, running ? kCaptionStop : kCaptionStart);
+    m_view.Form().SetControlText(ids::kButtonStartStop, running ? kCaptionStop : kCaptionStart);
 }
 
 void CViewRunHost::ResetCurveEnds() {
@@ -113,7 +107,7 @@ void CViewRunHost::BeforeFinalAnalysis() {
     const CTestData& work = v.GetDocument()->m_workData;
     v.m_nTestMode = work.m_nTestMode;
     ResetCurveEnds();
-    if (!IsMeteringMode(work.m_nTestMode)) v.UpdateResultPanel(10);
+    if (!IsMeteringMode(work.m_nTestMode)) v.UpdateResultPanel(CTarvoView::kPanelClear);
     v.m_nRecalcPending = 1;
 }
 
@@ -128,16 +122,16 @@ void CViewRunHost::AfterFinalAnalysis() {
 
 void CViewRunHost::TakeRecordTexts(CTestData& record) {
     IFormControls& form = m_view.Form();
-    record.m_strTestMass = Utf8ToGbkLossy(form.GetControlText(kEditTestMass));
-    record.m_strTestDate = Utf8ToGbkLossy(form.GetControlText(kEditTestDate));
-    record.m_strStartFloor = Utf8ToGbkLossy(form.GetControlText(kEditStartFloor));
-    record.m_strTargetFloor = Utf8ToGbkLossy(form.GetControlText(kEditTargetFloor));
+    record.m_strTestMass = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestMass));
+    record.m_strTestDate = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestDate));
+    record.m_strStartFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditStartFloor));
+    record.m_strTargetFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditTargetFloor));
 }
 
 void CViewRunHost::ShowStoredRun(int record, int count) {
     m_view.m_nRecord = record;
     m_view.GetDocument()->m_nCurRecord = record;
-    m_view.Form().SetSpinRange(kSpinRecord, 1, count + 1);
+    m_view.Form().SetSpinRange(ids::kSpinRecord, 1, count + 1);
 }
 
 void CViewRunHost::Repaint() {

@@ -25,11 +25,11 @@
 #include "tools/cli/CliCommand.h"
 #include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
+#include "platform/ControlIds.h"
 
 namespace tarvo::cli {
 namespace {
 
-constexpr int kRecordEdit = 1015;
 
 int Fail(const std::string& message) {
     return Failed("report", message);
@@ -89,7 +89,7 @@ int RunReport(const Args& args) {
     view->OnInitialUpdate();
     if (record != 1) {
         // What moving the record spin does in the window.
-        form.SetControlText(kRecordEdit, std::to_string(record));
+        form.SetControlText(ids::kEditRecord, std::to_string(record));
         view->OnChangeRecord();
     }
 

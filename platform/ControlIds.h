@@ -1,0 +1,64 @@
+#pragma once
+// The numbers the form's controls and the menu commands go by, shared by the
+// core (which addresses controls through IFormControls) and the window (which
+// builds the form and the menus). The result panel's caption and value rows
+// (1110..1173) are laid out as tables in view/ResultPanel.cpp and
+// app/FormLayout.cpp.
+namespace tarvo::ids {
+
+// ---- form controls ----------------------------------------------------------
+constexpr int kSpinRecord = 1014;       // record selector's arrows
+constexpr int kEditRecord = 1015;       // record number
+constexpr int kEditTestMass = 1019;     // "试验质量"
+constexpr int kEditStartFloor = 1020;   // " 出发楼层"
+constexpr int kEditTargetFloor = 1021;  // "目的楼层"
+constexpr int kEditCoefZ = 1024;        // "传感器系数Z"
+constexpr int kEditGravity = 1025;      // "重力加速度"
+constexpr int kEditCoefX = 1026;        // "传感器系数X"
+constexpr int kEditCoefY = 1027;        // "传感器系数Y"
+constexpr int kEditTestDate = 1047;
+constexpr int kGraphFrame = 1059;       // the graph's frame
+constexpr int kEditFilterZ = 1085;      // "Z轴滤波"
+constexpr int kEditFilterXYZ = 1105;    // "XYZ振动滤波"
+constexpr int kEditModel = 1106;
+constexpr int kEditMaker = 1107;
+constexpr int kButtonStartStop = 1109;  // "开始" / "结束"
+constexpr int kLegendSpeed = 1125;      // "V:1.0m/s"
+constexpr int kLegendAcc = 1126;        // "A:1.0m/s2"
+constexpr int kLegendVib = 1127;        // "Axyz:4.0cm/s2"
+
+// ---- commands ---------------------------------------------------------------
+constexpr int kCmdBasicParameters = 32779;
+constexpr int kCmdPrintCurrent = 32781;
+constexpr int kCmdPrintAll = 32782;
+constexpr int kCmdPrepareRecord = 32789;
+constexpr int kCmdStartTest = 32790;
+constexpr int kCmdPrintAllData = 32792;
+constexpr int kCmdRecalculate = 32793;
+constexpr int kCmdModeRide = 32804;
+constexpr int kCmdModeMetering = 32805;
+constexpr int kCmdModeFall = 32808;
+// COM1..COM9 in menu order: 32795, 32796, 32803, 32797 .. 32802.
+constexpr int kCmdComPorts[10] = {0, 32795, 32796, 32803, 32797, 32798, 32799, 32800, 32801, 32802};
+constexpr int kCmdFileNew = 57600;
+constexpr int kCmdFileOpen = 57601;
+constexpr int kCmdFileSave = 57603;
+constexpr int kCmdFileSaveAs = 57604;
+constexpr int kCmdPrintSetup = 57606;
+constexpr int kCmdPrint = 57607;
+constexpr int kCmdPrintDirect = 57608;
+constexpr int kCmdPrintPreview = 57609;
+constexpr int kCmdRecentFile = 57616;  // 57616..57619
+constexpr int kCmdEditCopy = 57634;
+constexpr int kCmdDeleteRecord = 57635;
+constexpr int kCmdEditPaste = 57637;
+constexpr int kCmdUndoRecording = 57643;
+constexpr int kCmdAppAbout = 57664;
+constexpr int kCmdAppExit = 57665;
+constexpr int kCmdHelp = 57667;
+constexpr int kCmdNextPane = 57680;
+constexpr int kCmdPrevPane = 57681;
+constexpr int kCmdToolBar = 59392;
+constexpr int kCmdStatusBar = 59393;
+
+}  // namespace tarvo::ids
