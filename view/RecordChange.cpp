@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/Numeric.h"
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -58,10 +58,10 @@ void CTarvoView::ShowStoredRecord() {
     m_nTestMode = work.m_nTestMode;
     m_strStartFloor = work.m_strStartFloor;
     m_strTargetFloor = work.m_strTargetFloor;
-    Form().SetControlText(1019, GbkToUtf8Lossy(m_strTestMass));
-    Form().SetControlText(1047, GbkToUtf8Lossy(m_strTestDate));
-    Form().SetControlText(1020, GbkToUtf8Lossy(m_strStartFloor));
-    Form().SetControlText(1021, GbkToUtf8Lossy(m_strTargetFloor));
+    Form().SetControlText(1019, GbkToUtf8Shown(m_strTestMass));
+    Form().SetControlText(1047, GbkToUtf8Shown(m_strTestDate));
+    Form().SetControlText(1020, GbkToUtf8Shown(m_strStartFloor));
+    Form().SetControlText(1021, GbkToUtf8Shown(m_strTargetFloor));
     Form().SetControlText(1085, "10");
     Form().SetControlText(1105, "ISO");
 

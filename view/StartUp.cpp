@@ -2,7 +2,7 @@
 // form's controls.
 #include <cstdio>
 
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -22,16 +22,16 @@ std::string FloatText(float v) {
 void CTarvoView::UpdateData() {
     IFormControls& form = Form();
     form.SetControlText(1015, std::to_string(m_nRecord));
-    form.SetControlText(1020, GbkToUtf8Lossy(m_strStartFloor));
-    form.SetControlText(1021, GbkToUtf8Lossy(m_strTargetFloor));
+    form.SetControlText(1020, GbkToUtf8Shown(m_strStartFloor));
+    form.SetControlText(1021, GbkToUtf8Shown(m_strTargetFloor));
     form.SetControlText(1025, FloatText(m_fGravity));
     form.SetControlText(1024, FloatText(m_fCoefZ));
     form.SetControlText(1026, FloatText(m_fCoefX));
     form.SetControlText(1027, FloatText(m_fCoefY));
-    form.SetControlText(1047, GbkToUtf8Lossy(m_strTestDate));
-    form.SetControlText(1085, GbkToUtf8Lossy(m_strFilterZ));
-    form.SetControlText(1105, GbkToUtf8Lossy(m_strFilterXYZ));
-    form.SetControlText(1019, GbkToUtf8Lossy(m_strTestMass));
+    form.SetControlText(1047, GbkToUtf8Shown(m_strTestDate));
+    form.SetControlText(1085, GbkToUtf8Shown(m_strFilterZ));
+    form.SetControlText(1105, GbkToUtf8Shown(m_strFilterXYZ));
+    form.SetControlText(1019, GbkToUtf8Shown(m_strTestMass));
 }
 
 void CTarvoView::OnInitialUpdate() {
