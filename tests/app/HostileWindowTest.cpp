@@ -155,9 +155,15 @@ private slots:
                 if (CTarvoApp::HandOverToRunning(Path(QString("%1.lif").arg(i)))) ++taken;
             sent = true;
         });
+        // A failure below still waits for the second start to finish.
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() {
+                if (thread.joinable()) thread.join();
+            }
+        } joiner{second};
         const std::string last = Native(Path(QString("%1.lif").arg(kHandOvers - 1)));
         QTRY_VERIFY_WITH_TIMEOUT(sent && DocPath() == last, 60000);
-        second.join();
         QCOMPARE(taken.load(), kHandOvers);
         QCOMPARE(deepest, 1);
         QVERIFY(asked.size() > 2);
@@ -289,10 +295,13 @@ private slots:
         bad.write("this is not a document");
         bad.close();
         const QStringList files = {Path("bad.lif"), Path("missing.lif")};
+        QVERIFY(QDir().mkpath(Path("run")));
+        QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
         for (const QString& file : files) {
             QProcess tarvo;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
             tarvo.setProcessEnvironment(env);
             tarvo.start(QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"),
                         {QStringLiteral("--screenshot"), Path("out.png"), file});
@@ -305,9 +314,9 @@ private slots:
             QCOMPARE(tarvo.exitStatus(), QProcess::NormalExit);
             QVERIFY(tarvo.exitCode() != 0);
             const QString err = QString::fromUtf8(tarvo.readAllStandardError());
-            QVERIFY2(err.startsWith(QStringLiteral("tarvo: ")), qPrintable(err));
-            QVERIFY2(err.contains(file == files[0] ? QStringLiteral("非预期的文件格式。") : QFileInfo(file).fileName()),
-                     qPrintable(err));
+            const QString expected = file == files[0] ? QStringLiteral("\ntarvo: 非预期的文件格式。\n")
+                                                      : QStringLiteral("missing.lif");
+            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")), qPrintable(err));
             QVERIFY(!QFileInfo::exists(Path("out.png")));
         }
     }
@@ -395,12 +404,13 @@ private slots:
                 return "";
             });
         });
-        ::close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
         char c = 0;
-        const bool listening = ::read(ready[0], &c, 1) == 1;
-        ::close(ready[0]);
+        const bool listening = ::poll(&wait, 1, 10000) == 1 && ::read(ready[0], &c, 1) == 1;
         const bool taken = listening && CTarvoApp::HandOverToRunning(Path("secret.lif"));
         listener.join();
+        ::close(ready[0]);
+        ::close(ready[1]);
         QVERIFY(listening);
         QVERIFY2(outcome.empty(), outcome.c_str());
         QVERIFY(!taken);
