@@ -156,4 +156,11 @@ void PrintDrawContext::TextOut(int x, int y, const std::string& utf8) {
     m_painter.restore();
 }
 
+void PrintDrawContext::TextOutClipped(const Rect& cell, int x, int y, const std::string& utf8) {
+    m_painter.save();
+    m_painter.setClipRect(MapRect(cell), Qt::IntersectClip);
+    TextOut(x, y, utf8);
+    m_painter.restore();
+}
+
 }  // namespace tarvo::app

@@ -32,6 +32,7 @@ public:
     void FillRect(const Rect& rect, const Brush& brush) override;
     void Rectangle(const Rect& rect) override;
     void TextOut(int x, int y, const std::string& utf8) override;
+    void TextOutClipped(const Rect& cell, int x, int y, const std::string& utf8) override;
 
     // The Qt font a report font becomes on this device (exposed for tests).
     QFont QtFont(const Font& font) const;

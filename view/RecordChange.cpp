@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "analysis/Numeric.h"
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "view/TarvoView.h"
 #include "platform/ControlIds.h"
 
@@ -59,10 +59,10 @@ void CTarvoView::ShowStoredRecord() {
     m_nTestMode = work.m_nTestMode;
     m_strStartFloor = work.m_strStartFloor;
     m_strTargetFloor = work.m_strTargetFloor;
-    Form().SetControlText(ids::kEditTestMass, GbkToUtf8Lossy(m_strTestMass));
-    Form().SetControlText(ids::kEditTestDate, GbkToUtf8Lossy(m_strTestDate));
-    Form().SetControlText(ids::kEditStartFloor, GbkToUtf8Lossy(m_strStartFloor));
-    Form().SetControlText(ids::kEditTargetFloor, GbkToUtf8Lossy(m_strTargetFloor));
+    Form().SetControlText(ids::kEditTestMass, GbkToUtf8Shown(m_strTestMass));
+    Form().SetControlText(ids::kEditTestDate, GbkToUtf8Shown(m_strTestDate));
+    Form().SetControlText(ids::kEditStartFloor, GbkToUtf8Shown(m_strStartFloor));
+    Form().SetControlText(ids::kEditTargetFloor, GbkToUtf8Shown(m_strTargetFloor));
     Form().SetControlText(ids::kEditFilterZ, "10");
     Form().SetControlText(ids::kEditFilterXYZ, "ISO");
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 #include "platform/ControlIds.h"
@@ -31,6 +31,7 @@ constexpr int kTitleY = -410;
 constexpr int kPlaceY = -530;
 constexpr int kModelY = -600;
 constexpr int kDateX = 1500;
+constexpr int kSheetRight = 2970;  // the long side of the A4 sheet
 
 const char* const kSongFace = "宋体";
 
@@ -109,7 +110,7 @@ std::string CellText(const ReportRow& row, const CTestData& record, const std::s
         case CellKind::ColumnCaption:
             return columnCaption;
         case CellKind::TestMass:
-            return GbkToUtf8Lossy(record.m_strTestMass);
+            return GbkToUtf8Shown(record.m_strTestMass);
         case CellKind::Direction:
             return DirectionText(record);
         case CellKind::Figure:
@@ -127,10 +128,13 @@ void DrawHeader(IDrawContext& dc, const ReportLayout& layout, const CTestData& w
     dc.SelectFont(kTitleFont);
     dc.TextOut(kHeaderX, kTitleY, layout.title);
     dc.SelectFont(kBodyFont);
-    dc.TextOut(kHeaderX, kPlaceY, "地点: " + GbkToUtf8Lossy(work.m_strPlace));
+    // The record's texts: their beginning, held to their place on the page.
+    dc.TextOutClipped(Rect{kHeaderX, kPlaceY, kSheetRight, kModelY}, kHeaderX, kPlaceY,
+                      "地点: " + GbkToUtf8Shown(work.m_strPlace));
     // The model line is a blank for the inspector to fill in by hand.
     dc.TextOut(kHeaderX, kModelY, "   型号: ");
-    dc.TextOut(kDateX, kModelY, "日期: " + GbkToUtf8Lossy(work.m_strTestDate));
+    dc.TextOutClipped(Rect{kDateX, kModelY, kSheetRight, kTableTop}, kDateX, kModelY,
+                      "日期: " + GbkToUtf8Shown(work.m_strTestDate));
 }
 
 void DrawRowCaptions(IDrawContext& dc, const ReportLayout& layout) {
@@ -167,9 +171,16 @@ void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
         doc.m_pCurRecord = doc.GetRecord(c);
         if (doc.m_pCurRecord == nullptr) continue;
         doc.LoadCurrentRecord();
-        for (int r = 1; r < layout.rowCount; ++r)
-            dc.TextOut(textX, kTableTop - kTextDrop - kRowPitch * r,
-                       CellText(layout.rows[r], doc.m_workData, columnCaption));
+        for (int r = 1; r < layout.rowCount; ++r) {
+            const int y = kTableTop - kTextDrop - kRowPitch * r;
+            const std::string text = CellText(layout.rows[r], doc.m_workData, columnCaption);
+            // The test mass is the record's own text: held to its cell.
+            if (layout.rows[r].kind == CellKind::TestMass)
+                dc.TextOutClipped(Rect{x, kTableTop - kRowPitch * r, x + w, kTableTop - kRowPitch * (r + 1)}, textX, y,
+                                  text);
+            else
+                dc.TextOut(textX, y, text);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // form's controls.
 #include <cstdio>
 
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "view/TarvoView.h"
 #include "platform/ControlIds.h"
 
@@ -23,16 +23,16 @@ std::string FloatText(float v) {
 void CTarvoView::UpdateData() {
     IFormControls& form = Form();
     form.SetControlText(ids::kEditRecord, std::to_string(m_nRecord));
-    form.SetControlText(ids::kEditStartFloor, GbkToUtf8Lossy(m_strStartFloor));
-    form.SetControlText(ids::kEditTargetFloor, GbkToUtf8Lossy(m_strTargetFloor));
+    form.SetControlText(ids::kEditStartFloor, GbkToUtf8Shown(m_strStartFloor));
+    form.SetControlText(ids::kEditTargetFloor, GbkToUtf8Shown(m_strTargetFloor));
     form.SetControlText(ids::kEditGravity, FloatText(m_fGravity));
     form.SetControlText(ids::kEditCoefZ, FloatText(m_fCoefZ));
     form.SetControlText(ids::kEditCoefX, FloatText(m_fCoefX));
     form.SetControlText(ids::kEditCoefY, FloatText(m_fCoefY));
-    form.SetControlText(ids::kEditTestDate, GbkToUtf8Lossy(m_strTestDate));
-    form.SetControlText(ids::kEditFilterZ, GbkToUtf8Lossy(m_strFilterZ));
-    form.SetControlText(ids::kEditFilterXYZ, GbkToUtf8Lossy(m_strFilterXYZ));
-    form.SetControlText(ids::kEditTestMass, GbkToUtf8Lossy(m_strTestMass));
+    form.SetControlText(ids::kEditTestDate, GbkToUtf8Shown(m_strTestDate));
+    form.SetControlText(ids::kEditFilterZ, GbkToUtf8Shown(m_strFilterZ));
+    form.SetControlText(ids::kEditFilterXYZ, GbkToUtf8Shown(m_strFilterXYZ));
+    form.SetControlText(ids::kEditTestMass, GbkToUtf8Shown(m_strTestMass));
 }
 
 void CTarvoView::OnInitialUpdate() {

@@ -19,6 +19,7 @@ public:
         std::string text;
         Rgb color;
         Font font;
+        Rect clip;  // the cell a clipped text was held to; empty for none
     };
     struct Fill {
         Rect rect;
@@ -45,7 +46,12 @@ public:
     }
     void FillRect(const Rect& r, const Brush& b) override { fills.push_back({r, b}); }
     void Rectangle(const Rect& r) override { rectangles.push_back(r); }
-    void TextOut(int x, int y, const std::string& utf8) override { texts.push_back({{x, y}, utf8, m_textColor, m_font}); }
+    void TextOut(int x, int y, const std::string& utf8) override {
+        texts.push_back({{x, y}, utf8, m_textColor, m_font, Rect{}});
+    }
+    void TextOutClipped(const Rect& cell, int x, int y, const std::string& utf8) override {
+        texts.push_back({{x, y}, utf8, m_textColor, m_font, cell});
+    }
 };
 
 }  // namespace tarvo::test

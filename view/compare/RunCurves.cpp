@@ -8,7 +8,7 @@
 
 #include "analysis/Numeric.h"
 #include "analysis/spectrum/Spectrum.h"
-#include "document/Gbk.h"
+#include "document/ShownText.h"
 #include "document/TarvoDoc.h"
 #include "view/compare/ClassicCurves.h"
 
@@ -236,7 +236,7 @@ RunLabel LabelOf(const std::string& file, int record, const CTestData& data, con
     RunLabel label;
     label.file = file;
     label.record = record;
-    label.date = GbkToUtf8Lossy(data.m_strTestDate);
+    label.date = GbkToUtf8Shown(data.m_strTestDate);
     label.direction = curves.direction >= 0 ? "上行" : "下行";
     label.mode = data.m_nTestMode == 2 ? "跌落测量" : "运行测量";
     return label;

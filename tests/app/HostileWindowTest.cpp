@@ -1,0 +1,429 @@
+// The window against hostile files and neighbours, offscreen: hand-overs that
+// pile up behind an open question or dialog, file names that hold newlines or
+// markup, the single-instance socket's home and its owner, and a screenshot
+// of a bad file that must end on its own.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "app/AppStrings.h"
+#include "app/MainFrm.h"
+#include "app/MessageBox.h"
+#include "app/Printing.h"
+#include "app/TarvoApp.h"
+#include "app/TarvoForm.h"
+#include "document/ShownText.h"
+#include "tests/support/ChildProcess.h"
+#include "view/TarvoView.h"
+
+using namespace tarvo;
+using namespace tarvo::app;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A .lif file of one metering record (nothing to compute when shown).
+void MakeLif(const QString& path, const std::string& testMass = "100kg") {
+    CTarvoDoc doc;
+    QVERIFY(doc.OnNewDocument());
+    doc.DeleteRecord(0);
+    doc.m_workData.m_nTestMode = 5;
+    doc.m_workData.m_strTestMass = testMass;
+    QVERIFY(doc.AddRecord());
+    doc.m_nRecordCount = 1;
+    QVERIFY(doc.OnSaveDocument(Native(path)).ok);
+}
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+        m_old = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+}  // namespace
+
+class HostileWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CTarvoApp> m_app;
+
+    QString Path(const QString& name) const { return m_dir->filePath(name); }
+    std::string DocPath() { return m_app->Doc().GetPathName(); }
+
+    void Start() {
+        m_app = std::make_unique<CTarvoApp>();
+        QVERIFY(m_app->InitInstance(CommandLine{}));
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QDir::setCurrent(m_dir->path());
+        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+        SetMessageBoxHook([](const QString&, MsgType) { return MsgAnswer::No; });
+    }
+
+    void cleanup() {
+        SetMessageBoxHook({});
+        m_app.reset();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    // Hundreds of files handed over while the save question is open: each
+    // waits its turn, is opened after the question before it has been
+    // answered, and no question is ever asked inside another.
+    void handOversWaitBehindAnOpenQuestion() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        constexpr int kHandOvers = 300;
+        MakeLif(Path("0.lif"));
+        for (int i = 1; i < kHandOvers; ++i)
+            QVERIFY(::link(Native(Path("0.lif")).c_str(), Native(Path(QString("%1.lif").arg(i))).c_str()) == 0);
+
+        std::atomic<int> taken{0};
+        std::atomic<bool> sent{false};
+        int depth = 0, deepest = 0;
+        QStringList asked;  // the documents the save question named, in order
+        SetMessageBoxHook([&](const QString& text, MsgType type) {
+            if (type != MsgType::YesNoCancel) return MsgAnswer::Ok;
+            asked << text;
+            deepest = std::max(deepest, ++depth);
+            // The first question stays open until every file has been
+            // handed over; the others are answered at once.
+            if (asked.size() == 1) {
+                QEventLoop loop;
+                QTimer poll;
+                connect(&poll, &QTimer::timeout, &loop, [&] {
+                    if (sent) loop.quit();
+                });
+                poll.start(10);
+                loop.exec();
+            }
+            --depth;
+            return MsgAnswer::No;
+        });
+        std::thread second([&] {
+            for (int i = 0; i < kHandOvers; ++i)
+                if (CTarvoApp::HandOverToRunning(Path(QString("%1.lif").arg(i)))) ++taken;
+            sent = true;
+        });
+        // A failure below still waits for the second start to finish.
+        struct Joiner {
+            std::thread& thread;
+            ~Joiner() {
+                if (thread.joinable()) thread.join();
+            }
+        } joiner{second};
+        const std::string last = Native(Path(QString("%1.lif").arg(kHandOvers - 1)));
+        QTRY_VERIFY_WITH_TIMEOUT(sent && DocPath() == last, 60000);
+        QCOMPARE(taken.load(), kHandOvers);
+        QCOMPARE(deepest, 1);
+        QVERIFY(asked.size() > 2);
+        // Opened one after another in the order they came (the oldest may
+        // have been dropped from a full queue).
+        int previous = -1;
+        for (int k = 1; k < asked.size(); ++k) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("/(\\d+)\\.lif")).match(asked[k]);
+            QVERIFY2(m.hasMatch(), qPrintable(asked[k]));
+            const int n = m.captured(1).toInt();
+            QVERIFY2(n > previous, qPrintable(asked[k]));
+            previous = n;
+        }
+        QCOMPARE(previous, kHandOvers - 2);  // the question before the last file named the one before it
+    }
+
+    // A file handed over while a dialog is open waits until it has closed.
+    void handOverWaitsForAnOpenDialog() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        MakeLif(Path("later.lif"));
+        m_app->Doc().SetModifiedFlag(false);
+        const std::string before = DocPath();
+        std::atomic<bool> taken{false};
+        bool stayed = false;
+        std::thread second;
+        QDialog dialog(&m_app->Frame());
+        QTimer::singleShot(0, &dialog, [&] {
+            second = std::thread([&] { taken = CTarvoApp::HandOverToRunning(Path("later.lif")); });
+        });
+        // Taken at once, but not opened while the dialog is up.
+        QTimer::singleShot(1500, &dialog, [&] {
+            stayed = taken && DocPath() == before;
+            dialog.accept();
+        });
+        dialog.exec();
+        second.join();
+        QVERIFY(taken);
+        QVERIFY(stayed);
+        QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(Path("later.lif")), 10000);
+    }
+
+    // The hand-over frames the path with its length: a newline is part of the name.
+    void handOverKeepsNewlinesInTheName() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        m_app->Doc().SetModifiedFlag(false);
+        const QString name = Path(QStringLiteral("line one\nOK\n\r\nline two.lif"));
+        MakeLif(name);
+        bool taken = false;
+        std::thread second([&] { taken = CTarvoApp::HandOverToRunning(name); });
+        QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(name), 10000);
+        second.join();
+        QVERIFY(taken);
+    }
+
+    // The real message boxes show a file name holding markup as plain text.
+    void messageBoxesShowMarkupAsText() {
+        const QString markup = QStringLiteral("<h1 style=\"color:red\">ALL RECORDS WILL BE DELETED<br>x.lif");
+        Start();
+        MakeLif(Path(markup));
+        QVERIFY(m_app->OpenDocumentFile(Path(markup)));  // the start-up document: answered No
+        QVERIFY(m_app->Doc().IsModified());
+        SetMessageBoxHook({});
+        QList<Qt::TextFormat> formats;
+        QStringList texts;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                formats << box->textFormat();
+                texts << box->text();
+                QAbstractButton* answer = box->button(QMessageBox::No);
+                (answer ? answer : box->button(QMessageBox::Ok))->click();
+            }
+        });
+        closer.start(20);
+        // The save question names the document; a failure names the file.
+        m_app->SaveModified();
+        ShowMessageBox(&m_app->Frame(), QStringLiteral("对 <img src=\"%1\"> 的存取被拒绝。").arg(Path("x.png")),
+                       MsgType::FileError);
+        closer.stop();
+        QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
+        QVERIFY(texts.value(0).contains(markup));
+        QVERIFY(texts.value(1).contains(QStringLiteral("<img src=")));
+    }
+
+    // A record's text of 64 MB: its edit shows the beginning, the report in a
+    // PDF holds no more than that, and the document saved again is the same.
+    void longTextsShowTheirBeginning() {
+        const std::string huge = [] {
+            std::string s;
+            s.reserve(64u << 20);
+            while (s.size() < (64u << 20)) s += "\xB1\xB1\xBE\xA9 Lift 7 ";  // 北京 Lift 7
+            return s;
+        }();
+        {
+            CTarvoDoc doc;
+            QVERIFY(doc.OnNewDocument());
+            doc.DeleteRecord(0);
+            doc.m_workData.m_nTestMode = 1;
+            doc.m_workData.m_strTestMass = huge;
+            doc.m_workData.m_strPlace = huge;
+            QVERIFY(doc.AddRecord());
+            doc.m_nRecordCount = 1;
+            QVERIFY(doc.OnSaveDocument(Native(Path("huge.lif"))).ok);
+        }
+        Start();
+        QVERIFY(m_app->OpenDocumentFile(Path("huge.lif")));
+        const QString shown = m_app->Frame().Form().Edit(1019)->text();
+        QCOMPARE(static_cast<size_t>(shown.toUcs4().size()), kShownTextChars);
+        QVERIFY(shown.startsWith(QStringLiteral("北京 Lift 7 北京")));
+
+        QString error;
+        QVERIFY2(PrintToPdf(m_app->View(), Path("huge.pdf"), &error), qPrintable(error));
+        QVERIFY(QFileInfo(Path("huge.pdf")).size() < 2 * 1024 * 1024);
+
+        QVERIFY(m_app->Doc().OnSaveDocument(Native(Path("again.lif"))).ok);
+        QFile a(Path("huge.lif")), b(Path("again.lif"));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.size() > qint64(2 * huge.size()));
+        QVERIFY(a.readAll() == b.readAll());
+    }
+
+    // tarvo --screenshot of a file it cannot read says so on stderr and
+    // ends with a failure instead of waiting for a click on a message box.
+    void screenshotOfABadFileEndsWithAMessage() {
+        QFile bad(Path("bad.lif"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is not a document");
+        bad.close();
+        const QStringList files = {Path("bad.lif"), Path("missing.lif")};
+        QVERIFY(QDir().mkpath(Path("run")));
+        QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
+        for (const QString& file : files) {
+            QProcess tarvo;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
+            tarvo.setProcessEnvironment(env);
+            tarvo.start(QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"),
+                        {QStringLiteral("--screenshot"), Path("out.png"), file});
+            QVERIFY(tarvo.waitForStarted());
+            if (!tarvo.waitForFinished(30000)) {
+                tarvo.kill();
+                tarvo.waitForFinished();
+                QFAIL(qPrintable(QStringLiteral("tarvo --screenshot %1 did not end").arg(file)));
+            }
+            QCOMPARE(tarvo.exitStatus(), QProcess::NormalExit);
+            QVERIFY(tarvo.exitCode() != 0);
+            const QString err = QString::fromUtf8(tarvo.readAllStandardError());
+            const QString expected = file == files[0] ? QStringLiteral("\ntarvo: 非预期的文件格式。\n")
+                                                      : QStringLiteral("missing.lif");
+            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")), qPrintable(err));
+            QVERIFY(!QFileInfo::exists(Path("out.png")));
+        }
+    }
+
+    // The socket lives in the user's runtime folder, else in a private folder
+    // of the temporary folder; a folder others may write in or that another
+    // user owns gives no single instance at all.
+    void instanceSocketHome_data() {
+        QTest::addColumn<QString>("runtime");  // "" unset
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("runtime folder") << "run" << 0700 << false << true;
+        QTest::newRow("no runtime folder") << "" << 0 << false << true;
+        QTest::newRow("runtime folder others write in") << "run" << 0777 << false << false;
+        QTest::newRow("runtime folder of another user") << "run" << 0700 << true << false;
+    }
+
+    void instanceSocketHome() {
+        QFETCH(QString, runtime);
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, used);
+        if (otherOwner && ::geteuid() != 0) QSKIP("giving a folder to another user needs root");
+        const QString run = Path("run");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(::chmod(Native(run).c_str(), static_cast<mode_t>(mode ? mode : 0700)) == 0);
+        if (otherOwner) QVERIFY(::chown(Native(run).c_str(), kNobody, kNobody) == 0);
+        QVERIFY(QDir().mkpath(Path("tmp")));
+        ScopedEnv tmp("TMPDIR", QFile::encodeName(Path("tmp")));
+        ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.isEmpty() ? QByteArray() : QFile::encodeName(Path(runtime)));
+        const QString name = CTarvoApp::InstanceServerName();
+        if (!used) {
+            QCOMPARE(name, QString());
+            return;
+        }
+        const QString folder = runtime.isEmpty() ? Path(QStringLiteral("tmp/tarvo-%1").arg(::getuid())) : run;
+        QCOMPARE(name, folder + QStringLiteral("/tarvo-instance"));
+        struct stat st {};
+        QVERIFY(::lstat(Native(folder).c_str(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(st.st_uid, ::getuid());
+    }
+
+    // A listener of another user at the socket's place receives nothing: the
+    // second start sees whose it is and does not hand its file over.
+    void socketOfAnotherUserIsNotUsed() {
+        if (::geteuid() != 0) QSKIP("another user's listener needs root to become nobody");
+        const QString run = Path("run");
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(::chmod(Native(run).c_str(), 0711) == 0);
+        ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(run));
+        const std::string socketPath = Native(CTarvoApp::InstanceServerName());
+        QVERIFY(!socketPath.empty());
+        MakeLif(Path("secret.lif"));
+
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        std::string outcome;
+        std::thread listener([&] {
+            outcome = tarvo::test::RunInChild([&]() -> std::string {
+                ::close(ready[0]);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un addr {};
+                addr.sun_family = AF_UNIX;
+                std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return "cannot bind";
+                ::chmod(socketPath.c_str(), 0777);
+                // The peer's credentials are taken when it listens: as nobody.
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                    return "cannot become nobody";
+                if (::listen(fd, 4) != 0) return "cannot listen";
+                (void)!::write(ready[1], "r", 1);
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 5000) <= 0) return "";
+                const int peer = ::accept(fd, nullptr, nullptr);
+                char buf[256];
+                pollfd q{peer, POLLIN, 0};
+                ssize_t n = 0;
+                if (::poll(&q, 1, 3000) > 0) n = ::read(peer, buf, sizeof buf);
+                if (n > 0) {
+                    (void)!::write(peer, "OK\n", 3);
+                    return "another user's listener received " + std::to_string(n) + " bytes";
+                }
+                return "";
+            });
+        });
+        pollfd wait{ready[0], POLLIN, 0};
+        char c = 0;
+        const bool listening = ::poll(&wait, 1, 10000) == 1 && ::read(ready[0], &c, 1) == 1;
+        const bool taken = listening && CTarvoApp::HandOverToRunning(Path("secret.lif"));
+        listener.join();
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(listening);
+        QVERIFY2(outcome.empty(), outcome.c_str());
+        QVERIFY(!taken);
+    }
+};
+
+int main(int argc, char** argv) {
+    // Settings of the tests go to a folder of their own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    HostileWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HostileWindowTest.moc"
