@@ -96,7 +96,24 @@ QString Value(double v, int decimals = 3) {
     return std::isnan(v) ? QStringLiteral("—") : QString::number(v, 'f', decimals);
 }
 
+// The title of a vibration chart says whether its curves are weighted.
+QString VibrationTitle(CompareCharts::Chart chart, int weighted, int runs) {
+    const bool z = chart == CompareCharts::VibZ;
+    const QString axis = z ? QStringLiteral("Z") : chart == CompareCharts::VibX ? QStringLiteral("X")
+                                                                                 : QStringLiteral("Y");
+    if (runs > 0 && weighted == runs)
+        return CompareCharts::tr("计权振动 %1 (%2) m/s²").arg(axis, z ? QStringLiteral("Wk") : QStringLiteral("Wd"));
+    if (weighted > 0) return CompareCharts::tr("振动 %1 m/s² (计权与经典, 见图例)").arg(axis);
+    return CompareCharts::tr("振动 %1 m/s² (经典)").arg(axis);
+}
+
 }  // namespace
+
+CurveOptions CompareCurveOptions() {
+    CurveOptions options;
+    options.standardVibration = true;
+    return options;
+}
 
 // ---- one chart ---------------------------------------------------------------
 
@@ -270,6 +287,7 @@ void CompareCharts::BuildCharts() {
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(4);
     m_legend = new QLabel;
+    m_legend->setObjectName(QStringLiteral("legend"));
     m_legend->setTextFormat(Qt::RichText);
     m_legend->setWordWrap(true);
     outer->addWidget(m_legend);
@@ -370,12 +388,14 @@ void CompareCharts::ResetZoom() {
     m_timeLo = lo, m_timeHi = hi > lo ? hi : lo + 1;
     m_posLo = plo, m_posHi = phi > plo ? phi : plo + 1;
     m_spectrumAuto = true;
+    m_spectrumDefaultSpan = true;
     Replot();
 }
 
 void CompareCharts::SetTimeRange(double lo, double hi) {
     if (!(hi > lo)) return;
     m_timeLo = lo, m_timeHi = hi;
+    m_spectrumDefaultSpan = false;
     for (int c = Speed; c <= VibY; ++c)
         if (!IsPositionChart(static_cast<Chart>(c))) SetAxisRange(m_views[c]->AxisX(), lo, hi);
     ReplotSpectrum();
@@ -467,6 +487,11 @@ void CompareCharts::UpdateLegend() {
 }
 
 void CompareCharts::Replot() {
+    int weighted = 0;
+    for (const LoadedRun& r : m_runs) weighted += r.curves.weighted ? 1 : 0;
+    for (int c = VibZ; c <= VibY; ++c)
+        m_views[c]->chart()->setTitle(
+            VibrationTitle(static_cast<Chart>(c), weighted, static_cast<int>(m_runs.size())));
     for (int c = Speed; c <= VibY; ++c) {
         const Chart chart = static_cast<Chart>(c);
         CompareChartView* view = m_views[c];
@@ -510,10 +535,13 @@ void CompareCharts::Replot() {
 void CompareCharts::ReplotSpectrum() {
     CompareChartView* view = m_views[SpectrumChart];
     view->chart()->removeAllSeries();
-    view->chart()->setTitle(ChartTitle(SpectrumChart) + QStringLiteral("  ") + tr("%1 轴, %2 … %3 s")
-                                                                                  .arg(QString::fromLatin1(AxisName(m_spectrumAxis)).toUpper())
-                                                                                  .arg(m_timeLo, 0, 'f', 1)
-                                                                                  .arg(m_timeHi, 0, 'f', 1));
+    const QString axisName = QString::fromLatin1(AxisName(m_spectrumAxis)).toUpper();
+    view->chart()->setTitle(ChartTitle(SpectrumChart) + QStringLiteral("  ") +
+                            (m_spectrumDefaultSpan ? tr("%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)").arg(axisName)
+                                                   : tr("%1 轴, %2 … %3 s")
+                                                         .arg(axisName)
+                                                         .arg(m_timeLo, 0, 'f', 1)
+                                                         .arg(m_timeHi, 0, 'f', 1)));
     double top = 0.0, highestPeak = 0.0;
     QString peakHtml;
     for (std::size_t r = 0; r < m_runs.size(); ++r) {
@@ -521,10 +549,13 @@ void CompareCharts::ReplotSpectrum() {
         const RunCurves& c = m_runs[r].curves;
         const std::vector<double>& raw = c.raw[static_cast<int>(m_spectrumAxis)];
         if (raw.empty() || c.size() == 0) continue;
-        // The span shown on the time charts, on this run's own time base.
+        // The run's default span, or the span shown on the time charts, on
+        // this run's own time base.
         const double t0 = c.time[static_cast<std::size_t>(c.motionStart)] - m_offsets[r];
-        const long first = std::max(0L, std::lround((m_timeLo + t0) / c.dt));
-        const long last = std::min(static_cast<long>(raw.size()), std::lround((m_timeHi + t0) / c.dt));
+        const double from = m_spectrumDefaultSpan ? c.spanFrom : m_timeLo + t0;
+        const double to = m_spectrumDefaultSpan ? c.spanTo : m_timeHi + t0;
+        const long first = std::max(0L, std::lround(from / c.dt));
+        const long last = std::min(static_cast<long>(raw.size()), std::lround(to / c.dt));
         if (last - first < static_cast<long>(kSpectrumMinSamples)) continue;
         const Spectrum s = AmplitudeSpectrum(raw.data() + first, static_cast<std::size_t>(last - first), 1.0 / c.dt);
         m_peaks[r] = s.peaks;
@@ -541,9 +572,14 @@ void CompareCharts::ReplotSpectrum() {
         marks->setColor(RunColour(static_cast<int>(r)));
         marks->setBorderColor(Qt::black);
         marks->setMarkerSize(7);
-        peakHtml += QStringLiteral("<span style='color:%1'>&#9632;</span> %2: ")
+        peakHtml += QStringLiteral("<span style='color:%1'>&#9632;</span> %2 ")
                         .arg(RunColour(static_cast<int>(r)).name())
                         .arg(m_runs[r].label.record);
+        if (m_spectrumDefaultSpan)
+            peakHtml += (c.spanIsB1B2 ? tr("[B1, B2] = %1 … %2 s") : tr("整个记录 %1 … %2 s"))
+                            .arg(from, 0, 'f', 2)
+                            .arg(to, 0, 'f', 2);
+        peakHtml += QStringLiteral(": ");
         for (const SpectrumPeak& p : s.peaks) {
             marks->append(p.hz, p.amplitude);
             top = std::max(top, p.amplitude);

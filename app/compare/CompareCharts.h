@@ -28,6 +28,10 @@ namespace tarvo::app {
 
 class CompareChartView;
 
+// How the comparison computes its curves: weighted vibration where the
+// standard figures exist, the classic vibration otherwise.
+CurveOptions CompareCurveOptions();
+
 class CompareCharts : public QWidget {
     Q_OBJECT
 public:
@@ -72,7 +76,9 @@ public:
     QTableWidget* CursorTable() const { return m_table; }
     CompareChartView* View(Chart chart) const { return m_views[chart]; }
 
-    // The five largest peaks of a run's spectrum over the time span shown.
+    // The five largest peaks of a run's spectrum: over its default span
+    // (the standard figures' [B1, B2], else the whole record) until the time
+    // axis is zoomed or panned, then over the time span shown.
     const std::vector<SpectrumPeak>& Peaks(int run) const { return m_peaks[static_cast<std::size_t>(run)]; }
 
     // Okabe-Ito colours, distinguishable with the common colour-vision deficiencies.
@@ -109,6 +115,7 @@ private:
     double m_timeLo = 0, m_timeHi = 1, m_posLo = 0, m_posHi = 1;
     double m_cursorTime = 0, m_cursorPos = 0;
     bool m_spectrumAuto = true;  // frequency range follows the peaks until zoomed
+    bool m_spectrumDefaultSpan = true;  // each run's [B1, B2] (or whole record) until the time axis moves
     std::array<CompareChartView*, ChartCount> m_views{};
     QLabel* m_legend = nullptr;
     QLabel* m_cursorCaption = nullptr;

@@ -151,7 +151,7 @@ bool CompareWindow::Append(std::vector<LoadedRun> runs, const std::vector<std::s
 }
 
 bool CompareWindow::AddRuns(const std::vector<RunSpec>& specs) {
-    RunSet set = LoadRuns(specs);
+    RunSet set = LoadRuns(specs, CompareCurveOptions());
     if (!set.refused.empty()) {
         ShowProblems({set.refused});
         return false;
@@ -179,7 +179,7 @@ bool CompareWindow::AddDocumentRecords(const std::vector<int>& records) {
                                std::to_string(doc->m_nRecordCount) + ")");
             continue;
         }
-        CurveResult c = ComputeRunCurves(*data);
+        CurveResult c = ComputeRunCurves(*data, CompareCurveOptions());
         if (!c.ok) {
             problems.push_back(name + " record " + std::to_string(k) + ": " + c.message);
             continue;

@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "analysis/standard/StandardAnalysis.h"
+#include "analysis/standard/Weighting.h"
 #include "tests/document/DocFixtures.h"
 #include "tests/support/CompareFixtures.h"
 
@@ -74,6 +76,57 @@ TEST_F(CliSpectrum, PrintsTheSpanTheWindowAndTheLargestPeakFirst) {
     EXPECT_NEAR(Number(z.out, "\"peaks\":\\[\\{\"hz\":[-0-9.e]+,\"amplitude\":"), 0.05, 0.0015);
 }
 
+// --weighted weighs z with Wk and x, y with Wd before the spectrum: a sine
+// of amplitude A at f shows as A |W(f)|. At 10 Hz the two differ fivefold, so
+// a swapped weighting cannot pass.
+TEST_F(CliSpectrum, WeightedPeakIsTheAmplitudeTimesTheWeightingsGain) {
+    struct Case {
+        char axis;
+        double hz;
+        standard::Weighting w;
+    } cases[] = {{'z', 10.0, standard::Weighting::Wk}, {'z', 1.0, standard::Weighting::Wk},
+                 {'z', 40.0, standard::Weighting::Wk}, {'x', 10.0, standard::Weighting::Wd},
+                 {'y', 1.5, standard::Weighting::Wd}};
+    std::vector<std::unique_ptr<CTestData>> records;
+    std::vector<const CTestData*> stored;
+    for (const Case& c : cases) {
+        records.push_back(test::SineRecord(c.axis, c.hz, 0.3, 8000));
+        stored.push_back(records.back().get());
+    }
+    ASSERT_TRUE(test::SaveRecords("weighted.lif", stored));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(std::string(1, c.axis) + " " + std::to_string(c.hz));
+        const CliRun r = Spectrum("weighted.lif --record " + std::to_string(k + 1) + " --axis " +
+                                  std::string(1, c.axis) + " --weighted --from 3 --to 10");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"window\":\"hann\",\"weighted\":true,"), std::string::npos) << r.out;
+        const double gain = standard::AnalogGain(standard::AnalogWeighting(c.w), c.hz);
+        EXPECT_NEAR(Number(r.out, "\"peaks\":\\[\\{\"hz\":"), c.hz, 1.0 / 7.0);  // one resolution step of the 7 s span
+        EXPECT_NEAR(Number(r.out, "\"peaks\":\\[\\{\"hz\":[-0-9.e]+,\"amplitude\":"), 0.3 * gain,
+                    0.03 * 0.3 * gain);
+    }
+}
+
+// A ride with standard figures: by default the span is its [B1, B2].
+TEST_F(CliSpectrum, DefaultSpanIsB1ToB2WhereTheStandardFiguresGiveThem) {
+    const auto ride = test::RideRecord(12.0, +1);
+    ASSERT_TRUE(test::SaveRecords("ride.lif", {ride.get()}));
+    const standard::StandardResult s = standard::AnalyseStandard(*ride);
+    ASSERT_TRUE(s.ride.boundariesValid);
+    for (const char* weighted : {"", " --weighted"}) {
+        const CliRun r = Spectrum(std::string("ride.lif --record 1 --axis x") + weighted);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"from_s\":")), static_cast<float>(s.ride.boundaries[1]));
+        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"to_s\":")), static_cast<float>(s.ride.boundaries[2]));
+    }
+    // --from alone: from there to the end of the record.
+    const CliRun r = Spectrum("ride.lif --record 1 --axis x --from 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NEAR(Number(r.out, "\"from_s\":"), 1.0, 1e-6);
+    EXPECT_NEAR(Number(r.out, "\"to_s\":"), (ride->m_dSampleX[0]) / 800.0, 1e-4);
+}
+
 TEST_F(CliSpectrum, BadRequestsAreRefusedWithTheReason) {
     struct Case {
         const char* args;
@@ -83,7 +136,7 @@ TEST_F(CliSpectrum, BadRequestsAreRefusedWithTheReason) {
         {"sines.lif --record 1 --axis x --from 2 --to 30", "too short for the span: it lasts 8 s, the span ends at 30 s"},
         {"sines.lif --record 3 --axis x", "no record 3 in sines.lif (it holds 2)"},
         {"sines.lif --record 1 --axis w", "--axis is z, x or y"},
-        {"sines.lif --record 1 --axis x --weighted", "weighted spectrum needs the frequency weightings"},
+        {"sines.lif --record 1 --axis x --weighted --from 5 --to 5", "the span is empty"},
         {"missing.lif --record 1 --axis x", "missing.lif: "},
         {"sines.lif --axis x", "usage: tarvo-cli spectrum"},
     };

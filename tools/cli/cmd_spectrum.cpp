@@ -11,6 +11,7 @@
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
 #include "view/compare/RunCurves.h"
+#include "view/compare/StandardCurves.h"
 
 namespace tarvo::cli {
 namespace {
@@ -41,9 +42,7 @@ int RunSpectrum(const Args& args) {
     if (recordText.find_first_not_of("0123456789") != std::string::npos || recordText.size() > 9)
         return Fail("--record needs a record number (1, 2, ...), not '" + recordText + "'");
     const int number = std::atoi(recordText.c_str());
-    if (HasFlag(args, "--weighted"))
-        return Fail("a weighted spectrum needs the frequency weightings of the standard figures, "
-                    "which this build does not have yet; leave out --weighted for the unweighted spectrum");
+    const bool weighted = HasFlag(args, "--weighted");
 
     auto doc = std::make_unique<CTarvoDoc>();
     const DocResult opened = doc->OnOpenDocument(files[0]);
@@ -54,9 +53,16 @@ int RunSpectrum(const Args& args) {
         return Fail("no record " + recordText + " in " + files[0] + " (it holds " +
                     std::to_string(doc->m_nRecordCount) + ")");
 
-    const std::vector<double> samples = AxisAcceleration(*record, axis);
+    // The span is the standard figures' [B1, B2] where they give it, else
+    // the whole record; --from or --to name it instead (a missing end is then
+    // the record's own). Weighted, the whole axis is filtered from its first
+    // sample, as an instrument does, and the span cut from that.
+    const StandardView standard = StandardViewOf(*record);
+    const std::vector<double> samples =
+        weighted ? WeightedAxis(*record, axis, standard) : AxisAcceleration(*record, axis);
     const int count = static_cast<int>(samples.size());
-    double from = 0.0, to = count * kSamplePeriod;
+    const bool chosen = HasFlag(args, "--from") || HasFlag(args, "--to");
+    double from = chosen ? 0.0 : standard.from, to = chosen ? count * kSamplePeriod : standard.to;
     const std::string fromText = OptionValue(args, "--from"), toText = OptionValue(args, "--to");
     if ((HasFlag(args, "--from") && !ParseSeconds(fromText, from)) ||
         (HasFlag(args, "--to") && !ParseSeconds(toText, to)))
@@ -74,7 +80,7 @@ int RunSpectrum(const Args& args) {
     json.Key("sample_rate_hz").Float(static_cast<float>(s.sampleRateHz));
     json.Key("resolution_hz").Float(static_cast<float>(s.resolutionHz));
     json.Key("window").String("hann");
-    json.Key("weighted").Bool(false);
+    json.Key("weighted").Bool(weighted);
     json.Key("peaks").BeginArray();
     for (const SpectrumPeak& p : s.peaks)
         json.BeginObject().Key("hz").Float(static_cast<float>(p.hz)).Key("amplitude")
@@ -87,7 +93,8 @@ int RunSpectrum(const Args& args) {
 
 const Registrar kSpectrum({"spectrum",
                            "spectrum FILE.lif --record K --axis z|x|y [--from S --to S] [--weighted]   "
-                           "amplitude spectrum of one axis (m/s^2, Hann) and its five largest peaks (JSON)",
+                           "amplitude spectrum of one axis (m/s^2, Hann; Wk/Wd-weighted on request) over [B1, B2] or the "
+                           "span given, and its five largest peaks (JSON)",
                            RunSpectrum});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/ShownText.h"
 #include "document/TarvoDoc.h"
 #include "view/compare/ClassicCurves.h"
+#include "view/compare/StandardCurves.h"
 
 namespace tarvo {
 namespace {
@@ -177,13 +178,19 @@ CurveResult ComputeRunCurves(const CTestData& record, const CurveOptions& option
 
     for (Axis a : {Axis::Z, Axis::X, Axis::Y}) c.raw[static_cast<int>(a)] = AxisAcceleration(record, a);
 
-    if (options.weighting) {
+    const StandardView standard = StandardViewOf(record);
+    c.spanFrom = standard.from;
+    c.spanTo = standard.to;
+    c.spanIsB1B2 = standard.boundaries;
+
+    if (options.weighting || (options.standardVibration && standard.ride)) {
         // Weighted vibration on the raw time base, moved onto the curves'.
         const int shift = static_cast<int>(std::lround(c.time.front() / c.dt));
         std::vector<double>* targets[3] = {&c.vibZ, &c.vibX, &c.vibY};
         const Axis axes[3] = {Axis::Z, Axis::X, Axis::Y};
         for (int a = 0; a < 3; ++a) {
-            const std::vector<double> w = options.weighting(axes[a], c.raw[a], kSampleRate);
+            const std::vector<double> w = options.weighting ? options.weighting(axes[a], c.raw[a], kSampleRate)
+                                                            : WeightedAxis(record, axes[a], standard);
             targets[a]->assign(c.time.size(), 0.0);
             for (int k = 0; k < c.size(); ++k) {
                 const std::size_t i = static_cast<std::size_t>(k + shift);

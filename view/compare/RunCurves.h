@@ -30,6 +30,10 @@ struct CurveOptions {
     // When set, the vibration curves are this weighting of each axis's
     // acceleration instead of the classic vibration.
     VibrationWeighting weighting;
+    // When set (and no weighting is given), the vibration curves are the
+    // standard figures' Wk/Wd-weighted ones where the standard analysis gives
+    // ride figures for the record, the classic ones otherwise.
+    bool standardVibration = false;
 };
 
 struct RunCurves {
@@ -54,6 +58,11 @@ struct RunCurves {
     int size() const { return static_cast<int>(time.size()); }
     // Travel direction by the sign of the fastest speed: +1 up, -1 down.
     int direction = 0;
+    // The span a spectrum of this run covers by default, s on the raw time
+    // base: the standard figures' [B1, B2] where they give it (spanIsB1B2),
+    // else the whole record.
+    double spanFrom = 0.0, spanTo = 0.0;
+    bool spanIsB1B2 = false;
 };
 
 // What a run is, for legends and messages.

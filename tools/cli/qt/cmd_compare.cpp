@@ -39,7 +39,7 @@ int RunCompare(const Args& args) {
         specs.push_back(spec);
     }
 
-    RunSet set = LoadRuns(specs);
+    RunSet set = LoadRuns(specs, app::CompareCurveOptions());
     if (!set.refused.empty()) return Fail(set.refused);
     for (const std::string& p : set.problems) std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
     if (set.runs.empty()) return Fail("none of the runs can be shown");
