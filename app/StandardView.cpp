@@ -101,7 +101,7 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_pTable, 1);
     setWidget(body);
-    setMinimumWidth(520);
+    setMinimumWidth(400);
 
     StandardReportSettings& settings = m_app.View().m_standardReport;
     settings.EnsureLimits();
