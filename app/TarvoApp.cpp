@@ -24,6 +24,7 @@
 #include "app/AppStrings.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "app/StandardView.h"
 #include "app/TarvoForm.h"
 #include "document/SafeFile.h"
 #include "view/TarvoView.h"
@@ -199,6 +200,7 @@ bool CTarvoApp::InitInstance(const CommandLine& cmd) {
     m_pFrame = new CMainFrame(*this);
     m_pView = std::make_unique<CTarvoView>(*m_pDoc, m_pFrame->Form());
     m_pFrame->Form().SetView(m_pView.get());
+    AddStandardView(*this, *m_pFrame);
     m_pFrame->UpdateRecentFileMenu();
 
     // A file that cannot be opened ends the program once its failure has

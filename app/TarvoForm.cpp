@@ -308,6 +308,7 @@ void CTarvoForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     m_pCanvas->Paint(painter);
+    if (m_overlay) m_overlay(painter);
 }
 
 void CTarvoForm::mousePressEvent(QMouseEvent* event) {

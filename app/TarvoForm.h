@@ -12,6 +12,7 @@
 #include "platform/FormControls.h"
 
 class QKeyEvent;
+class QPainter;
 class QLineEdit;
 
 namespace tarvo {
@@ -33,6 +34,8 @@ public:
     // changes go nowhere.
     void SetView(CTarvoView* view) { m_pView = view; }
     void SetCheckHandler(std::function<void(int, bool)> handler) { m_checkHandler = std::move(handler); }
+    // Drawn over the graph at the end of every paint, never into its image.
+    void SetOverlay(std::function<void(QPainter&)> overlay) { m_overlay = std::move(overlay); }
 
     QWidget* Control(int id) const;
     QLineEdit* Edit(int id) const;
@@ -85,6 +88,7 @@ private:
     CTarvoView* m_pView = nullptr;
     std::unique_ptr<CGraphCanvas> m_pCanvas;
     std::function<void(int, bool)> m_checkHandler;
+    std::function<void(QPainter&)> m_overlay;
     std::set<int> m_notifying;
     std::deque<int> m_keys;
     bool m_bPainting = false;

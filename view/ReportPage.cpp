@@ -195,9 +195,14 @@ void DrawReport(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
 
 }  // namespace
 
-// Every page of a job is the same page. A4 landscape and the 0.1 mm mapping
+// Every page of a classic job is the same page (the standard report has its
+// own two). A4 landscape and the 0.1 mm mapping
 // are set up by the printing context before the first page.
-void CTarvoView::OnPrint(IDrawContext& dc, int /*page*/) {
+void CTarvoView::OnPrint(IDrawContext& dc, int page) {
+    if (m_nPrintWhat == kPrintStandardReport) {
+        PrintStandardReportPage(*this, dc, page);
+        return;
+    }
     CTarvoDoc& doc = *GetDocument();
 
     const Pen oldPen = dc.SelectPen(kDottedPen);

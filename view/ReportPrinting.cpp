@@ -31,6 +31,7 @@ void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
         int count = GetDocument()->m_nRecordCount;
         pages = std::max(1, (count + 1) / 2);
     }
+    if (m_nPrintWhat == kPrintStandardReport) pages = kStandardReportPages;
     info.SetMaxPage(pages);
 }
 

@@ -13,6 +13,7 @@
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
+#include "view/StandardReportPage.h"
 #include "view/ViewRunHost.h"
 #include "view/Workspace.h"
 #include "document/TarvoDoc.h"
@@ -224,6 +225,9 @@ public:
     // three to the form.
     bool IsPrintSelectionChecked(int commandId) const;
     void OnUpdatePrintSelection();
+    // The lift's values and limits of the standard report, the fourth print
+    // choice (view/StandardReportPage.h).
+    StandardReportSettings m_standardReport;
 
 private:
     CTarvoDoc* m_pDoc;

@@ -176,6 +176,7 @@ private slots:
             {"查看(&View)", "工具栏(&Tool Bar)", 59392},
             {"查看(&View)", "状态栏(&Status Bar)", 59393},
             {"查看(&View)", "运行比较(&C)...", 0},  // appended: the comparison window, no classic command id
+            {"查看(&View)", "标准评定(&D)", 0},     // appended: the standard view
             {"选择(&Option)", "", 0},
             {"选择(&Option)", "测量模式(&TestType)", -1},
             {"测量模式(&TestType)", "运行测量(&Test)", 32804},
@@ -185,6 +186,7 @@ private slots:
             {"打印选择(&Print)", "打印当前曲线  Print&Current", 32781},
             {"打印选择(&Print)", "打印全部曲线  Print&All", 32782},
             {"打印选择(&Print)", "打印全部数据  PrintAll&Data", 32792},
+            {"打印选择(&Print)", "打印标准报告  Print&Standard", 0},  // appended: the standard report
             {"串口(&Com)", "COM1", 32795},
             {"串口(&Com)", "COM2", 32796},
             {"串口(&Com)", "COM3", 32803},

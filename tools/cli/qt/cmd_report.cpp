@@ -1,6 +1,8 @@
-// tarvo-cli report FILE.lif --pdf OUT.pdf [--record K]: the printed report of
-// a document as a PDF file, without the window. Record K (1 when not given)
-// is shown first, as in the window; its test mode chooses the report.
+// tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard ...]: the
+// printed report of a document as a PDF file, without the window. Record K (1
+// when not given) is shown first, as in the window; its test mode chooses the
+// report. --standard prints the standard report of record K instead, with the
+// lift's values of the sidecar or the command line.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +15,10 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Printing.h"
 #include "document/LifFile.h"
@@ -23,6 +27,7 @@
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/StandardJson.h"
 #include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
 #include "platform/ControlIds.h"
@@ -52,11 +57,14 @@ bool EndsLikeAPdf(int fd) {
 }
 
 int RunReport(const Args& args) {
-    const Args files = Positionals(args, {"--pdf", "--record"});
-    if (!OnlyKnownOptions("report", args, {"--pdf", "--record"})) return kExitUsage;
+    std::vector<std::string> valueOptions = {"--pdf", "--record"};
+    valueOptions.insert(valueOptions.end(), kStandardValueOptions.begin(), kStandardValueOptions.end());
+    const Args files = Positionals(args, valueOptions);
+    if (!OnlyKnownOptions("report", args, valueOptions, {"--standard"})) return kExitUsage;
     const std::string pdf = OptionValue(args, "--pdf");
     if (files.size() != 1 || pdf.empty())
-        return UsageError("report", "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K]");
+        return UsageError("report", "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard "
+                                    "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     if (SameFile(pdf, files[0]))
         return UsageError("report", pdf + " is the document being read; choose another output file");
 
@@ -65,6 +73,12 @@ int RunReport(const Args& args) {
     const long record = std::strtol(recordText.c_str(), &end, 10);
     if (recordText.empty() || *end != '\0')
         return UsageError("report", "--record needs a record number, not '" + recordText + "'");
+
+    // The lift's values entered here are kept beside the document, as
+    // tarvo-cli analyse keeps them.
+    std::string standardError;
+    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError);
+    if (!standard) return Fail(standardError);
 
     SetOwnFilesReadOnly(true);  // reading a document makes no files
     auto doc = std::make_unique<CTarvoDoc>();
@@ -92,6 +106,12 @@ int RunReport(const Args& args) {
         form.SetControlText(ids::kEditRecord, std::to_string(record));
         view->OnChangeRecord();
     }
+    if (standard->enabled) {
+        view->m_standardReport.lift = standard->lift;
+        view->m_standardReport.limits = standard->limits;
+        view->m_standardReport.limitsLoaded = true;
+        SelectStandardReport(*view);
+    }
 
     // Printed beside the name and renamed into place when whole: a failed
     // print (a full disk) leaves no PDF, and a link at the name is replaced,
@@ -109,7 +129,10 @@ int RunReport(const Args& args) {
     return 0;
 }
 
-const Registrar kReport({"report", "report FILE.lif --pdf OUT.pdf [--record K]", RunReport});
+const Registrar kReport({"report",
+                         "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] [--rated-load KG] "
+                         "[--rule-set NAME] [--limits FILE]]",
+                         RunReport});
 
 }  // namespace
 }  // namespace tarvo::cli

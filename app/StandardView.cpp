@@ -1,0 +1,288 @@
+#include "app/StandardView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "analysis/standard/Sidecar.h"
+#include "analysis/standard/StandardAnalysis.h"
+#include "app/MainFrm.h"
+#include "app/QtPainterContext.h"
+#include "app/TarvoApp.h"
+#include "app/TarvoForm.h"
+#include "view/StandardLabels.h"
+#include "view/StandardMarkers.h"
+#include "view/StandardReportPage.h"
+#include "view/TarvoView.h"
+
+namespace tarvo::app {
+
+namespace {
+
+const char kViewMenu[] = "查看(&View)";
+const char kPrintChoiceMenu[] = "打印选择(&Print)";
+
+QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+std::optional<double> PositiveNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v <= 0) return std::nullopt;
+    return v;
+}
+
+QString NumberText(const std::optional<double>& v) { return v ? QString::number(*v) : QString(); }
+
+QMenu* FindMenu(const QList<QAction*>& actions, const QString& title) {
+    for (QAction* a : actions) {
+        if (!a->menu()) continue;
+        if (a->text() == title) return a->menu();
+        if (QMenu* inner = FindMenu(a->menu()->actions(), title)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct StandardView::State {
+    std::string documentPath;
+    bool sidecarEntered = false;  // the values came from (or went into) the sidecar
+    const CTestData* record = nullptr;
+    int recordNumber = -1;
+    int recordCount = -1;
+    bool evaluated = false;
+    standard::StandardResult result;
+    std::vector<standard::Verdict> verdicts;
+};
+
+StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
+    : QDockWidget(tr("标准评定"), &frame),
+      m_app(app),
+      m_frame(frame),
+      m_pSpeed(new QLineEdit),
+      m_pLoad(new QLineEdit),
+      m_pRuleSet(new QComboBox),
+      m_pSummary(new QLabel),
+      m_pTable(new QTableWidget(0, 6)),
+      m_state(std::make_unique<State>()) {
+    setObjectName(QStringLiteral("standardView"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* form = new QFormLayout;
+    m_pSpeed->setObjectName(QStringLiteral("ratedSpeed"));
+    m_pLoad->setObjectName(QStringLiteral("ratedLoad"));
+    m_pRuleSet->setObjectName(QStringLiteral("ruleSet"));
+    m_pSpeed->setPlaceholderText(tr("未输入"));
+    m_pLoad->setPlaceholderText(tr("未输入"));
+    form->addRow(tr("额定速度 (m/s):"), m_pSpeed);
+    form->addRow(tr("额定载重 (kg):"), m_pLoad);
+    form->addRow(tr("规则集:"), m_pRuleSet);
+    layout->addLayout(form);
+    m_pSummary->setObjectName(QStringLiteral("standardSummary"));
+    m_pSummary->setWordWrap(true);
+    layout->addWidget(m_pSummary);
+    m_pTable->setObjectName(QStringLiteral("standardTable"));
+    m_pTable->setHorizontalHeaderLabels({tr("项目"), tr("数值"), tr("单位"), tr("限值"), tr("评定"), tr("来源")});
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->verticalHeader()->setVisible(false);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_pTable, 1);
+    setWidget(body);
+    setMinimumWidth(400);
+
+    StandardReportSettings& settings = m_app.View().m_standardReport;
+    settings.EnsureLimits();
+    m_pRuleSet->addItem(tr("默认 (%1)").arg(U(settings.limits.defaultRuleSet)), QString());
+    for (const standard::RuleSet& r : settings.limits.ruleSets) m_pRuleSet->addItem(U(r.name), U(r.name));
+
+    connect(m_pSpeed, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
+    connect(m_pLoad, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
+    connect(m_pRuleSet, &QComboBox::activated, this, [this] { OnLiftValuesEdited(); });
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (shown) Refresh();
+        m_frame.Form().update();
+    });
+    QPointer<StandardView> self(this);
+    m_frame.Form().SetOverlay([self](QPainter& painter) {
+        if (self) self->DrawOverlay(painter);
+    });
+}
+
+StandardView::~StandardView() = default;
+
+const standard::StandardResult* StandardView::Result() const {
+    return m_state->evaluated ? &m_state->result : nullptr;
+}
+
+// The document's sidecar when it holds values, else the last values entered
+// (the per-user default).
+void StandardView::LoadLiftValues() {
+    StandardReportSettings& settings = m_app.View().m_standardReport;
+    const std::string path = m_app.Doc().GetPathName();
+    const std::string sidecar = path.empty() ? std::string() : standard::SidecarPath(path);
+    if (!sidecar.empty() && QFile::exists(QFile::decodeName(sidecar.c_str()))) {
+        settings.lift = standard::ReadLiftParameters(sidecar);
+        m_state->sidecarEntered = true;
+    } else {
+        // A document saved after values were entered for it gets its sidecar now.
+        if (!sidecar.empty() && m_state->sidecarEntered && m_state->documentPath.empty()) {
+            std::string error;
+            standard::WriteLiftParameters(sidecar, settings.lift, error);
+        } else {
+            const std::string defaults = standard::UserDefaultsPath();
+            settings.lift = defaults.empty() ? standard::LiftParameters{} : standard::ReadLiftParameters(defaults);
+            m_state->sidecarEntered = false;
+        }
+    }
+    m_state->documentPath = path;
+    m_pSpeed->setText(NumberText(settings.lift.ratedSpeed));
+    m_pLoad->setText(NumberText(settings.lift.ratedLoad));
+    const int at = m_pRuleSet->findData(U(settings.lift.ruleSet));
+    m_pRuleSet->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void StandardView::OnLiftValuesEdited() {
+    StandardReportSettings& settings = m_app.View().m_standardReport;
+    standard::LiftParameters lift;
+    lift.ratedSpeed = PositiveNumber(m_pSpeed->text());
+    lift.ratedLoad = PositiveNumber(m_pLoad->text());
+    lift.ruleSet = m_pRuleSet->currentData().toString().toStdString();
+    if (lift.ratedSpeed == settings.lift.ratedSpeed && lift.ratedLoad == settings.lift.ratedLoad &&
+        lift.ruleSet == settings.lift.ruleSet)
+        return;
+    settings.lift = lift;
+    m_state->sidecarEntered = true;
+    std::string error;
+    const std::string path = m_app.Doc().GetPathName();
+    if (!path.empty() && !standard::WriteLiftParameters(standard::SidecarPath(path), lift, error))
+        m_pSummary->setText(tr("无法保存电梯参数: %1").arg(U(error)));
+    const std::string defaults = standard::UserDefaultsPath();
+    std::string ignored;
+    if (!defaults.empty()) standard::WriteLiftParameters(defaults, lift, ignored);
+    Refresh(true);
+}
+
+void StandardView::Refresh(bool force) {
+    CTarvoView& view = m_app.View();
+    const CTarvoDoc& doc = m_app.Doc();
+    if (doc.GetPathName() != m_state->documentPath || !m_state->evaluated) {
+        LoadLiftValues();
+        force = true;
+    }
+    const CTestData* record = ShownStoredRecord(view);
+    const int number = view.m_nRecord;
+    if (!force && m_state->evaluated && record == m_state->record && number == m_state->recordNumber &&
+        doc.m_nRecordCount == m_state->recordCount)
+        return;
+    m_state->record = record;
+    m_state->recordNumber = number;
+    m_state->recordCount = doc.m_nRecordCount;
+    m_state->evaluated = true;
+    StandardReportSettings& settings = view.m_standardReport;
+    if (record) {
+        m_state->result = standard::AnalyseStandard(*record);
+    } else {
+        m_state->result = standard::StandardResult{};
+        m_state->result.reason = tr("没有显示已存的记录").toStdString();
+    }
+    m_state->verdicts = standard::Judge(m_state->result, settings.limits, settings.lift);
+
+    const auto rows = StandardRows(m_state->result, m_state->verdicts);
+    m_pTable->setRowCount(static_cast<int>(rows.size()));
+    auto cell = [this](int r, int c, const QString& text, const QString& tip = QString()) {
+        auto* item = new QTableWidgetItem(text);
+        if (!tip.isEmpty()) item->setToolTip(tip);
+        m_pTable->setItem(r, c, item);
+    };
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const StandardRow& row = rows[static_cast<std::size_t>(r)];
+        const QString reason = row.value->applicable ? QString() : U(row.value->reason);
+        cell(r, 0, row.firstOfFigure ? U(StandardCaption(row)) : QString());
+        cell(r, 1, row.firstOfFigure ? U(StandardValueText(*row.value, row.label.decimals)) : QString(), reason);
+        cell(r, 2, row.firstOfFigure ? U(row.label.unit) : QString());
+        if (row.verdict) {
+            const standard::Verdict& v = *row.verdict;
+            cell(r, 3, U(v.limit));
+            QString result = U(StandardResultText(v.result));
+            if (v.result == standard::Result::NotApplicable) result += QStringLiteral(": ") + U(v.reason);
+            cell(r, 4, result);
+            cell(r, 5, U(v.source), U(v.source));
+        } else {
+            cell(r, 3, QString());
+            cell(r, 4, QStringLiteral("—"));
+            cell(r, 5, tr("规则集中没有此项的限值"));
+        }
+    }
+    m_pTable->resizeColumnsToContents();
+
+    QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
+    if (!m_state->result.reason.empty()) summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(U(m_state->result.reason));
+    for (const standard::Verdict& v : m_state->verdicts)
+        if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(U(v.reason));
+    summary += QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
+    summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
+    if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + U(settings.limitsWarning);
+    m_pSummary->setText(summary);
+    m_frame.Form().update();
+}
+
+void StandardView::DrawOverlay(QPainter& painter) {
+    if (!isVisible()) return;
+    // A record change repaints the graph: evaluate the new record after it.
+    CTarvoView& view = m_app.View();
+    if (ShownStoredRecord(view) != m_state->record || view.m_nRecord != m_state->recordNumber ||
+        m_app.Doc().GetPathName() != m_state->documentPath)
+        QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+    if (!m_state->evaluated) return;
+    painter.save();
+    QtPainterContext dc(painter);
+    DrawStandardMarkers(dc, view, m_state->result);
+    painter.restore();
+}
+
+QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame) {
+    auto* dock = new StandardView(app, frame);
+    frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+
+    QAction* toggle = nullptr;
+    if (QMenu* view = FindMenu(frame.menuBar()->actions(), U(kViewMenu))) {
+        toggle = dock->toggleViewAction();
+        toggle->setText(QObject::tr("标准评定(&D)"));
+        toggle->setObjectName(QStringLiteral("standardView"));
+        toggle->setStatusTip(QObject::tr("显示所示记录的标准评定: 数值、限值和评定"));
+        view->addAction(toggle);
+    }
+    if (QMenu* choices = FindMenu(frame.menuBar()->actions(), U(kPrintChoiceMenu))) {
+        QAction* choice = choices->addAction(QObject::tr("打印标准报告  Print&Standard"));
+        choice->setObjectName(QStringLiteral("printStandard"));
+        choice->setStatusTip(QObject::tr("打印所示记录的标准评定报告"));
+        QObject::connect(choice, &QAction::triggered, &frame, [&app, &frame] {
+            SelectStandardReport(app.View());
+            app.View().OnUpdatePrintSelection();
+            frame.UpdateCommandUI();
+        });
+        // Checked while it is the choice; unchecked items show no empty box.
+        QObject::connect(choices, &QMenu::aboutToShow, choice, [choice, &app] {
+            const bool on = IsStandardReportSelected(app.View());
+            choice->setCheckable(on);
+            choice->setChecked(on);
+        });
+    }
+    return toggle;
+}
+
+}  // namespace tarvo::app

@@ -1,0 +1,67 @@
+#pragma once
+// The second result view "标准评定": a panel docked beside the form with the
+// standard figures and verdicts of the record shown, and the lift's values
+// (rated speed, rated load, rule set) kept in the document's sidecar. The
+// classic result panel on the form stays as it is; while this view is shown,
+// the method's boundaries are drawn over the graph. It also adds the
+// standard report as a fourth print choice.
+#include <QDockWidget>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace tarvo {
+class CTestData;
+namespace standard {
+struct StandardResult;
+}
+}  // namespace tarvo
+
+namespace tarvo::app {
+
+class CMainFrame;
+class CTarvoApp;
+
+class StandardView : public QDockWidget {
+    Q_OBJECT
+public:
+    StandardView(CTarvoApp& app, CMainFrame& frame);
+    ~StandardView() override;
+
+    // Evaluates the record shown again when it (or the document) changed.
+    void Refresh(bool force = false);
+    QTableWidget* Table() const { return m_pTable; }
+    QLineEdit* RatedSpeedEdit() const { return m_pSpeed; }
+    QLineEdit* RatedLoadEdit() const { return m_pLoad; }
+    QComboBox* RuleSetBox() const { return m_pRuleSet; }
+    QLabel* Summary() const { return m_pSummary; }
+    // The evaluation shown; null before the first.
+    const standard::StandardResult* Result() const;
+
+private:
+    void LoadLiftValues();
+    void OnLiftValuesEdited();
+    void DrawOverlay(class QPainter& painter);
+
+    CTarvoApp& m_app;
+    CMainFrame& m_frame;
+    QLineEdit* m_pSpeed;
+    QLineEdit* m_pLoad;
+    QComboBox* m_pRuleSet;
+    QLabel* m_pSummary;
+    QTableWidget* m_pTable;
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Builds the view (hidden) and appends its items: "标准评定" at the end of
+// the View menu and the standard report at the end of the print choices.
+// Returns the View menu item.
+QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame);
+
+}  // namespace tarvo::app

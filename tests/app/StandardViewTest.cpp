@@ -1,0 +1,161 @@
+// The standard view offscreen: a ride record shown, its figures and verdicts
+// read from the view, the lift's values kept in the sidecar and as the
+// default, and the boundaries drawn over the graph only while the view is on.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "analysis/standard/Sidecar.h"
+#include "analysis/standard/StandardAnalysis.h"
+#include "app/AppStrings.h"
+#include "app/MainFrm.h"
+#include "app/MessageBox.h"
+#include "app/StandardView.h"
+#include "app/TarvoApp.h"
+#include "app/TarvoForm.h"
+#include "tests/support/CompareFixtures.h"
+#include "view/StandardMarkers.h"
+#include "view/StandardReportPage.h"
+#include "view/TarvoView.h"
+
+using namespace tarvo;
+using namespace tarvo::app;
+
+class StandardViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CTarvoApp> m_app;
+
+    StandardView* View() { return m_app->Frame().findChild<StandardView*>(); }
+    QString RowValue(const QString& caption, int column) {
+        QTableWidget* t = View()->Table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0) && t->item(r, 0)->text() == caption) return t->item(r, column)->text();
+        return QStringLiteral("<no row %1>").arg(caption);
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QDir::setCurrent(m_dir->path());
+        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+        SetMessageBoxHook([](const QString&, MsgType) { return MsgAnswer::No; });
+    }
+    void cleanup() {
+        m_app.reset();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void showsTheRideRecordsFiguresAndVerdicts() {
+        const QString path = m_dir->filePath(QStringLiteral("ride.lif"));
+        auto ride = test::RideRecord(12.0, 1);
+        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
+        m_app = std::make_unique<CTarvoApp>();
+        CommandLine cmd;
+        cmd.file = path;
+        QVERIFY(m_app->InitInstance(cmd));
+
+        // Off by default: the classic panel alone, no boundaries on the graph.
+        QVERIFY(View());
+        QVERIFY(!View()->isVisible());
+        const QImage classic = m_app->Frame().Form().grab().toImage();
+
+        QAction* toggle = m_app->Frame().findChild<QAction*>(QStringLiteral("standardView"));
+        QVERIFY(toggle);
+        toggle->trigger();
+        QTRY_VERIFY(View()->isVisible());
+        QVERIFY(View()->Result());
+
+        // The view shows what the analysis gives for the stored record.
+        const standard::StandardResult expected = standard::AnalyseStandard(*ride);
+        QCOMPARE(expected.kind, standard::Kind::Ride);
+        QVERIFY(expected.ride.maxSpeed.applicable);
+        QCOMPARE(RowValue(QStringLiteral("最大速度"), 1), QString::number(expected.ride.maxSpeed.value, 'f', 3));
+        QCOMPARE(RowValue(QStringLiteral("行程"), 1), QString::number(expected.ride.travel.value, 'f', 3));
+        QCOMPARE(RowValue(QStringLiteral("最大加速度"), 1), QString::number(expected.ride.maxAcc.value, 'f', 3));
+        // No rated speed yet: the ratio rule on V95 cannot be judged.
+        QVERIFY(RowValue(QStringLiteral("V95 速度"), 4).startsWith(QStringLiteral("不适用")));
+        QCOMPARE(RowValue(QStringLiteral("最大加速度"), 4), QStringLiteral("合格"));
+
+        // A rated speed entered: judged, kept beside the document and as the
+        // default for new documents.
+        const double v95 = expected.ride.v95.value;
+        View()->RatedSpeedEdit()->setText(QString::number(v95, 'f', 2));
+        emit View()->RatedSpeedEdit()->editingFinished();
+        QCOMPARE(RowValue(QStringLiteral("V95 速度"), 4), QStringLiteral("合格"));
+        const standard::LiftParameters kept =
+            standard::ReadLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()));
+        QVERIFY(kept.ratedSpeed);
+        QCOMPARE(*kept.ratedSpeed, QString::number(v95, 'f', 2).toDouble());
+        QVERIFY(standard::ReadLiftParameters(standard::UserDefaultsPath()).ratedSpeed);
+        // Twice the speed: the lift runs far too slowly.
+        View()->RatedSpeedEdit()->setText(QString::number(2 * v95, 'f', 2));
+        emit View()->RatedSpeedEdit()->editingFinished();
+        QCOMPARE(RowValue(QStringLiteral("V95 速度"), 4), QStringLiteral("不合格"));
+
+        // The boundaries over the graph: where the markers go, the picture
+        // differs from the classic one.
+        int x = 0;
+        QVERIFY(StandardMarkerX(m_app->View(), expected.ride.boundaries[1], x));
+        const QImage marked = m_app->Frame().Form().grab().toImage();
+        const int y = m_app->View().m_rcGraph.top + m_app->View().m_rcGraph.Height() / 2;
+        bool differs = false;
+        for (int dy = -20; dy <= 20 && !differs; ++dy) differs = classic.pixel(x, y + dy) != marked.pixel(x, y + dy);
+        QVERIFY(differs);
+        marked.save(QDir::temp().filePath(QStringLiteral("standard-view-form.png")));
+        m_app->Frame().grab().save(QDir::temp().filePath(QStringLiteral("standard-view-window.png")));
+
+        // The print choice is there and selects the standard report.
+        QAction* choice = m_app->Frame().findChild<QAction*>(QStringLiteral("printStandard"));
+        QVERIFY(choice);
+        choice->trigger();
+        QVERIFY(IsStandardReportSelected(m_app->View()));
+        m_app->Frame().RunCommand(32781);  // a classic choice takes over again
+        QVERIFY(!IsStandardReportSelected(m_app->View()));
+
+        toggle->trigger();
+        QTRY_VERIFY(!View()->isVisible());
+    }
+
+    void reopenedDocumentReadsItsSidecar() {
+        const QString path = m_dir->filePath(QStringLiteral("lift.lif"));
+        auto ride = test::RideRecord(8.0, -1);
+        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
+        standard::LiftParameters lift;
+        lift.ratedSpeed = 1.6;
+        lift.ratedLoad = 800;
+        std::string error;
+        QVERIFY(standard::WriteLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()), lift, error));
+        m_app = std::make_unique<CTarvoApp>();
+        CommandLine cmd;
+        cmd.file = path;
+        QVERIFY(m_app->InitInstance(cmd));
+        View()->show();
+        View()->Refresh(true);
+        QCOMPARE(View()->RatedSpeedEdit()->text(), QStringLiteral("1.6"));
+        QCOMPARE(View()->RatedLoadEdit()->text(), QStringLiteral("800"));
+        QCOMPARE(View()->RuleSetBox()->currentIndex(), 0);  // not entered: the default rule set
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    StandardViewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StandardViewTest.moc"

@@ -1,0 +1,105 @@
+#include "view/StandardLabels.h"
+
+#include <cstdio>
+
+namespace tarvo {
+
+namespace {
+
+const StandardFigureLabel kRideLabels[] = {
+    {"max_speed", "最大速度", "m/s", 3},
+    {"v95", "V95 速度", "m/s", 3},
+    {"max_acc", "最大加速度", "m/s²", 3},
+    {"max_dec", "最大减速度", "m/s²", 3},
+    {"a95_acc", "A95 加速度", "m/s²", 3},
+    {"a95_dec", "A95 减速度", "m/s²", 3},
+    {"max_jerk", "最大加加速度", "m/s³", 2},
+    {"travel", "行程", "m", 3},
+    {"vib_z_max_pp", "Z 振动最大峰峰值", "m/s²", 3},
+    {"vib_z_a95_pp", "Z 振动 A95 峰峰值", "m/s²", 3},
+    {"vib_x_max_pp", "X 振动最大峰峰值", "m/s²", 3},
+    {"vib_x_a95_pp", "X 振动 A95 峰峰值", "m/s²", 3},
+    {"vib_y_max_pp", "Y 振动最大峰峰值", "m/s²", 3},
+    {"vib_y_a95_pp", "Y 振动 A95 峰峰值", "m/s²", 3},
+};
+
+const StandardFigureLabel kBrakeLabels[] = {
+    {"max_speed", "最大速度", "m/s", 3},
+    {"fall_time", "下落时间", "s", 3},
+    {"fall_distance", "下落距离", "m", 3},
+    {"braking_time", "制动时间", "s", 3},
+    {"braking_distance", "制动距离", "m", 3},
+    {"avg_dec_g", "平均减速度 v/t", "gn", 3},
+    {"avg_dec_distance_g", "平均减速度 v²/2s", "gn", 3},
+    {"peak_dec_g", "峰值减速度", "gn", 2},
+    {"time_above_2_5g", "超过 2.5 gn 总时间", "s", 3},
+    {"longest_above_2_5g", "超过 2.5 gn 最长时间", "s", 3},
+};
+
+}  // namespace
+
+StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key) {
+    if (kind == standard::Kind::Ride) {
+        for (const auto& l : kRideLabels)
+            if (key == l.key) return l;
+    } else if (kind == standard::Kind::Brake) {
+        for (const auto& l : kBrakeLabels)
+            if (key == l.key) return l;
+    }
+    return {"", "", "", 3};
+}
+
+const char* StandardResultText(standard::Result r) {
+    switch (r) {
+        case standard::Result::Pass: return "合格";
+        case standard::Result::Fail: return "不合格";
+        case standard::Result::NotApplicable: break;
+    }
+    return "不适用";
+}
+
+const char* StandardKindText(standard::Kind k) {
+    switch (k) {
+        case standard::Kind::Ride: return "运行";
+        case standard::Kind::Brake: return "制动";
+        case standard::Kind::None: break;
+    }
+    return "无";
+}
+
+std::string StandardValueText(const standard::Figure& f, int decimals) {
+    if (!f.applicable) return "不适用";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, f.value);
+    return text;
+}
+
+std::vector<StandardRow> StandardRows(const standard::StandardResult& r, const std::vector<standard::Verdict>& verdicts) {
+    std::vector<StandardRow> rows;
+    for (const auto& [key, figure] : standard::NamedFigures(r)) {
+        StandardRow row;
+        row.key = key;
+        row.label = StandardLabelOf(r.kind, key);
+        row.value = figure;
+        bool any = false;
+        for (const standard::Verdict& v : verdicts) {
+            if (v.figure != key) continue;
+            row.verdict = &v;
+            row.firstOfFigure = !any;
+            rows.push_back(row);
+            any = true;
+        }
+        if (!any) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string StandardCaption(const StandardRow& row) {
+    return row.label.caption[0] != '\0' ? row.label.caption : row.key;
+}
+
+std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift) {
+    return lift.ruleSet.empty() ? limits.defaultRuleSet : lift.ruleSet;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,44 @@
+#pragma once
+// How the standard figures are named and shown to the user: a caption, a unit
+// and the decimals of each figure, and the texts of the verdicts. Shared by
+// the standard report and the window's standard view.
+#include <string>
+#include <vector>
+
+#include "analysis/standard/Limits.h"
+
+namespace tarvo {
+
+struct StandardFigureLabel {
+    const char* key;      // the figure's key in the JSON
+    const char* caption;  // as the user reads it
+    const char* unit;
+    int decimals;
+};
+
+// The label of a figure key of the given kind; a label with the key as its
+// caption when the key is not known.
+StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key);
+const char* StandardResultText(standard::Result r);  // 合格 / 不合格 / 不适用
+const char* StandardKindText(standard::Kind k);      // 运行 / 制动 / 无
+// A figure's value with its decimals, or "不适用".
+std::string StandardValueText(const standard::Figure& f, int decimals);
+
+// One line of the results table: a figure with its value, and one of the
+// verdicts of the chosen rule set on it (a figure without a rule has one row
+// with no verdict; a figure with several rules has one row per rule).
+struct StandardRow {
+    std::string key;
+    StandardFigureLabel label{};
+    const standard::Figure* value = nullptr;
+    const standard::Verdict* verdict = nullptr;  // null: no rule for this figure
+    bool firstOfFigure = true;
+};
+// The row's caption, its key when the figure has no label.
+std::string StandardCaption(const StandardRow& row);
+std::vector<StandardRow> StandardRows(const standard::StandardResult& r, const std::vector<standard::Verdict>& verdicts);
+
+// The rule set the verdicts use: the one entered, else the limits' default.
+std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift);
+
+}  // namespace tarvo

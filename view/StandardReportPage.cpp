@@ -1,0 +1,487 @@
+// The standard report's two pages. Coordinates are those of the classic
+// report: 0.1 mm from the top-left of the printable area, y negative
+// downwards; the printing context maps them.
+#include "view/StandardReportPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "analysis/standard/Sidecar.h"
+#include "analysis/standard/StandardAnalysis.h"
+#include "analysis/standard/StandardConstants.h"
+#include "document/Gbk.h"
+#include "view/StandardLabels.h"
+#include "view/TarvoView.h"
+
+#ifndef TARVO_VERSION
+#define TARVO_VERSION "1.0.0"
+#endif
+
+namespace tarvo {
+
+namespace {
+
+constexpr int kRecordEdit = 1015;
+const char* const kFace = "宋体";
+const Font kTitleFont{kFace, 80, 30, 400};
+const Font kHeaderFont{kFace, 40, 13, 400};
+const Font kTableFont{kFace, 34, 11, 400};
+const Font kSourceFont{kFace, 22, 8, 400};
+const Font kChartFont{kFace, 30, 10, 400};
+
+const Pen kFramePen{PenStyle::Solid, 3, RGB(0, 0, 0)};
+const Pen kGridPen{PenStyle::Solid, 1, RGB(120, 120, 120)};
+const Pen kZeroPen{PenStyle::Dot, 1, RGB(90, 90, 90)};
+const Pen kCurvePen{PenStyle::Solid, 2, RGB(0, 0, 160)};
+const Pen kMarkerPen{PenStyle::Dot, 2, RGB(0, 120, 0)};
+const Pen kPairPen{PenStyle::Solid, 3, RGB(200, 0, 0)};
+
+// Page 1
+constexpr int kLeft = 150;
+constexpr int kRight = 2800;
+constexpr int kTitleY = -100;
+constexpr int kHeaderTop = -230;
+constexpr int kHeaderPitch = 55;
+constexpr int kHeaderRightX = 1500;
+constexpr int kTableTop = -620;
+constexpr int kRowPitch = 52;
+constexpr int kColValue = 600;
+constexpr int kColUnit = 820;
+constexpr int kColLimit = 960;
+constexpr int kColResult = 1420;
+constexpr int kColSource = 1640;
+constexpr int kNotePitch = 40;
+
+void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+// Display width in half-width characters: an ideograph takes two.
+int DisplayWidth(const std::string& s) {
+    int w = 0;
+    for (unsigned char c : s) {
+        if (c < 0x80) ++w;
+        else if (c >= 0xC0) w += 2;
+    }
+    return w;
+}
+
+// The text cut to fit a width (in half-width characters), ending in "…"
+// when cut; `rest` receives what was cut off.
+std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
+    if (rest) rest->clear();
+    if (DisplayWidth(s) <= width) return s;
+    std::size_t cut = 0;
+    int w = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        const int cw = c < 0x80 ? 1 : 2;
+        if (w + cw > width - (rest ? 0 : 1)) break;
+        w += cw;
+        i += len;
+        cut = i;
+    }
+    if (rest) {
+        // Break at the last blank when there is one in the second half.
+        const std::size_t blank = s.rfind(' ', cut);
+        if (blank != std::string::npos && blank > cut / 2) cut = blank + 1;
+        *rest = s.substr(cut);
+        return s.substr(0, cut);
+    }
+    return s.substr(0, cut) + "…";
+}
+
+int CharsIn(int units, const Font& font) { return units / std::max(1, font.width); }
+
+std::string Number(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+std::string Utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
+
+// ---- page 1 --------------------------------------------------------------
+
+std::string OrNotEntered(const std::optional<double>& v, const char* unit, int decimals) {
+    return v ? Number(*v, decimals) + " " + unit : std::string("未输入");
+}
+
+std::string DirectionText(const StandardReportData& d) {
+    const CTestData& rec = *d.record;
+    std::string dir = "—";
+    if (d.result.kind == standard::Kind::Ride && d.result.ride.direction != 0)
+        dir = d.result.ride.direction > 0 ? "上行" : "下行";
+    else if (d.result.kind == standard::Kind::Brake)
+        dir = "下行 (跌落)";
+    return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) + " 层";
+}
+
+void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
+    const CTestData& rec = *d.record;
+    const StandardReportSettings& s = *d.settings;
+    dc.SelectFont(kTitleFont);
+    dc.TextOut(kLeft, kTitleY, "电梯标准评定报告");
+    dc.SelectFont(kHeaderFont);
+    const int w = CharsIn(kHeaderRightX - kLeft - 40, kHeaderFont);
+    const int wr = CharsIn(kRight - kHeaderRightX, kHeaderFont);
+    const std::string left[] = {
+        "地点: " + Utf8(rec.m_strPlace),
+        "电梯型号: ",
+        "额定速度: " + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) + "    额定载重: " +
+            OrNotEntered(s.lift.ratedLoad, "kg", 0),
+        "方向和楼层: " + DirectionText(d),
+        "试验载荷: " + Utf8(rec.m_strTestMass) + "    测试: " + StandardKindText(d.result.kind),
+    };
+    char collector[160];
+    std::snprintf(collector, sizeof collector, "采集器: 三轴加速度采集器, 每 g 计数 Z %d / X %d / Y %d",
+                  rec.m_nFullScaleZ, rec.m_nFullScaleX, rec.m_nFullScaleY);
+    const std::string right[] = {
+        "日期: " + Utf8(rec.m_strTestDate),
+        collector,
+        "采样率: " + Number(standard::kSampleRate, 0) + " 次/秒",
+        std::string("程序版本: tarvo ") + TARVO_VERSION,
+        "规则集: " + StandardRuleSetName(s.limits, s.lift),
+    };
+    for (int i = 0; i < 5; ++i) {
+        dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, Fit(left[i], w));
+        dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, Fit(right[i], wr));
+    }
+    const int y = kHeaderTop - kHeaderPitch * 5;
+    dc.TextOut(kLeft, y, Fit("方法: " + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
+    dc.TextOut(kLeft, y - kHeaderPitch,
+               Fit("限值文件: " + s.limits.origin, CharsIn(kRight - kLeft, kHeaderFont)));
+}
+
+// The notes below the table: one per distinct reason, numbered from 1.
+class Notes {
+public:
+    int Number(const std::string& reason) {
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            if (m_texts[i] == reason) return static_cast<int>(i) + 1;
+        m_texts.push_back(reason);
+        return static_cast<int>(m_texts.size());
+    }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+std::string WithNote(const std::string& text, Notes& notes, const std::string& reason) {
+    return text + " [" + std::to_string(notes.Number(reason)) + "]";
+}
+
+int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
+    const auto rows = StandardRows(d.result, d.verdicts);
+    const int bottom = kTableTop - kRowPitch * (static_cast<int>(rows.size()) + 1);
+    dc.SelectPen(kGridPen);
+    for (std::size_t r = 1; r <= rows.size(); ++r)
+        Line(dc, kLeft, kTableTop - kRowPitch * static_cast<int>(r), kRight, kTableTop - kRowPitch * static_cast<int>(r));
+    for (int x : {kColValue, kColUnit, kColLimit, kColResult, kColSource}) Line(dc, x, kTableTop, x, bottom);
+    dc.SelectPen(kFramePen);
+    Line(dc, kLeft, kTableTop, kRight, kTableTop);
+    Line(dc, kLeft, bottom, kRight, bottom);
+    Line(dc, kLeft, kTableTop, kLeft, bottom);
+    Line(dc, kRight, kTableTop, kRight, bottom);
+
+    dc.SelectFont(kTableFont);
+    const int drop = (kRowPitch - kTableFont.height) / 2;
+    const char* heads[] = {"项目", "数值", "单位", "限值", "评定", "来源"};
+    const int xs[] = {kLeft, kColValue, kColUnit, kColLimit, kColResult, kColSource};
+    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 15, kTableTop - drop, heads[c]);
+
+    int y = kTableTop - kRowPitch;
+    for (const StandardRow& row : rows) {
+        const int ty = y - drop;
+        dc.SelectFont(kTableFont);
+        if (row.firstOfFigure) {
+            dc.TextOut(kLeft + 15, ty, Fit(StandardCaption(row), CharsIn(kColValue - kLeft - 20, kTableFont)));
+            std::string value = StandardValueText(*row.value, row.label.decimals);
+            if (!row.value->applicable) value = WithNote(value, notes, row.value->reason);
+            dc.TextOut(kColValue + 15, ty, value);
+            dc.TextOut(kColUnit + 15, ty, row.label.unit);
+        }
+        if (row.verdict) {
+            const standard::Verdict& v = *row.verdict;
+            dc.TextOut(kColLimit + 15, ty, Fit(v.limit, CharsIn(kColResult - kColLimit - 20, kTableFont)));
+            std::string result = StandardResultText(v.result);
+            if (v.result == standard::Result::NotApplicable) result = WithNote(result, notes, v.reason);
+            dc.TextOut(kColResult + 15, ty, result);
+            dc.SelectFont(kSourceFont);
+            std::string rest;
+            const int chars = CharsIn(kRight - kColSource - 20, kSourceFont);
+            const std::string first = Fit(v.source, chars, &rest);
+            dc.TextOut(kColSource + 12, y - 3, first);
+            if (!rest.empty()) dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height - 2, Fit(rest, chars));
+        } else {
+            dc.TextOut(kColResult + 15, ty, "—");
+            dc.SelectFont(kSourceFont);
+            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2, "规则集中没有此项的限值");
+        }
+        y -= kRowPitch;
+    }
+    return bottom;
+}
+
+void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int top) {
+    dc.SelectFont(kTableFont);
+    int y = top - 30;
+    const int chars = CharsIn(kRight - kLeft, kTableFont);
+    auto note = [&](const std::string& text) {
+        if (y < -1990) return;
+        dc.TextOut(kLeft, y, Fit(text, chars));
+        y -= kNotePitch;
+    };
+    if (d.result.kind == standard::Kind::None)
+        note("本记录没有标准评定: " + d.result.reason);
+    for (const standard::Verdict& v : d.verdicts)
+        if (v.figure == "*") note("没有评定: " + v.reason);
+    if (d.result.kind == standard::Kind::Brake) {
+        const standard::BrakeCalibration& c = d.result.brake.calibration;
+        if (c.found)
+            note("现场标定: 静止 " + Number(c.restCounts, 1) + " 计数 (1 g), 自由落体 " + Number(c.freeFallCounts, 1) +
+                 " 计数 (0 g), 每 g " + Number(c.countsPerG, 1) + " 计数 (记录标定 " +
+                 Number(c.nominalCountsPerG, 1) + "), 自由落体 " + Number(c.freeFallSeconds, 3) + " s");
+        else
+            note("现场标定: 未找到自由落体段, 使用记录标定 (" + c.note + ")");
+    }
+    const auto& texts = notes.Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) note("[" + std::to_string(i + 1) + "] 不适用: " + texts[i]);
+}
+
+// ---- page 2 --------------------------------------------------------------
+
+struct Marker {
+    double t;
+    std::string label;
+};
+
+struct ChartSpec {
+    std::string title;
+    const std::vector<double>* curve;
+    std::vector<Marker> markers;
+    const standard::PeakToPeak* pair = nullptr;
+};
+
+double NiceStep(double span, int maxTicks) {
+    const double steps[] = {0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100};
+    for (double s : steps)
+        if (span / s <= maxTicks) return s;
+    return 200;
+}
+
+void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const ChartSpec& spec, double t0,
+               double t1) {
+    const int right = left + width;
+    const int bottom = top - height;
+    const std::vector<double>& y = *spec.curve;
+    const double rate = standard::kSampleRate;
+    const std::size_t n = y.size();
+    const std::size_t i0 = std::min(n, static_cast<std::size_t>(std::max(0.0, t0 * rate)));
+    const std::size_t i1 = std::min(n, static_cast<std::size_t>(std::max(0.0, t1 * rate)) + 1);
+
+    double lo = 0, hi = 0;
+    for (std::size_t i = i0; i < i1; ++i) {
+        if (!std::isfinite(y[i])) continue;
+        lo = std::min(lo, y[i]);
+        hi = std::max(hi, y[i]);
+    }
+    if (hi - lo <= 0) {
+        lo = -1;
+        hi = 1;
+    }
+    const double pad = 0.08 * (hi - lo);
+    lo -= pad;
+    hi += pad;
+    auto X = [&](double t) { return left + static_cast<int>(std::lround((t - t0) / (t1 - t0) * width)); };
+    auto Y = [&](double v) { return bottom + static_cast<int>(std::lround((v - lo) / (hi - lo) * height)); };
+
+    dc.SelectFont(kChartFont);
+    dc.TextOut(left, top + 45, spec.title);
+    dc.SelectPen(kFramePen);
+    Line(dc, left, top, right, top);
+    Line(dc, right, top, right, bottom);
+    Line(dc, right, bottom, left, bottom);
+    Line(dc, left, bottom, left, top);
+    dc.SelectPen(kZeroPen);
+    Line(dc, left, Y(0), right, Y(0));
+    const int digits = hi - lo < 0.5 ? 3 : hi - lo < 5 ? 2 : 1;
+    dc.TextOut(left + 10, top - 8, Number(hi, digits));
+    dc.TextOut(left + 10, bottom + 8 + kChartFont.height, Number(lo, digits));
+
+    // Time ticks with their seconds below the frame.
+    const double step = NiceStep(t1 - t0, 12);
+    dc.SelectPen(kGridPen);
+    for (double t = std::ceil(t0 / step) * step; t <= t1 + 1e-9; t += step) {
+        const int x = X(t);
+        Line(dc, x, bottom, x, bottom + 15);
+        dc.TextOut(x - 20, bottom - 10, Number(t, step < 0.1 ? 2 : step < 1 ? 1 : 0));
+    }
+    dc.TextOut(right - 60, bottom - 45, "t/s");
+
+    // The curve as its envelope over columns of 0.2 mm, which keeps every
+    // peak and a few thousand points per chart.
+    dc.SelectPen(kCurvePen);
+    constexpr int kColumn = 2;
+    bool started = false;
+    for (int x = 0; x < width; x += kColumn) {
+        const std::size_t a = i0 + static_cast<std::size_t>(static_cast<double>(x) / width * static_cast<double>(i1 - i0));
+        const std::size_t b = std::max(a + 1, i0 + static_cast<std::size_t>(static_cast<double>(x + kColumn) / width *
+                                                                         static_cast<double>(i1 - i0)));
+        double cmin = 0, cmax = 0;
+        bool any = false;
+        for (std::size_t i = a; i < b && i < i1; ++i) {
+            if (!std::isfinite(y[i])) continue;
+            cmin = any ? std::min(cmin, y[i]) : y[i];
+            cmax = any ? std::max(cmax, y[i]) : y[i];
+            any = true;
+        }
+        if (!any) continue;
+        if (!started) {
+            dc.MoveTo(left + x, Y(cmin));
+            started = true;
+        }
+        dc.LineTo(left + x, Y(cmin));
+        if (cmax != cmin) dc.LineTo(left + x, Y(cmax));
+    }
+
+    dc.SelectPen(kMarkerPen);
+    for (const Marker& m : spec.markers) {
+        if (m.t < t0 || m.t > t1) continue;
+        const int x = X(m.t);
+        Line(dc, x, top, x, bottom);
+        dc.TextOut(x + 6, top - 8, m.label);
+    }
+
+    if (spec.pair && spec.pair->first < n && spec.pair->second < n && spec.pair->value > 0) {
+        dc.SelectPen(kPairPen);
+        const std::size_t idx[2] = {spec.pair->first, spec.pair->second};
+        for (std::size_t i : idx) {
+            const int x = X(static_cast<double>(i) / rate);
+            const int yy = Y(y[i]);
+            Line(dc, x - 12, yy, x + 12, yy);
+            Line(dc, x, yy - 12, x, yy + 12);
+        }
+        const int x = X(static_cast<double>(idx[1]) / rate);
+        Line(dc, x, Y(y[idx[0]]), x, Y(y[idx[1]]));
+        dc.TextOut(std::min(x + 15, right - 420), top - 8 - kChartFont.height - 5,
+                   "最大峰峰值 " + Number(spec.pair->value, 3) + " m/s²");
+    }
+}
+
+void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
+    dc.SelectFont(kHeaderFont);
+    dc.TextOut(kLeft, kTitleY, "电梯标准评定报告 — 曲线 (" + std::string(StandardKindText(d.result.kind)) + ")");
+    const standard::StandardResult& r = d.result;
+    const double rate = standard::kSampleRate;
+    if (r.kind == standard::Kind::Ride && !r.ride.acceleration.empty()) {
+        const standard::RideFigures& f = r.ride;
+        const double end = static_cast<double>(f.acceleration.size() - 1) / rate;
+        double t0 = 0, t1 = end;
+        std::vector<Marker> marks;
+        if (f.boundariesValid) {
+            t0 = std::max(0.0, f.boundaries[0] - 1.0);
+            t1 = std::min(end, f.boundaries[3] + 1.0);
+            for (int i = 0; i < 4; ++i) marks.push_back({f.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i)});
+        }
+        const ChartSpec charts[6] = {
+            {"加速度 (m/s², 10 Hz 低通)", &f.acceleration, marks, nullptr},
+            {"速度 (m/s)", &f.velocity, marks, nullptr},
+            {"加加速度 (m/s³)", &f.jerk, marks, nullptr},
+            {"Z 计权振动 Wk (m/s²)", &f.vibZ, marks, f.vibZMax.applicable ? &f.largestZ : nullptr},
+            {"X 计权振动 Wd (m/s²)", &f.vibX, marks, f.vibXMax.applicable ? &f.largestX : nullptr},
+            {"Y 计权振动 Wd (m/s²)", &f.vibY, marks, f.vibYMax.applicable ? &f.largestY : nullptr},
+        };
+        const int width = 1270, height = 470;
+        for (int i = 0; i < 6; ++i) {
+            const int left = kLeft + (i % 2) * 1380;
+            const int top = -260 - (i / 2) * 590;
+            if (charts[i].curve->empty()) continue;
+            DrawChart(dc, left, top, width, height, charts[i], t0, t1);
+        }
+        return;
+    }
+    if (r.kind == standard::Kind::Brake && !r.brake.acceleration.empty()) {
+        const standard::BrakeFigures& f = r.brake;
+        const double end = static_cast<double>(f.acceleration.size() - 1) / rate;
+        double t0 = 0, t1 = end;
+        std::vector<Marker> marks;
+        if (f.instantsValid) {
+            t0 = std::max(0.0, f.instants[0] - 0.5);
+            t1 = std::min(end, f.instants[2] + 0.5);
+            const char* names[3] = {"t0", "tB", "tS"};
+            for (int i = 0; i < 3; ++i) marks.push_back({f.instants[static_cast<std::size_t>(i)], names[i]});
+        }
+        const ChartSpec charts[2] = {
+            {"加速度 (m/s², 向上为正, 100 Hz 低通)", &f.acceleration, marks, nullptr},
+            {"速度 (m/s, 向上为正)", &f.velocity, marks, nullptr},
+        };
+        for (int i = 0; i < 2; ++i)
+            DrawChart(dc, kLeft, -260 - i * 880, kRight - kLeft, 760, charts[i], t0, t1);
+        return;
+    }
+    dc.SelectFont(kTableFont);
+    dc.TextOut(kLeft, -300, "本记录没有可绘制的标准评定曲线: " + (r.reason.empty() ? std::string("—") : r.reason));
+}
+
+}  // namespace
+
+void StandardReportSettings::EnsureLimits() {
+    if (limitsLoaded) return;
+    limits = standard::LoadLimits("", limitsWarning);
+    limitsLoaded = true;
+}
+
+StandardReportData MakeStandardReportData(const CTestData& record, StandardReportSettings& settings) {
+    settings.EnsureLimits();
+    StandardReportData d;
+    d.record = &record;
+    d.settings = &settings;
+    d.result = standard::AnalyseStandard(record);
+    d.verdicts = standard::Judge(d.result, settings.limits, settings.lift);
+    return d;
+}
+
+void DrawStandardReportPage(IDrawContext& dc, const StandardReportData& data, int page) {
+    if (page >= 2) {
+        DrawCharts(dc, data);
+        return;
+    }
+    DrawHeader(dc, data);
+    Notes notes;
+    const int bottom = DrawTable(dc, data, notes);
+    DrawNotes(dc, data, notes, bottom);
+}
+
+void SelectStandardReport(CTarvoView& view) { view.m_nPrintWhat = kPrintStandardReport; }
+
+bool IsStandardReportSelected(const CTarvoView& view) { return view.m_nPrintWhat == kPrintStandardReport; }
+
+const CTestData* ShownStoredRecord(const CTarvoView& view) {
+    const CTarvoDoc& doc = *view.GetDocument();
+    const int k = static_cast<int>(std::strtol(view.Form().GetControlText(kRecordEdit).c_str(), nullptr, 10));
+    if (k < 1 || k > doc.m_nRecordCount) return nullptr;
+    return doc.GetRecord(k - 1);
+}
+
+void PrintStandardReportPage(CTarvoView& view, IDrawContext& dc, int page) {
+    const Pen oldPen = dc.SelectPen(kFramePen);
+    const Font oldFont = dc.SelectFont(kTableFont);
+    // The stored record, not the working copy the display has worked on; on
+    // the empty slot after the last record there is nothing to evaluate.
+    const CTestData* shown = ShownStoredRecord(view);
+    std::unique_ptr<CTestData> empty;  // large: not on the stack
+    if (!shown) empty = std::make_unique<CTestData>();
+    const StandardReportData data = MakeStandardReportData(shown ? *shown : *empty, view.m_standardReport);
+    DrawStandardReportPage(dc, data, page);
+    dc.SelectFont(oldFont);
+    dc.SelectPen(oldPen);
+}
+
+}  // namespace tarvo
