@@ -124,19 +124,28 @@ QString TranslateLine(const QString& line) {
     while (begin < end && line[begin].isSpace()) ++begin;
     while (end > begin && line[end - 1].isSpace()) --end;
     const QString core = line.mid(begin, end - begin);
-    QString shown;
-    if (TranslateWhole(core, &shown)) return line.left(begin) + shown + line.mid(end);
+    QString shown = Lookup(core);
+    if (shown != core) return line.left(begin) + shown + line.mid(end);
+    // Sentences put together: each one on its own, when each is known (a
+    // template's argument must not swallow the sentences after it).
     static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[。；])"));
     const QStringList sentences = core.split(sentenceEnd, Qt::SkipEmptyParts);
-    if (sentences.size() < 2) return line;
-    QString joined;
-    for (const QString& s : sentences) {
-        QString part = s;
-        TranslateWhole(s, &part);
-        if (!joined.isEmpty() && !HasIdeograph(part) && !joined.back().isSpace()) joined += ' ';
-        joined += part;
+    if (sentences.size() > 1) {
+        QString joined;
+        bool all = true;
+        for (const QString& s : sentences) {
+            QString part;
+            if (!TranslateWhole(s.trimmed(), &part)) {
+                all = false;
+                break;
+            }
+            if (!joined.isEmpty()) joined += ' ';
+            joined += part;
+        }
+        if (all) return line.left(begin) + joined + line.mid(end);
     }
-    return line.left(begin) + joined + line.mid(end);
+    if (TranslateWhole(core, &shown)) return line.left(begin) + shown + line.mid(end);
+    return line;
 }
 
 class CoreTranslator : public ITextTranslator {
