@@ -114,6 +114,8 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
         [this] { return m_app.Doc().m_nCurRecord; }));
     m_appendedActions.removeAll(nullptr);
     AddLanguageMenu(*this);
+    // Like the other appended items, the language waits while a run is under way.
+    if (auto* language = findChild<QMenu*>(QStringLiteral("language"))) m_appendedActions.append(language->actions());
     // The menus are found by their Chinese titles while items are appended;
     // now they take the shown ones.
     for (QAction* a : menuBar()->actions()) {
