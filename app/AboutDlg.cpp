@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -8,8 +9,8 @@
 namespace tarvo::app {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent), m_pLogo(new QLabel(this)), m_pOk(new QPushButton(QStringLiteral("确定"), this)) {
-    setWindowTitle(QStringLiteral("关于"));
+    : QDialog(parent), m_pLogo(new QLabel(this)), m_pOk(new QPushButton(QCoreApplication::translate("CAboutDlg", "确定"), this)) {
+    setWindowTitle(QCoreApplication::translate("CAboutDlg", "关于"));
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(16);
     setFont(font);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <algorithm>
 
 #include "app/AppStrings.h"
+#include "app/Language.h"
 #include "app/MessageBox.h"
 #include "app/RecordSpin.h"
 #include "app/RunDriver.h"
@@ -72,6 +74,11 @@ public:
 
 // A check mark where the command is checked and nothing where it is not: an
 // unchecked item is made uncheckable, so no style draws an empty box.
+// The shown text of a command-table or menu text (the Chinese source).
+QString Shown(const QString& source) {
+    return QCoreApplication::translate("CommandTable", source.toUtf8().constData());
+}
+
 void SetCheckMark(QAction* action, bool checked) {
     action->setCheckable(checked);
     action->setChecked(checked);
@@ -80,7 +87,7 @@ void SetCheckMark(QAction* action, bool checked) {
 }  // namespace
 
 CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
-    setWindowTitle(kWindowTitle);
+    setWindowTitle(ShownWindowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/tarvo.png")));
     move(1, 1);
     resize(1280, 800);
@@ -106,6 +113,17 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
         *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); }, [this] { return m_app.DocumentTitle(); },
         [this] { return m_app.Doc().m_nCurRecord; }));
     m_appendedActions.removeAll(nullptr);
+    AddLanguageMenu(*this);
+    // Like the other appended items, the language waits while a run is under way.
+    if (auto* language = findChild<QMenu*>(QStringLiteral("language"))) m_appendedActions.append(language->actions());
+    // The menus are found by their Chinese titles while items are appended;
+    // now they take the shown ones.
+    for (QAction* a : menuBar()->actions()) {
+        if (!a->menu()) continue;
+        a->setText(Shown(a->text()));
+        for (QAction* item : a->menu()->actions())
+            if (item->menu() && item->menu()->objectName().isEmpty()) item->setText(Shown(item->text()));
+    }
     m_pForm->SetCheckHandler([this](int id, bool on) {
         if (QAction* a = Action(id)) SetCheckMark(a, on);
     });
@@ -123,10 +141,11 @@ const CommandDef* CMainFrame::Command(int id) const {
 
 void CMainFrame::CreateActions() {
     for (const CommandDef& c : m_commands) {
-        auto* action = new QAction(c.text, this);
+        auto* action = new QAction(Shown(c.text), this);
         action->setObjectName(QString::number(c.id));
-        action->setStatusTip(PromptOf(c.prompt));
-        action->setToolTip(TipOf(c.prompt).isEmpty() ? PromptOf(c.prompt) : TipOf(c.prompt));
+        const QString prompt = Shown(c.prompt);
+        action->setStatusTip(PromptOf(prompt));
+        action->setToolTip(TipOf(prompt).isEmpty() ? PromptOf(prompt) : TipOf(prompt));
         if (!c.icon.isEmpty()) action->setIcon(QIcon(c.icon));
         // The pictures belong to the toolbar; menu items show text only.
         action->setIconVisibleInMenu(false);
@@ -185,11 +204,12 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     // The message pane shows the idle prompt; hovering a command shows its
     // prompt in its place for as long as the pointer stays.
-    auto* idle = new QLabel(kIdlePrompt);
+    auto* idle = new QLabel(QCoreApplication::translate("CMainFrame", kIdlePrompt));
     statusBar()->addWidget(idle, 1);
-    const char* captions[3] = {"大写", "数字", "滚动"};
+    const char* captions[3] = {QT_TRANSLATE_NOOP("CMainFrame", "大写"), QT_TRANSLATE_NOOP("CMainFrame", "数字"),
+                               QT_TRANSLATE_NOOP("CMainFrame", "滚动")};
     for (int i = 0; i < 3; ++i) {
-        m_pLocks[i] = new QLabel(QString::fromUtf8(captions[i]));
+        m_pLocks[i] = new QLabel(QCoreApplication::translate("CMainFrame", captions[i]));
         m_pLocks[i]->setObjectName(QString::number(59137 + i));
         m_pLocks[i]->setFrameShape(QFrame::Panel);
         m_pLocks[i]->setFrameShadow(QFrame::Sunken);
@@ -248,7 +268,7 @@ void CMainFrame::UpdateRecentFileMenu() {
         auto* a =
             new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
         a->setObjectName(QString::number(kFirstRecentFile + i));
-        a->setStatusTip(QStringLiteral("打开该文档"));
+        a->setStatusTip(Shown(QStringLiteral("打开该文档")));
         connect(a, &QAction::triggered, this, [this, i] {
             m_lastHandler = QStringLiteral("CTarvoApp::OnFileMruFile");
             m_app.OnFileMruFile(i);

@@ -1,9 +1,11 @@
 #include "app/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "app/AppStrings.h"
+#include "app/Language.h"
 
 namespace tarvo::app {
 
@@ -18,24 +20,26 @@ void SetMessageBoxHook(MessageBoxHook hook) {
     Hook() = std::move(hook);
 }
 
-MsgAnswer ShowMessageBox(QWidget* parent, const QString& text, MsgType type) {
+MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) {
+    // The core's messages arrive in its own words: shown in the window's language.
+    const QString text = TranslateCoreText(message);
     if (Hook()) return Hook()(text, type);
     if (type != MsgType::YesNoCancel) {
         // The program's own messages carry no icon; file and printer
         // failures the exclamation mark the platform gave them.
-        QMessageBox box(type == MsgType::FileError ? QMessageBox::Warning : QMessageBox::NoIcon, kWindowTitle,
+        QMessageBox box(type == MsgType::FileError ? QMessageBox::Warning : QMessageBox::NoIcon, ShownWindowTitle(),
                         text, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);  // file names are never markup
-        box.button(QMessageBox::Ok)->setText("确定");
+        box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("MessageBox", "确定"));
         box.exec();
         return MsgAnswer::Ok;
     }
-    QMessageBox box(QMessageBox::Question, kWindowTitle, text,
+    QMessageBox box(QMessageBox::Question, ShownWindowTitle(), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText("是(&Y)");
-    box.button(QMessageBox::No)->setText("否(&N)");
-    box.button(QMessageBox::Cancel)->setText("取消");
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("MessageBox", "是(&Y)"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("MessageBox", "否(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("MessageBox", "取消"));
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
         case QMessageBox::Yes:

@@ -1,5 +1,6 @@
 // A print job of the view onto a printer or into a PDF file. Kept apart from
 // the dialogs so that tarvo-cli can write reports without widgets.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,7 +15,7 @@ namespace tarvo::app {
 namespace {
 
 QString CannotWrite(const QString& path) {
-    return QStringLiteral("无法写入文件 %1。").arg(path);
+    return QCoreApplication::translate("Printing", "无法写入文件 %1。").arg(path);
 }
 
 }  // namespace
@@ -26,14 +27,14 @@ bool PrintOnPrinter(QPrinter& printer, CTarvoView& view, CPrintInfo& info, QStri
     if (!painter.begin(&printer)) {
         if (error) {
             *error = printer.outputFormat() == QPrinter::PdfFormat ? CannotWrite(printer.outputFileName())
-                                                                   : QStringLiteral("无法打开打印机。");
+                                                                   : QCoreApplication::translate("Printing", "无法打开打印机。");
         }
         return false;
     }
     PrintDrawContext dc(painter, PrintDrawContext::PrintableOrigin(printer), printer.resolution());
     RunPrintJob(view, dc, info, [&printer] { printer.newPage(); });
     if (!painter.end()) {
-        if (error) *error = QStringLiteral("打印失败。");
+        if (error) *error = QCoreApplication::translate("Printing", "打印失败。");
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The print commands of the File menu on Qt's print support.
 #include "app/Printing.h"
 
+#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -57,7 +58,7 @@ void PrintDirect(QWidget* parent, CTarvoView& view) {
     UsePrinterDefaults(printer);
     // Without a dialog there is no file to print into: a printer is needed.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        ReportPrintError(parent, QStringLiteral("没有安装打印机。"));
+        ReportPrintError(parent, QCoreApplication::translate("Printing", "没有安装打印机。"));
         return;
     }
     CPrintInfo info;
@@ -73,7 +74,7 @@ void PrintPreview(QWidget* parent, CTarvoView& view) {
     info.m_bPreview = true;
     if (!view.OnPreparePrinting(info)) return;
     QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(QStringLiteral("打印预览"));
+    preview.setWindowTitle(QCoreApplication::translate("Printing", "打印预览"));
     // The preview asks for the pages again whenever its settings change;
     // each request is a whole job, as printing from the preview is.
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
@@ -87,7 +88,7 @@ void PrintSetup(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     UsePrinterDefaults(printer);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    dialog.setWindowTitle(QCoreApplication::translate("Printing", "打印设置"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted && printer.outputFormat() == QPrinter::NativeFormat)
         ChosenPrinter() = printer.printerName();

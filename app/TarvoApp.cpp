@@ -22,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
+#include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/StandardView.h"
@@ -65,7 +66,7 @@ QString SaveProposal(const QString& title) {
 }
 
 QString Filters() {
-    return kFileFilterName + QStringLiteral(";;") + kAllFilesFilter;
+    return kFileFilterName + QStringLiteral(";;") + QCoreApplication::translate("CMainFrame", kAllFilesFilter);
 }
 
 }  // namespace
@@ -100,6 +101,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") &&
                 cmd.mode != QLatin1String("fall") && cmd.mode != QLatin1String("metering"))
                 cmd.error = QStringLiteral("--mode is ride, fall or metering");
+        } else if (a == QLatin1String("--lang")) {
+            value(cmd.lang);
+            if (cmd.error.isEmpty() && NormalizeLanguage(cmd.lang).isEmpty())
+                cmd.error = QStringLiteral("--lang is en or zh");
         } else if (a == QLatin1String("--desktop")) {
             cmd.desktop = true;
         } else if (a == QLatin1String("--no-single-instance")) {
@@ -178,12 +183,8 @@ CTarvoApp::CTarvoApp() : m_pDoc(std::make_unique<CTarvoDoc>()) {
     // form is always read and written with a point.
     std::setlocale(LC_NUMERIC, "C");
     InitResources();
-    // The toolkit's own dialogs and buttons (open, save, print, their
-    // messages) speak Chinese like the rest of the program.
-    auto* toolkitTexts = new QTranslator(this);
-    if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(toolkitTexts);
+    // The program's texts and the toolkit's dialogs in the chosen language.
+    InstallLanguage(this);
     QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(13);
@@ -209,7 +210,7 @@ bool CTarvoApp::InitInstance(const CommandLine& cmd) {
 
     m_pFrame->show();
     m_bStarted = true;
-    m_pFrame->setWindowTitle(kWindowTitle);
+    m_pFrame->setWindowTitle(ShownWindowTitle());
     m_pFrame->UpdateCommandUI();
     return true;
 }
@@ -222,7 +223,7 @@ QString CTarvoApp::DocumentTitle() const {
 void CTarvoApp::UpdateCaption() {
     // At start-up the window keeps the bare title until the document's title
     // next changes.
-    if (m_bStarted) m_pFrame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + kWindowTitle);
+    if (m_bStarted) m_pFrame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + ShownWindowTitle());
 }
 
 void CTarvoApp::InitialUpdate() {
@@ -285,7 +286,7 @@ bool CTarvoApp::SaveModified() {
     const std::string& path = m_pDoc->GetPathName();
     const QString name =
         path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
-    switch (ShowMessageBox(m_pFrame, kSaveQuestion.arg(name), MsgType::YesNoCancel)) {
+    switch (ShowMessageBox(m_pFrame, QCoreApplication::translate("CMainFrame", kSaveQuestion).arg(name), MsgType::YesNoCancel)) {
         case MsgAnswer::Cancel:
             return false;
         case MsgAnswer::No:
@@ -306,10 +307,10 @@ QString CTarvoApp::AskFileName(bool save) {
         path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
     const QString proposal = QDir(dir).filePath(SaveProposal(DocumentTitle()));
     if (DialogHook()) return DialogHook()(save, proposal);
-    if (!save) return QFileDialog::getOpenFileName(m_pFrame, QStringLiteral("打开"), dir, Filters());
+    if (!save) return QFileDialog::getOpenFileName(m_pFrame, QCoreApplication::translate("CMainFrame", "打开"), dir, Filters());
     QString selected;
     QString chosen =
-        QFileDialog::getSaveFileName(m_pFrame, QStringLiteral("另存为"), proposal, Filters(), &selected);
+        QFileDialog::getSaveFileName(m_pFrame, QCoreApplication::translate("CMainFrame", "另存为"), proposal, Filters(), &selected);
     // Typed without an extension under the document filter: add ".lif".
     if (!chosen.isEmpty() && selected == kFileFilterName && QFileInfo(chosen).suffix().isEmpty())
         chosen += kFileExtension;

@@ -29,6 +29,7 @@ struct CommandLine {
     bool desktop = false;     // --desktop: started from the desktop entry
     bool noInstance = false;  // --no-single-instance: neither hand over nor listen
     QStringList compare;      // --compare FILE[:K,...] ...: runs for the comparison window
+    QString lang;             // --lang en|zh: the window's language for this start
     QString error;            // a malformed command line
 };
 CommandLine ParseCommandLine(const QStringList& args);

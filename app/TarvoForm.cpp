@@ -1,5 +1,6 @@
 #include "app/TarvoForm.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "app/FormLayout.h"
 #include "app/GraphCanvas.h"
+#include "app/Language.h"
 #include "app/MessageBox.h"
 #include "app/RecordSpin.h"
 #include "view/TarvoView.h"
@@ -70,6 +72,16 @@ constexpr RowCaption kRowCaptions[] = {{1180, 107}, {1174, 187}, {1175, 267}, {1
 constexpr int kGraphFrame = 1059;
 constexpr int kGraphTopInFrame = 8;
 
+// A caption in another language may be wider than its box, which was made
+// for the Chinese one: it takes a smaller face until it fits.
+void FitCaption(QWidget* w, const QString& text) {
+    QFont font = w->parentWidget() ? w->parentWidget()->font() : w->font();
+    const int room = w->width() - 2;
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    w->setFont(font);
+}
+
 // The edit's own menu without the shown keys: the frame's accelerators come
 // first, so Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V are not the edit's.
 void ShowEditMenu(QLineEdit* edit, const QPoint& at) {
@@ -102,7 +114,7 @@ void CTarvoForm::CreateControls() {
     const int lineHeight = fontMetrics().height();
     for (const FormControlDef& def : FormControls()) {
         QRect box = DluToPixels(def.x, def.y, def.w, def.h);
-        const QString text = QString::fromUtf8(def.text);
+        const QString text = QCoreApplication::translate("FormLayout", def.text);
         QWidget* w = nullptr;
         switch (def.kind) {
             case FormControlKind::Group:
@@ -153,6 +165,7 @@ void CTarvoForm::CreateControls() {
                 break;
         }
         w->setGeometry(box);
+        if (def.kind == FormControlKind::Label && CurrentLanguage() != kLanguageChinese) FitCaption(w, text);
         if (def.id) {
             w->setObjectName(QString::number(def.id));
             m_controls[def.id] = w;
@@ -200,13 +213,19 @@ void CTarvoForm::NotifyChange(int id, bool byUser) {
 // ---- IFormControls --------------------------------------------------------
 
 void CTarvoForm::SetControlText(int id, const std::string& utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QWidget* w = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // The user's own data: never translated.
         edit->setText(text);
         NotifyChange(id, false);
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        return;
+    }
+    // Captions the core sets are in its own words.
+    text = TranslateCoreText(text);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
+        if (CurrentLanguage() != kLanguageChinese) FitCaption(label, text);
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         button->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {

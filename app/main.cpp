@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Language.h"
 #include "app/MessageBox.h"
 #include "app/Screenshot.h"
 #include "app/MainFrm.h"
@@ -27,6 +28,8 @@ const char kUsage[] =
     "  --screenshot OUT.png   draw the window into OUT.png and end\n"
     "  --compare RUNS...      open the comparison window with up to 8 runs\n"
     "                         (FILE.lif: every record; FILE.lif:1,3: those records)\n"
+    "  --lang en|zh           the window's language for this start (also TARVO_LANG;\n"
+    "                         otherwise the choice of View > 语言 / Language)\n"
     "  --help                 this text\n"
     "\n"
     "Serial ports: COMn is $TARVO_PORT_DIR/COMn when TARVO_PORT_DIR is set.\n";
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tarvo: %s\n", qPrintable(text));
             return type == tarvo::MsgType::Ok ? tarvo::MsgAnswer::Ok : tarvo::MsgAnswer::No;
         });
+    SetCommandLineLanguage(cmd.lang);
     CTarvoApp app;
     if (!app.InitInstance(cmd)) return 1;
     if (!cmd.compare.isEmpty()) {

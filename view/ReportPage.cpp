@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/ShownText.h"
+#include "platform/TextTranslator.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 #include "platform/ControlIds.h"
@@ -112,7 +113,7 @@ std::string CellText(const ReportRow& row, const CTestData& record, const std::s
         case CellKind::TestMass:
             return GbkToUtf8Shown(record.m_strTestMass);
         case CellKind::Direction:
-            return DirectionText(record);
+            return TranslateText(DirectionText(record));
         case CellKind::Figure:
             return FormatFigure(record.*row.figure, row.decimals);
     }
@@ -126,20 +127,46 @@ void DrawLine(IDrawContext& dc, int x1, int y1, int x2, int y2) {
 
 void DrawHeader(IDrawContext& dc, const ReportLayout& layout, const CTestData& work) {
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kHeaderX, kTitleY, layout.title);
+    dc.TextOut(kHeaderX, kTitleY, TranslateText(layout.title));
     dc.SelectFont(kBodyFont);
     // The record's texts: their beginning, held to their place on the page.
     dc.TextOutClipped(Rect{kHeaderX, kPlaceY, kSheetRight, kModelY}, kHeaderX, kPlaceY,
-                      "地点: " + GbkToUtf8Shown(work.m_strPlace));
+                      TranslateText("地点: " + GbkToUtf8Shown(work.m_strPlace)));
     // The model line is a blank for the inspector to fill in by hand.
-    dc.TextOut(kHeaderX, kModelY, "   型号: ");
+    dc.TextOut(kHeaderX, kModelY, TranslateText("   型号: "));
     dc.TextOutClipped(Rect{kDateX, kModelY, kSheetRight, kTableTop}, kDateX, kModelY,
-                      "日期: " + GbkToUtf8Shown(work.m_strTestDate));
+                      TranslateText("日期: " + GbkToUtf8Shown(work.m_strTestDate)));
+}
+
+// A caption in another language may be longer than the Chinese one its cell
+// was made for: it is drawn in a smaller face until it fits (estimated at the
+// face's average character width; Latin letters are about that wide).
+void CaptionOut(IDrawContext& dc, int x, int y, const char* caption, int width) {
+    const std::string shown = TranslateText(caption);
+    if (shown == caption) {
+        dc.TextOut(x, y, shown);
+        return;
+    }
+    int chars = 0;
+    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
+    const int estimate = chars * kBodyFont.width;
+    if (estimate <= width) {
+        dc.TextOut(x, y, shown);
+        return;
+    }
+    Font smaller = kBodyFont;
+    smaller.height = kBodyFont.height * width / estimate;
+    smaller.width = kBodyFont.width * width / estimate;
+    const Font old = dc.SelectFont(smaller);
+    // Kept on the row's middle line.
+    dc.TextOut(x, y - (kBodyFont.height - smaller.height) / 2, shown);
+    dc.SelectFont(old);
 }
 
 void DrawRowCaptions(IDrawContext& dc, const ReportLayout& layout) {
     for (int r = 0; r < layout.rowCount; ++r)
-        dc.TextOut(kCaptionX, kTableTop - kTextDrop - kRowPitch * r, layout.rows[r].caption);
+        CaptionOut(dc, kCaptionX, kTableTop - kTextDrop - kRowPitch * r, layout.rows[r].caption,
+                   kDataLeft - kCaptionX - kTextDrop);
     for (int r = 1; r < layout.rowCount; ++r)
         DrawLine(dc, kTableLeft, kTableTop - kRowPitch * r, kTableRight, kTableTop - kRowPitch * r);
 }
@@ -166,7 +193,7 @@ void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
         const int textX = x + w / 5;
         DrawLine(dc, x, kTableTop, x, bottom);
         const std::string columnCaption = "数据" + std::to_string(c + 1);
-        dc.TextOut(textX, kTableTop - kTextDrop, columnCaption);
+        dc.TextOut(textX, kTableTop - kTextDrop, TranslateText(columnCaption));
         if (c >= doc.m_nRecordCount) continue;
         doc.m_pCurRecord = doc.GetRecord(c);
         if (doc.m_pCurRecord == nullptr) continue;

@@ -152,10 +152,11 @@ private slots:
         for (QAction* a : app.Frame().menuBar()->actions())
             if (a->text() == QStringLiteral("查看(&View)")) view = a->menu();
         QVERIFY(view);
-        QAction* last = view->actions().last();
+        // After the classic items (separator, toolbar, status bar); the
+        // language submenu follows it.
+        QAction* last = view->actions().at(3);
         QCOMPARE(last->objectName(), QStringLiteral("compareRuns"));
-        // The classic items stay in front of it.
-        QCOMPARE(view->actions().size(), 4);
+        QCOMPARE(view->actions().size(), 5);
         last->trigger();
         auto* window = app.Frame().findChild<CompareWindow*>();
         QVERIFY(window);

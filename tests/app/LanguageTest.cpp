@@ -1,0 +1,290 @@
+// The window in English and in Chinese: no Chinese left in the English
+// window's menus, toolbar tips, prompts, form and panel captions; no English
+// of ours in the Chinese one; the core's texts looked up at the edge; the
+// choice of language and where it comes from.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/AppStrings.h"
+#include "app/Language.h"
+#include "app/MainFrm.h"
+#include "app/MessageBox.h"
+#include "app/TarvoApp.h"
+#include "app/TarvoForm.h"
+
+using namespace tarvo;
+using namespace tarvo::app;
+
+namespace {
+
+bool HasIdeograph(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
+// Where a text was seen, for the failure message.
+struct Seen {
+    QString where, text;
+};
+
+void CollectMenu(QMenu* menu, QList<Seen>& out) {
+    out.append({QStringLiteral("menu"), menu->title()});
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        if (a->menu()) {
+            CollectMenu(a->menu(), out);
+            continue;
+        }
+        out.append({QStringLiteral("menu item"), a->text()});
+        out.append({QStringLiteral("prompt of ") + a->text(), a->statusTip()});
+    }
+}
+
+// Every text the window shows, the user's own data (the edits) aside.
+QList<Seen> WindowTexts(CMainFrame& frame) {
+    QList<Seen> out;
+    out.append({QStringLiteral("window title"), frame.windowTitle()});
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->menu()) CollectMenu(a->menu(), out);
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            out.append({QStringLiteral("toolbar tip"), a->toolTip()});
+            out.append({QStringLiteral("toolbar prompt"), a->statusTip()});
+        }
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>()) out.append({QStringLiteral("status bar"), l->text()});
+    for (QWidget* w : frame.Form().findChildren<QWidget*>()) {
+        const QString where = QStringLiteral("form control ") + w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w)) out.append({where, l->text()});
+        if (auto* g = qobject_cast<QGroupBox*>(w)) out.append({where, g->title()});
+        if (auto* b = qobject_cast<QPushButton*>(w)) out.append({where, b->text()});
+    }
+    return out;
+}
+
+// The English texts of the translation, each part of a prompt on its own.
+QSet<QString> EnglishTexts() {
+    QSet<QString> out;
+    QFile f(QStringLiteral(TARVO_SOURCE_DIR "/translations/tarvo_en.ts"));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QXmlStreamReader xml(&f);
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement()) continue;
+        if (xml.name() == QLatin1String("source")) source = xml.readElementText();
+        if (xml.name() == QLatin1String("translation")) {
+            const QString t = xml.readElementText();
+            if (t == source) continue;
+            for (const QString& part : t.split('\n')) out.insert(part);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CTarvoApp> m_app;
+    QStringList m_messages;
+
+    void Start(const QString& lang) {
+        SetCommandLineLanguage(lang);
+        m_app = std::make_unique<CTarvoApp>();
+        QVERIFY(m_app->InitInstance(CommandLine{}));
+    }
+    CMainFrame& Frame() { return m_app->Frame(); }
+
+    // The window's texts in each measuring mode (the panel's captions change).
+    QList<Seen> AllModes() {
+        QList<Seen> all;
+        for (int mode : {32804, 32808, 32805}) {
+            Frame().RunCommand(mode);
+            all += WindowTexts(Frame());
+        }
+        return all;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QDir::setCurrent(m_dir->path());
+        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+        qunsetenv("TARVO_LANG");
+        m_messages.clear();
+        SetMessageBoxHook([this](const QString& text, MsgType) {
+            m_messages << text;
+            return MsgAnswer::No;
+        });
+    }
+
+    void cleanup() {
+        m_app.reset();
+        SetCommandLineLanguage(QString());
+        InstallLanguage(qApp, kLanguageChinese);
+        qunsetenv("TARVO_LANG");
+        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void englishWindowHasNoChinese() {
+        Start(kLanguageEnglish);
+        QCOMPARE(CurrentLanguage(), kLanguageEnglish);
+        int checked = 0;
+        for (const Seen& s : AllModes()) {
+            // The language menu names both languages in their own scripts.
+            if (s.text == QStringLiteral("语言 / Language") || s.text == QStringLiteral("中文")) continue;
+            QVERIFY2(!HasIdeograph(s.text), qPrintable(s.where + ": " + s.text));
+            ++checked;
+        }
+        QVERIFY(checked > 150);
+        QCOMPARE(Frame().menuBar()->actions().first()->text(), QStringLiteral("&File"));
+        QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("&New\tCtrl+N"));
+        QCOMPARE(Frame().Action(57600)->toolTip(), QStringLiteral("New"));
+        // The core sets the button's caption; the form shows it in English.
+        QCOMPARE(qobject_cast<QPushButton*>(Frame().Form().Control(1109))->text(), QStringLiteral("Start"));
+        // A core message through the form's message box.
+        Frame().RunCommand(57667);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Please see the user manual       ")});
+    }
+
+    void chineseShowsNoEnglishOfOurs() {
+        Start(kLanguageChinese);
+        const QSet<QString> english = EnglishTexts();
+        QVERIFY(english.size() > 150);
+        for (const Seen& s : AllModes()) {
+            QVERIFY2(!english.contains(s.text), qPrintable(s.where + ": " + s.text));
+            QVERIFY2(!english.contains(s.text.section('\t', 0, 0)), qPrintable(s.where + ": " + s.text));
+        }
+        QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("新建(&New File)\tCtrl+N"));
+        Frame().RunCommand(57667);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("请查看用户使用手册       ")});
+    }
+
+    void coreTextsAtTheEdge_data() {
+        QTest::addColumn<QString>("core");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("whole") << "最大速度" << "Max. speed";
+        QTest::newRow("blanks kept") << "  正峰值" << "  Positive peak";
+        QTest::newRow("file name") << "对 /tmp/数据 %2.lif 的存取被拒绝。" << "Access to /tmp/数据 %2.lif was denied.";
+        QTest::newRow("two numbers") << "文件中记录数为 12，实存 3 条记录；按实存记录处理。"
+                                     << "The file says it holds 12 records but holds 3; the records it holds are used.";
+        QTest::newRow("two sentences") << "没有找到 Sensor_Z.txt。传感器系数按 1.000 计算。"
+                                       << "Sensor_Z.txt was not found. The sensor coefficients are taken as 1.000.";
+        QTest::newRow("lines") << "采集器连接中断\n已采集的数据已作为新记录保存\n请检查电源和连接电缆"
+                               << "The connection to the collector was lost\nThe data collected so far were kept as "
+                                  "a new record\nPlease check the power supply and the cable";
+        QTest::newRow("port denied")
+            << "无权打开串口 /dev/ttyUSB0：请将用户加入 dialout 组，然后重新登录。\n(sudo usermod -aG dialout ann)"
+            << "No permission to open the serial port /dev/ttyUSB0: add the user to the group dialout, then log in "
+               "again.\n(sudo usermod -aG dialout ann)";
+        QTest::newRow("report column") << "数据10" << "Run 10";
+        QTest::newRow("user data") << "地点: 北京" << "Site: 北京";
+        QTest::newRow("not ours") << "北京" << "北京";
+        QTest::newRow("no Chinese") << "V:1.0m/s" << "V:1.0m/s";
+    }
+
+    void coreTextsAtTheEdge() {
+        QFETCH(QString, core);
+        QFETCH(QString, english);
+        InstallLanguage(qApp, kLanguageEnglish);
+        QCOMPARE(TranslateCoreText(core), english);
+        InstallLanguage(qApp, kLanguageChinese);
+        QCOMPARE(TranslateCoreText(core), core);
+    }
+
+    // Every Chinese text in the core's sources reaches the user in English:
+    // whole, as a template, or (the few pieces a text is put together from)
+    // through the template it is part of.
+    void everyCoreSourceTextTranslated() {
+        InstallLanguage(qApp, kLanguageEnglish);
+        const QSet<QString> pieces = {
+            QStringLiteral("地点: "), QStringLiteral("日期: "), QStringLiteral("数据"), QStringLiteral("宋体"),
+            QStringLiteral("无法创建 "), QStringLiteral("存取 "), QStringLiteral(" 时发生意外错误。"),
+            QStringLiteral("文件中记录数为 "), QStringLiteral("，实存 "), QStringLiteral(" 条记录；按实存记录处理。"), QStringLiteral("。")};
+        static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+        int seen = 0;
+        for (const char* dir : {"view", "view/compare", "acquisition", "document", "analysis", "platform"}) {
+            const QDir d(QStringLiteral(TARVO_SOURCE_DIR "/") + QLatin1String(dir));
+            for (const QString& name : d.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+                QFile f(d.filePath(name));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
+                    // Comments aside (a "//" outside a string).
+                    const qsizetype slash = line.indexOf(QStringLiteral("//"));
+                    if (slash >= 0 && line.left(slash).count('"') % 2 == 0) line = line.left(slash);
+                    for (auto it = literal.globalMatch(line); it.hasNext();) {
+                        QString text = it.next().captured(1);
+                        if (!HasIdeograph(text) || pieces.contains(text)) continue;
+                        text.replace(QStringLiteral("\\r"), QStringLiteral("\r")).replace(QStringLiteral("\\n"), "\n");
+                        ++seen;
+                        const QString shown = TranslateCoreText(text);
+                        QVERIFY2(!HasIdeograph(shown), qPrintable(d.filePath(name) + ": " + text + " -> " + shown));
+                    }
+                }
+            }
+        }
+        QVERIFY(seen > 50);
+    }
+
+    void whereTheChoiceComesFrom() {
+        QCOMPARE(NormalizeLanguage("en_GB.UTF-8"), kLanguageEnglish);
+        QCOMPARE(NormalizeLanguage("zh_CN"), kLanguageChinese);
+        QCOMPARE(NormalizeLanguage("fr"), QString());
+        QCOMPARE(ChosenLanguage(), kLanguageChinese);  // the default
+        StoreLanguage(kLanguageEnglish);
+        QCOMPARE(ChosenLanguage(), kLanguageEnglish);  // the settings
+        qputenv("TARVO_LANG", "zh");
+        QCOMPARE(ChosenLanguage(), kLanguageChinese);  // the environment before the settings
+        SetCommandLineLanguage(QStringLiteral("en"));
+        QCOMPARE(ChosenLanguage(), kLanguageEnglish);  // the command line before both
+        QCOMPARE(ParseCommandLine({"--lang", "en"}).lang, QStringLiteral("en"));
+        QVERIFY(!ParseCommandLine({"--lang", "fr"}).error.isEmpty());
+        QVERIFY(!ParseCommandLine({"--lang"}).error.isEmpty());
+    }
+
+    // The View menu's choice is stored for the next start and says so; the
+    // running window keeps its language.
+    void menuStoresTheChoiceForTheNextStart() {
+        Start(QString());
+        QAction* english = Frame().findChild<QAction*>(QStringLiteral("language-en"));
+        QAction* chinese = Frame().findChild<QAction*>(QStringLiteral("language-zh"));
+        QVERIFY(english && chinese);
+        QVERIFY(chinese->isChecked());
+        english->trigger();
+        QCOMPARE(StoredLanguage(), kLanguageEnglish);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].contains(QStringLiteral("next time")));
+        QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("新建(&New File)\tCtrl+N"));
+        m_app.reset();
+        Start(QString());
+        QCOMPARE(CurrentLanguage(), kLanguageEnglish);
+        QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("&New\tCtrl+N"));
+        QVERIFY(Frame().findChild<QAction*>(QStringLiteral("language-en"))->isChecked());
+    }
+};
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"

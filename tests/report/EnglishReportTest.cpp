@@ -1,0 +1,83 @@
+// The report with the window in English: every caption the page draws is
+// English and stays inside its cell; only the user's own data (the place and
+// date as typed) may still be Chinese.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+#include <string>
+
+#include "app/Language.h"
+#include "app/Printing.h"
+#include "tests/report/PdfText.h"
+#include "tests/support/ReportFixture.h"
+
+namespace tarvo::test {
+namespace {
+
+bool HasIdeograph(const std::string& utf8) {
+    for (QChar c : QString::fromStdString(utf8))
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
+class EnglishReport : public ::testing::Test {
+protected:
+    void SetUp() override { app::InstallLanguage(QCoreApplication::instance(), app::kLanguageEnglish); }
+    void TearDown() override { app::InstallLanguage(QCoreApplication::instance(), app::kLanguageChinese); }
+
+    PdfPage Print(int mode, const std::string& name) {
+        ReportFixture f(7, mode);
+        const std::string path = std::string(TARVO_BINARY_DIR) + "/report-test-en-" + name + ".pdf";
+        std::remove(path.c_str());
+        QString error;
+        EXPECT_TRUE(app::PrintToPdf(*f.view, QString::fromStdString(path), &error)) << error.toStdString();
+        auto pages = ReadPdfWords(path);
+        EXPECT_EQ(pages.size(), 1u);
+        return pages.empty() ? PdfPage{} : pages[0];
+    }
+
+    // Nothing Chinese but the user's data; the row captions left of the
+    // first data column (50 mm from the sheet's printable left edge).
+    static void ExpectEnglishAndFitting(const PdfPage& page) {
+        for (const PdfWord& w : page.words) {
+            if (w.text == kPlaceUtf8 || w.text == kDateUtf8) continue;
+            EXPECT_FALSE(HasIdeograph(w.text)) << "untranslated on the page: " << w.text;
+        }
+        const double captionLeft = PtFromUnits(220) - 2, dataLeft = PtFromUnits(500);
+        int captions = 0;
+        for (const PdfWord& w : page.words) {
+            if (w.xMin < captionLeft || w.xMin >= dataLeft || w.yMin < PtFromUnits(650)) continue;
+            ++captions;
+            EXPECT_LT(w.xMax, dataLeft) << "caption word runs into the data: " << w.text;
+        }
+        EXPECT_GT(captions, 0);
+    }
+};
+
+TEST_F(EnglishReport, RideReportCaptions) {
+    const PdfPage page = Print(1, "ride");
+    for (const char* word : {"Lift", "Acceleration", "Vibration", "Site:", "Model:", "Date:", "Run", "No.", "Load",
+                             "Direction", "Up", "Down", "Max.", "A95", "Mean", "decel."})
+        EXPECT_NE(FindWord(page, word), nullptr) << word;
+    ExpectEnglishAndFitting(page);
+}
+
+TEST_F(EnglishReport, BrakeReportCaptions) {
+    const PdfPage page = Print(2, "brake");
+    for (const char* word : {"Lift", "Brake", "Test", "Report", "Braking", "(mm)", "(g)"})
+        EXPECT_NE(FindWord(page, word), nullptr) << word;
+    ExpectEnglishAndFitting(page);
+}
+
+// Back in Chinese the page is the classic one again.
+TEST_F(EnglishReport, ChineseAgainAfterwards) {
+    app::InstallLanguage(QCoreApplication::instance(), app::kLanguageChinese);
+    const PdfPage page = Print(1, "ride-zh");
+    EXPECT_NE(FindWord(page, "电梯起制动加速度和振动测试报表"), nullptr);
+    EXPECT_EQ(FindWord(page, "Lift"), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvo::test

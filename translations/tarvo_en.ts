@@ -1,0 +1,918 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="zh_CN">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>如需帮助，请按F1键</source>
+        <translation>For Help, press F1</translation>
+    </message>
+    <message>
+        <source>将改动保存到 %1？</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>Quorvin电子</source>
+        <translation>Quorvin Electronics</translation>
+    </message>
+    <message>
+        <source>大写</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>数字</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>滚动</source>
+        <translation>SCRL</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+</context>
+<context>
+    <name>CommandTable</name>
+    <message>
+        <source>新建(&amp;New File)	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>建立新文档
+新建</source>
+        <translation>Create a new document
+New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;Open File)...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>打开一个现有文档
+打开</source>
+        <translation>Open an existing document
+Open</translation>
+    </message>
+    <message>
+        <source>保存(&amp;Save File)	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>保存活动文档
+保存</source>
+        <translation>Save the active document
+Save</translation>
+    </message>
+    <message>
+        <source>另存为(Save &amp;As)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>用新名称保存活动文档
+另存为</source>
+        <translation>Save the active document with a new name
+Save As</translation>
+    </message>
+    <message>
+        <source>打印(&amp;Print)...	Ctrl+P</source>
+        <translation>&amp;Print...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>打印活动文档
+打印</source>
+        <translation>Print the active document
+Print</translation>
+    </message>
+    <message>
+        <source>使用当前选项直接打印活动文档
+快速打印</source>
+        <translation>Print the active document using the current options
+Quick Print</translation>
+    </message>
+    <message>
+        <source>打印预览(Print &amp;View)</source>
+        <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>显示整页
+打印预览</source>
+        <translation>Display full pages
+Print Preview</translation>
+    </message>
+    <message>
+        <source>打印设置(Print &amp;Reset)...</source>
+        <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>改变打印机及打印选项
+打印设置</source>
+        <translation>Change the printer and printing options
+Print Setup</translation>
+    </message>
+    <message>
+        <source>最近文件(Resent File)</source>
+        <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>打开该文档</source>
+        <translation>Open this document</translation>
+    </message>
+    <message>
+        <source>退出(E&amp;xit)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>退出应用程序；提示保存文档
+退出</source>
+        <translation>Quit the application; prompts to save the document
+Exit</translation>
+    </message>
+    <message>
+        <source>撤消(&amp;Undo)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>撤消最后一步操作
+撤消</source>
+        <translation>Undo the last action
+Undo</translation>
+    </message>
+    <message>
+        <source>删除(Cu&amp;t)	Ctrl+D</source>
+        <translation>&amp;Delete Record	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>剪切被选对象并将其置于剪贴板上
+剪切</source>
+        <translation>Cut the selection and put it on the Clipboard
+Cut</translation>
+    </message>
+    <message>
+        <source>复制被选对象并将其置于剪贴板上
+复制</source>
+        <translation>Copy the selection and put it on the Clipboard
+Copy</translation>
+    </message>
+    <message>
+        <source>插入剪贴板内容
+粘贴</source>
+        <translation>Insert Clipboard contents
+Paste</translation>
+    </message>
+    <message>
+        <source>切换到下一个窗格
+下一窗格</source>
+        <translation>Switch to the next window pane
+Next Pane</translation>
+    </message>
+    <message>
+        <source>切换回前一个窗格
+前一窗格</source>
+        <translation>Switch back to the previous window pane
+Previous Pane</translation>
+    </message>
+    <message>
+        <source>工具栏(&amp;Tool Bar)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>显示或隐藏工具栏
+显隐工具栏</source>
+        <translation>Show or hide the toolbar
+Toggle Toolbar</translation>
+    </message>
+    <message>
+        <source>状态栏(&amp;Status Bar)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>显示或隐藏状态栏
+显隐状态栏</source>
+        <translation>Show or hide the status bar
+Toggle Status Bar</translation>
+    </message>
+    <message>
+        <source>运行测量(&amp;Test)</source>
+        <translation>Ride &amp;Test</translation>
+    </message>
+    <message>
+        <source>跌落测量(&amp;Fall)</source>
+        <translation>Brake &amp;Fall Test</translation>
+    </message>
+    <message>
+        <source>计量(&amp;Calculate)</source>
+        <translation>&amp;Calibration</translation>
+    </message>
+    <message>
+        <source>打印当前曲线  Print&amp;Current</source>
+        <translation>Print &amp;Current Curves</translation>
+    </message>
+    <message>
+        <source>打印全部曲线  Print&amp;All</source>
+        <translation>Print &amp;All Curves</translation>
+    </message>
+    <message>
+        <source>打印全部数据  PrintAll&amp;Data</source>
+        <translation>Print All &amp;Data</translation>
+    </message>
+    <message>
+        <source>帮助主题(&amp;Help)...</source>
+        <translation>&amp;Help Topics...</translation>
+    </message>
+    <message>
+        <source>列出帮助主题
+帮助主题</source>
+        <translation>List Help topics
+Help Topics</translation>
+    </message>
+    <message>
+        <source>显示帮助
+帮助</source>
+        <translation>Display help
+Help</translation>
+    </message>
+    <message>
+        <source>关于(&amp;About)...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>显示程序信息、版本号和版权
+关于</source>
+        <translation>Display program information, version number and copyright
+About</translation>
+    </message>
+    <message>
+        <source>显示生产单位、产品名称等信息
+基本参数</source>
+        <translation>Show the maker, the product name and other details
+Basic Parameters</translation>
+    </message>
+    <message>
+        <source>准备记录新的试验数据
+准备记录</source>
+        <translation>Prepare to record new test data
+Prepare Recording</translation>
+    </message>
+    <message>
+        <source>开始试验
+开始试验</source>
+        <translation>Start the test
+Start Test</translation>
+    </message>
+    <message>
+        <source>文件(&amp;File)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;Edit)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>查看(&amp;View)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>选择(&amp;Option)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>测量模式(&amp;TestType)</source>
+        <translation>&amp;Test Type</translation>
+    </message>
+    <message>
+        <source>打印选择(&amp;Print)</source>
+        <translation>&amp;Print Choice</translation>
+    </message>
+    <message>
+        <source>串口(&amp;Com)</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;Help)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>FormLayout</name>
+    <message>
+        <source>试验参数</source>
+        <translation>Test parameters</translation>
+    </message>
+    <message>
+        <source>试验质量</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source> 出发楼层</source>
+        <translation>From floor</translation>
+    </message>
+    <message>
+        <source>目的楼层</source>
+        <translation>To floor</translation>
+    </message>
+    <message>
+        <source>试验日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Z轴滤波</source>
+        <translation>Z filter</translation>
+    </message>
+    <message>
+        <source>XYZ振动滤波</source>
+        <translation>XYZ filter</translation>
+    </message>
+    <message>
+        <source>传感器系数Z</source>
+        <translation>Coef. Z</translation>
+    </message>
+    <message>
+        <source>传感器系数X</source>
+        <translation>Coef. X</translation>
+    </message>
+    <message>
+        <source>传感器系数Y</source>
+        <translation>Coef. Y</translation>
+    </message>
+    <message>
+        <source>重力加速度</source>
+        <translation>Gravity</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>型  号:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>制造商:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>试验结果</source>
+        <translation>Test results</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>否(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>无法写入文件 %1。</source>
+        <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>无法打开打印机。</source>
+        <translation>Cannot open the printer.</translation>
+    </message>
+    <message>
+        <source>打印失败。</source>
+        <translation>Printing failed.</translation>
+    </message>
+    <message>
+        <source>没有安装打印机。</source>
+        <translation>No printer is installed.</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>打印设置</source>
+        <translation>Print Setup</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>运行比较(&amp;C)...</source>
+        <translation>&amp;Compare Runs...</translation>
+    </message>
+    <message>
+        <source>把多达 8 次运行的曲线叠在一起比较</source>
+        <translation>Overlay the curves of up to 8 runs to compare them</translation>
+    </message>
+</context>
+<context>
+    <name>core</name>
+    <message>
+        <source>最大速度</source>
+        <translation>Max. speed</translation>
+    </message>
+    <message>
+        <source>V95速度</source>
+        <translation>V95 speed</translation>
+    </message>
+    <message>
+        <source>峰峰值</source>
+        <translation>Peak-to-peak</translation>
+    </message>
+    <message>
+        <source>最大加速度</source>
+        <translation>Max. accel.</translation>
+    </message>
+    <message>
+        <source>加速时间</source>
+        <translation>Accel. time</translation>
+    </message>
+    <message>
+        <source>正峰值</source>
+        <translation>Positive peak</translation>
+    </message>
+    <message>
+        <source>最大减速度</source>
+        <translation>Max. decel.</translation>
+    </message>
+    <message>
+        <source>负峰值</source>
+        <translation>Negative peak</translation>
+    </message>
+    <message>
+        <source>平均加速度</source>
+        <translation>Mean accel.</translation>
+    </message>
+    <message>
+        <source>平均减速度</source>
+        <translation>Mean decel.</translation>
+    </message>
+    <message>
+        <source>减速时间</source>
+        <translation>Decel. time</translation>
+    </message>
+    <message>
+        <source>A95加速度</source>
+        <translation>A95 accel.</translation>
+    </message>
+    <message>
+        <source>A95减速度</source>
+        <translation>A95 decel.</translation>
+    </message>
+    <message>
+        <source>垂直振动加速度峰峰值</source>
+        <translation>Vertical vib. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>最大振动加速度</source>
+        <translation>Max. vibration</translation>
+    </message>
+    <message>
+        <source>溜车距离</source>
+        <translation>Slip distance</translation>
+    </message>
+    <message>
+        <source>A95振动加速度</source>
+        <translation>A95 vibration</translation>
+    </message>
+    <message>
+        <source>制动距离</source>
+        <translation>Braking distance</translation>
+    </message>
+    <message>
+        <source>X轴水平振动加速度峰峰值</source>
+        <translation>X horiz. vib. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>总移动距离</source>
+        <translation>Total travel</translation>
+    </message>
+    <message>
+        <source>Y轴水平振动加速度峰峰值</source>
+        <translation>Y horiz. vib. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>电梯起制动加速度和振动测试报表</source>
+        <translation>Lift Acceleration and Vibration Test Report</translation>
+    </message>
+    <message>
+        <source>电梯制动器制动试验报表</source>
+        <translation>Lift Brake Test Report</translation>
+    </message>
+    <message>
+        <source>地点: %1</source>
+        <translation>Site: %1</translation>
+    </message>
+    <message>
+        <source>地点:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>型号:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>日期:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>日期: %1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>数据%1</source>
+        <translation>Run %1</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>载荷</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>上行</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下行</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>A95速度</source>
+        <translation>A95 speed</translation>
+    </message>
+    <message>
+        <source>最大振动值Z</source>
+        <translation>Max. vib. Z</translation>
+    </message>
+    <message>
+        <source>A95振动值Z</source>
+        <translation>A95 vib. Z</translation>
+    </message>
+    <message>
+        <source>最大振动值X</source>
+        <translation>Max. vib. X</translation>
+    </message>
+    <message>
+        <source>A95振动值X</source>
+        <translation>A95 vib. X</translation>
+    </message>
+    <message>
+        <source>最大振动值Y</source>
+        <translation>Max. vib. Y</translation>
+    </message>
+    <message>
+        <source>A95振动值Y</source>
+        <translation>A95 vib. Y</translation>
+    </message>
+    <message>
+        <source>最大减速度(g)</source>
+        <translation>Max. decel. (g)</translation>
+    </message>
+    <message>
+        <source>平均减速度(g)</source>
+        <translation>Mean decel. (g)</translation>
+    </message>
+    <message>
+        <source>制动距离(mm)</source>
+        <translation>Braking dist. (mm)</translation>
+    </message>
+    <message>
+        <source>运行测量</source>
+        <translation>Ride test</translation>
+    </message>
+    <message>
+        <source>跌落测量</source>
+        <translation>Brake test</translation>
+    </message>
+    <message>
+        <source>请查看用户使用手册</source>
+        <translation>Please see the user manual</translation>
+    </message>
+    <message>
+        <source>无权打开串口 %1：请将用户加入 %2 组，然后重新登录。</source>
+        <translation>No permission to open the serial port %1: add the user to the group %2, then log in again.</translation>
+    </message>
+    <message>
+        <source>采集器连接中断</source>
+        <translation>The connection to the collector was lost</translation>
+    </message>
+    <message>
+        <source>已采集的数据已作为新记录保存</source>
+        <translation>The data collected so far were kept as a new record</translation>
+    </message>
+    <message>
+        <source>请检查电源和连接电缆</source>
+        <translation>Please check the power supply and the cable</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>这次试验的数据未能作为新记录保存</source>
+        <translation>The data of this test could not be kept as a new record</translation>
+    </message>
+    <message>
+        <source>抱歉,连接失败</source>
+        <translation>Sorry, the connection failed</translation>
+    </message>
+    <message>
+        <source>然后从新开始</source>
+        <translation>and then start again</translation>
+    </message>
+    <message>
+        <source>Quorvin电子科技公司</source>
+        <translation>Quorvin Electronics Co.</translation>
+    </message>
+    <message>
+        <source>初始化采集器失败</source>
+        <translation>Initialising the collector failed</translation>
+    </message>
+    <message>
+        <source>然后从新初始化</source>
+        <translation>and then initialise again</translation>
+    </message>
+    <message>
+        <source>没有找到 %1。</source>
+        <translation>%1 was not found.</translation>
+    </message>
+    <message>
+        <source>对 %1 的存取被拒绝。</source>
+        <translation>Access to %1 was denied.</translation>
+    </message>
+    <message>
+        <source>在存取 %1 时磁盘已满。</source>
+        <translation>The disk was full while accessing %1.</translation>
+    </message>
+    <message>
+        <source>非预期的文件格式。</source>
+        <translation>Unexpected file format.</translation>
+    </message>
+    <message>
+        <source>打开文档失败。</source>
+        <translation>Failed to open the document.</translation>
+    </message>
+    <message>
+        <source>保存文档失败。</source>
+        <translation>Failed to save the document.</translation>
+    </message>
+    <message>
+        <source>无法创建 %1。</source>
+        <translation>Cannot create %1.</translation>
+    </message>
+    <message>
+        <source>传感器系数按 1.000 计算。</source>
+        <translation>The sensor coefficients are taken as 1.000.</translation>
+    </message>
+    <message>
+        <source>文件中记录数为 %1，实存 %2 条记录；按实存记录处理。</source>
+        <translation>The file says it holds %1 records but holds %2; the records it holds are used.</translation>
+    </message>
+    <message>
+        <source>存取 %1 时发生意外错误。</source>
+        <translation>An unexpected error occurred while accessing %1.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::CompareCharts</name>
+    <message>
+        <source>速度 m/s</source>
+        <translation>Speed m/s</translation>
+    </message>
+    <message>
+        <source>加速度 Z m/s²</source>
+        <translation>Acceleration Z m/s²</translation>
+    </message>
+    <message>
+        <source>加加速度 m/s³</source>
+        <translation>Jerk m/s³</translation>
+    </message>
+    <message>
+        <source>振动 Z m/s²</source>
+        <translation>Vibration Z m/s²</translation>
+    </message>
+    <message>
+        <source>振动 X m/s²</source>
+        <translation>Vibration X m/s²</translation>
+    </message>
+    <message>
+        <source>振动 Y m/s²</source>
+        <translation>Vibration Y m/s²</translation>
+    </message>
+    <message>
+        <source>频谱 m/s²</source>
+        <translation>Spectrum m/s²</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>加速度</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source>加加速度</source>
+        <translation>Jerk</translation>
+    </message>
+    <message>
+        <source>振动 Z</source>
+        <translation>Vibration Z</translation>
+    </message>
+    <message>
+        <source>振动 X</source>
+        <translation>Vibration X</translation>
+    </message>
+    <message>
+        <source>振动 Y</source>
+        <translation>Vibration Y</translation>
+    </message>
+    <message>
+        <source>频率 Hz</source>
+        <translation>Frequency Hz</translation>
+    </message>
+    <message>
+        <source>时间 s (自起动)</source>
+        <translation>Time s (from start)</translation>
+    </message>
+    <message>
+        <source>记录 %1</source>
+        <translation>Record %1</translation>
+    </message>
+    <message>
+        <source> (计权)</source>
+        <translation> (weighted)</translation>
+    </message>
+    <message>
+        <source>没有可比较的运行</source>
+        <translation>No runs to compare</translation>
+    </message>
+    <message>
+        <source>位置 m (行程下端起)</source>
+        <translation>Position m (from the bottom of the travel)</translation>
+    </message>
+    <message>
+        <source>%1 轴, %2 … %3 s</source>
+        <translation>%1 axis, %2 … %3 s</translation>
+    </message>
+    <message>
+        <source>最大的五个峰 (Hz, m/s²):&lt;br&gt;</source>
+        <translation>The five highest peaks (Hz, m/s²):&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>光标: t = %1 s, 位置 = %2 m</source>
+        <translation>Cursor: t = %1 s, position = %2 m</translation>
+    </message>
+    <message>
+        <source>光标: t = %1 s</source>
+        <translation>Cursor: t = %1 s</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>cannot write %1</translation>
+    </message>
+    <message>
+        <source>运行比较</source>
+        <translation>Run comparison</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::CompareWindow</name>
+    <message>
+        <source>运行比较</source>
+        <translation>Run comparison</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>添加文件...</source>
+        <translation>Add files...</translation>
+    </message>
+    <message>
+        <source>添加本文档记录...</source>
+        <translation>Add records of this document...</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source> 时间偏移 s: </source>
+        <translation> Time offset s: </translation>
+    </message>
+    <message>
+        <source>振动对位置</source>
+        <translation>Vibration over position</translation>
+    </message>
+    <message>
+        <source>复位缩放</source>
+        <translation>Reset zoom</translation>
+    </message>
+    <message>
+        <source> 频谱: </source>
+        <translation> Spectrum: </translation>
+    </message>
+    <message>
+        <source>导出 PNG...</source>
+        <translation>Export PNG...</translation>
+    </message>
+    <message>
+        <source>导出 SVG...</source>
+        <translation>Export SVG...</translation>
+    </message>
+    <message>
+        <source>打印...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>没有打开的文档</source>
+        <translation>No document is open</translation>
+    </message>
+    <message>
+        <source>记录 %1  %2
+%3  %4  %5</source>
+        <translation>Record %1  %2
+%3  %4  %5</translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>记录 (如 1,3; 空为全部):</source>
+        <translation>Records (e.g. 1,3; empty for all):</translation>
+    </message>
+    <message>
+        <source>记录号应为从 1 起的数字, 以逗号分开</source>
+        <translation>Record numbers are numbers from 1, separated by commas</translation>
+    </message>
+    <message>
+        <source>添加本文档记录</source>
+        <translation>Add records of this document</translation>
+    </message>
+    <message>
+        <source>记录 (如 1,3):</source>
+        <translation>Records (e.g. 1,3):</translation>
+    </message>
+    <message>
+        <source>导出 PNG</source>
+        <translation>Export PNG</translation>
+    </message>
+    <message>
+        <source>导出 SVG</source>
+        <translation>Export SVG</translation>
+    </message>
+</context>
+</TS>
