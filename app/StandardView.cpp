@@ -21,6 +21,7 @@
 #include "app/QtPainterContext.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "app/Language.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
 #include "view/StandardReportPage.h"
@@ -33,8 +34,11 @@ namespace {
 const char kViewMenu[] = "查看(&View)";
 const char kPrintChoiceMenu[] = "打印选择(&Print)";
 
-QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString U(const char* s) { return QString::fromUtf8(s); }
+// Texts from the core (captions, verdicts, reasons) in the user's language.
+QString U(const std::string& s) {
+    return TranslateCoreText(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+}
+QString U(const char* s) { return TranslateCoreText(QString::fromUtf8(s)); }
 
 std::optional<double> PositiveNumber(const QString& text) {
     bool ok = false;

@@ -431,6 +431,22 @@ Start Test</translation>
         <source>把多达 8 次运行的曲线叠在一起比较</source>
         <translation>Overlay the curves of up to 8 runs to compare them</translation>
     </message>
+    <message>
+        <source>标准评定(&amp;D)</source>
+        <translation>&amp;Standard Evaluation</translation>
+    </message>
+    <message>
+        <source>显示所示记录的标准评定: 数值、限值和评定</source>
+        <translation>Show the standard evaluation of the record shown: values, limits and verdicts</translation>
+    </message>
+    <message>
+        <source>打印标准报告  Print&amp;Standard</source>
+        <translation>Print &amp;Standard Report</translation>
+    </message>
+    <message>
+        <source>打印所示记录的标准评定报告</source>
+        <translation>Print the standard evaluation report of the record shown</translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -714,6 +730,282 @@ Start Test</translation>
         <source>存取 %1 时发生意外错误。</source>
         <translation>An unexpected error occurred while accessing %1.</translation>
     </message>
+    <message>
+        <source>V95 速度</source>
+        <translation>V95 speed</translation>
+    </message>
+    <message>
+        <source>A95 加速度</source>
+        <translation>A95 acceleration</translation>
+    </message>
+    <message>
+        <source>A95 减速度</source>
+        <translation>A95 deceleration</translation>
+    </message>
+    <message>
+        <source>最大加加速度</source>
+        <translation>Maximum jerk</translation>
+    </message>
+    <message>
+        <source>行程</source>
+        <translation>Travel</translation>
+    </message>
+    <message>
+        <source>Z 振动最大峰峰值</source>
+        <translation>Z vibration max. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>Z 振动 A95 峰峰值</source>
+        <translation>Z vibration A95 peak-to-peak</translation>
+    </message>
+    <message>
+        <source>X 振动最大峰峰值</source>
+        <translation>X vibration max. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>X 振动 A95 峰峰值</source>
+        <translation>X vibration A95 peak-to-peak</translation>
+    </message>
+    <message>
+        <source>Y 振动最大峰峰值</source>
+        <translation>Y vibration max. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>Y 振动 A95 峰峰值</source>
+        <translation>Y vibration A95 peak-to-peak</translation>
+    </message>
+    <message>
+        <source>下落时间</source>
+        <translation>Fall time</translation>
+    </message>
+    <message>
+        <source>下落距离</source>
+        <translation>Fall distance</translation>
+    </message>
+    <message>
+        <source>制动时间</source>
+        <translation>Braking time</translation>
+    </message>
+    <message>
+        <source>平均减速度 v/t</source>
+        <translation>Average deceleration v/t</translation>
+    </message>
+    <message>
+        <source>平均减速度 v²/2s</source>
+        <translation>Average deceleration v²/2s</translation>
+    </message>
+    <message>
+        <source>峰值减速度</source>
+        <translation>Peak deceleration</translation>
+    </message>
+    <message>
+        <source>超过 2.5 gn 总时间</source>
+        <translation>Total time above 2.5 gn</translation>
+    </message>
+    <message>
+        <source>超过 2.5 gn 最长时间</source>
+        <translation>Longest time above 2.5 gn</translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>不适用</source>
+        <translation>Not applicable</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Ride</translation>
+    </message>
+    <message>
+        <source>制动</source>
+        <translation>Brake</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>未输入</source>
+        <translation>not entered</translation>
+    </message>
+    <message>
+        <source>下行 (跌落)</source>
+        <translation>Down (fall)</translation>
+    </message>
+    <message>
+        <source>层</source>
+        <translation>floor</translation>
+    </message>
+    <message>
+        <source>电梯标准评定报告</source>
+        <translation>Lift Standard Evaluation Report</translation>
+    </message>
+    <message>
+        <source>电梯型号:</source>
+        <translation>Lift model:</translation>
+    </message>
+    <message>
+        <source>额定速度:</source>
+        <translation>Rated speed:</translation>
+    </message>
+    <message>
+        <source>额定载重:</source>
+        <translation>Rated load:</translation>
+    </message>
+    <message>
+        <source>方向和楼层:</source>
+        <translation>Direction and floors:</translation>
+    </message>
+    <message>
+        <source>试验载荷:</source>
+        <translation>Test load:</translation>
+    </message>
+    <message>
+        <source>测试:</source>
+        <translation>Test:</translation>
+    </message>
+    <message>
+        <source>采集器: 三轴加速度采集器, 每 g 计数</source>
+        <translation>Collector: three-axis accelerometer, counts per g</translation>
+    </message>
+    <message>
+        <source>采样率:</source>
+        <translation>Sampling rate:</translation>
+    </message>
+    <message>
+        <source>次/秒</source>
+        <translation>samples/s</translation>
+    </message>
+    <message>
+        <source>程序版本: tarvo</source>
+        <translation>Program version: tarvo</translation>
+    </message>
+    <message>
+        <source>规则集:</source>
+        <translation>Rule set:</translation>
+    </message>
+    <message>
+        <source>方法:</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>限值文件:</source>
+        <translation>Limits file:</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>限值</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>评定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>规则集中没有此项的限值</source>
+        <translation>The rule set has no limit for this figure</translation>
+    </message>
+    <message>
+        <source>本记录没有标准评定:</source>
+        <translation>No standard evaluation for this record:</translation>
+    </message>
+    <message>
+        <source>没有评定:</source>
+        <translation>No evaluation:</translation>
+    </message>
+    <message>
+        <source>现场标定: 静止</source>
+        <translation>In-situ calibration: rest</translation>
+    </message>
+    <message>
+        <source>计数 (1 g), 自由落体</source>
+        <translation>counts (1 g), free fall</translation>
+    </message>
+    <message>
+        <source>计数 (0 g), 每 g</source>
+        <translation>counts (0 g), per g</translation>
+    </message>
+    <message>
+        <source>计数 (记录标定</source>
+        <translation>counts (record calibration</translation>
+    </message>
+    <message>
+        <source>), 自由落体</source>
+        <translation>), free fall</translation>
+    </message>
+    <message>
+        <source>现场标定: 未找到自由落体段, 使用记录标定 (</source>
+        <translation>In-situ calibration: no free fall found, record calibration used (</translation>
+    </message>
+    <message>
+        <source>] 不适用:</source>
+        <translation>] not applicable:</translation>
+    </message>
+    <message>
+        <source>最大峰峰值</source>
+        <translation>Max. peak-to-peak</translation>
+    </message>
+    <message>
+        <source>电梯标准评定报告 — 曲线 (</source>
+        <translation>Lift Standard Evaluation Report — curves (</translation>
+    </message>
+    <message>
+        <source>加速度 (m/s², 10 Hz 低通)</source>
+        <translation>Acceleration (m/s², 10 Hz low-pass)</translation>
+    </message>
+    <message>
+        <source>速度 (m/s)</source>
+        <translation>Speed (m/s)</translation>
+    </message>
+    <message>
+        <source>加加速度 (m/s³)</source>
+        <translation>Jerk (m/s³)</translation>
+    </message>
+    <message>
+        <source>Z 计权振动 Wk (m/s²)</source>
+        <translation>Z weighted vibration Wk (m/s²)</translation>
+    </message>
+    <message>
+        <source>X 计权振动 Wd (m/s²)</source>
+        <translation>X weighted vibration Wd (m/s²)</translation>
+    </message>
+    <message>
+        <source>Y 计权振动 Wd (m/s²)</source>
+        <translation>Y weighted vibration Wd (m/s²)</translation>
+    </message>
+    <message>
+        <source>加速度 (m/s², 向上为正, 100 Hz 低通)</source>
+        <translation>Acceleration (m/s², up positive, 100 Hz low-pass)</translation>
+    </message>
+    <message>
+        <source>速度 (m/s, 向上为正)</source>
+        <translation>Speed (m/s, up positive)</translation>
+    </message>
+    <message>
+        <source>本记录没有可绘制的标准评定曲线:</source>
+        <translation>No standard evaluation curves to draw for this record:</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareCharts</name>
@@ -821,6 +1113,30 @@ Start Test</translation>
         <source>运行比较</source>
         <translation>Run comparison</translation>
     </message>
+    <message>
+        <source>计权振动 %1 (%2) m/s²</source>
+        <translation>Weighted vibration %1 (%2) m/s²</translation>
+    </message>
+    <message>
+        <source>振动 %1 m/s² (计权与经典, 见图例)</source>
+        <translation>Vibration %1 m/s² (weighted and classic, see legend)</translation>
+    </message>
+    <message>
+        <source>振动 %1 m/s² (经典)</source>
+        <translation>Vibration %1 m/s² (classic)</translation>
+    </message>
+    <message>
+        <source>%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)</source>
+        <translation>%1 axis, [B1, B2] of each run (whole record where there is no standard span)</translation>
+    </message>
+    <message>
+        <source>[B1, B2] = %1 … %2 s</source>
+        <translation>[B1, B2] = %1 … %2 s</translation>
+    </message>
+    <message>
+        <source>整个记录 %1 … %2 s</source>
+        <translation>Whole record %1 … %2 s</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareWindow</name>
@@ -913,6 +1229,89 @@ Start Test</translation>
     <message>
         <source>导出 SVG</source>
         <translation>Export SVG</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::StandardView</name>
+    <message>
+        <source>标准评定</source>
+        <translation>Standard Evaluation</translation>
+    </message>
+    <message>
+        <source>未输入</source>
+        <translation>not entered</translation>
+    </message>
+    <message>
+        <source>额定速度 (m/s):</source>
+        <translation>Rated speed (m/s):</translation>
+    </message>
+    <message>
+        <source>额定载重 (kg):</source>
+        <translation>Rated load (kg):</translation>
+    </message>
+    <message>
+        <source>规则集:</source>
+        <translation>Rule set:</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>限值</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>评定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>默认 (%1)</source>
+        <translation>Default (%1)</translation>
+    </message>
+    <message>
+        <source>无法保存电梯参数: %1</source>
+        <translation>Cannot save the lift values: %1</translation>
+    </message>
+    <message>
+        <source>没有显示已存的记录</source>
+        <translation>No stored record is shown</translation>
+    </message>
+    <message>
+        <source>规则集中没有此项的限值</source>
+        <translation>The rule set has no limit for this figure</translation>
+    </message>
+    <message>
+        <source>记录 %1, %2</source>
+        <translation>Record %1, %2</translation>
+    </message>
+    <message>
+        <source>无标准评定: %1</source>
+        <translation>No standard evaluation: %1</translation>
+    </message>
+    <message>
+        <source>没有评定: %1</source>
+        <translation>No evaluation: %1</translation>
+    </message>
+    <message>
+        <source>规则集: %1</source>
+        <translation>Rule set: %1</translation>
+    </message>
+    <message>
+        <source>方法: %1</source>
+        <translation>Method: %1</translation>
     </message>
 </context>
 </TS>

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "analysis/standard/StandardConstants.h"
+#include "platform/TextTranslator.h"
 #include "document/Gbk.h"
 #include "view/StandardLabels.h"
 #include "view/TarvoView.h"
@@ -109,53 +111,55 @@ std::string Utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
 // ---- page 1 --------------------------------------------------------------
 
 std::string OrNotEntered(const std::optional<double>& v, const char* unit, int decimals) {
-    return v ? Number(*v, decimals) + " " + unit : std::string("未输入");
+    return v ? Number(*v, decimals) + " " + unit : TranslateText("未输入");
 }
 
 std::string DirectionText(const StandardReportData& d) {
     const CTestData& rec = *d.record;
     std::string dir = "—";
     if (d.result.kind == standard::Kind::Ride && d.result.ride.direction != 0)
-        dir = d.result.ride.direction > 0 ? "上行" : "下行";
+        dir = d.result.ride.direction > 0 ? TranslateText("上行") : TranslateText("下行");
     else if (d.result.kind == standard::Kind::Brake)
-        dir = "下行 (跌落)";
-    return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) + " 层";
+        dir = TranslateText("下行 (跌落)");
+    return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) + TranslateText(" 层");
 }
 
 void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     const CTestData& rec = *d.record;
     const StandardReportSettings& s = *d.settings;
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kLeft, kTitleY, "电梯标准评定报告");
+    dc.TextOut(kLeft, kTitleY, TranslateText("电梯标准评定报告"));
     dc.SelectFont(kHeaderFont);
     const int w = CharsIn(kHeaderRightX - kLeft - 40, kHeaderFont);
     const int wr = CharsIn(kRight - kHeaderRightX, kHeaderFont);
     const std::string left[] = {
-        "地点: " + Utf8(rec.m_strPlace),
-        "电梯型号: ",
-        "额定速度: " + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) + "    额定载重: " +
+        TranslateText("地点: ") + Utf8(rec.m_strPlace),
+        TranslateText("电梯型号: "),
+        TranslateText("额定速度: ") + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) + TranslateText("    额定载重: ") +
             OrNotEntered(s.lift.ratedLoad, "kg", 0),
-        "方向和楼层: " + DirectionText(d),
-        "试验载荷: " + Utf8(rec.m_strTestMass) + "    测试: " + StandardKindText(d.result.kind),
+        TranslateText("方向和楼层: ") + DirectionText(d),
+        TranslateText("试验载荷: ") + Utf8(rec.m_strTestMass) + TranslateText("    测试: ") + TranslateText(StandardKindText(d.result.kind)),
     };
     char collector[160];
-    std::snprintf(collector, sizeof collector, "采集器: 三轴加速度采集器, 每 g 计数 Z %d / X %d / Y %d",
+    std::snprintf(collector, sizeof collector, "%s", TranslateText("采集器: 三轴加速度采集器, 每 g 计数").c_str());
+    const std::size_t used = std::strlen(collector);
+    std::snprintf(collector + used, sizeof collector - used, " Z %d / X %d / Y %d",
                   rec.m_nFullScaleZ, rec.m_nFullScaleX, rec.m_nFullScaleY);
     const std::string right[] = {
-        "日期: " + Utf8(rec.m_strTestDate),
+        TranslateText("日期: ") + Utf8(rec.m_strTestDate),
         collector,
-        "采样率: " + Number(standard::kSampleRate, 0) + " 次/秒",
-        std::string("程序版本: tarvo ") + TARVO_VERSION,
-        "规则集: " + StandardRuleSetName(s.limits, s.lift),
+        TranslateText("采样率: ") + Number(standard::kSampleRate, 0) + TranslateText(" 次/秒"),
+        TranslateText("程序版本: tarvo ") + TARVO_VERSION,
+        TranslateText("规则集: ") + StandardRuleSetName(s.limits, s.lift),
     };
     for (int i = 0; i < 5; ++i) {
         dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, Fit(left[i], w));
         dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, Fit(right[i], wr));
     }
     const int y = kHeaderTop - kHeaderPitch * 5;
-    dc.TextOut(kLeft, y, Fit("方法: " + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
+    dc.TextOut(kLeft, y, Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               Fit("限值文件: " + s.limits.origin, CharsIn(kRight - kLeft, kHeaderFont)));
+               Fit(TranslateText("限值文件: ") + s.limits.origin, CharsIn(kRight - kLeft, kHeaderFont)));
 }
 
 // The notes below the table: one per distinct reason, numbered from 1.
@@ -194,15 +198,15 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
     const int drop = (kRowPitch - kTableFont.height) / 2;
     const char* heads[] = {"项目", "数值", "单位", "限值", "评定", "来源"};
     const int xs[] = {kLeft, kColValue, kColUnit, kColLimit, kColResult, kColSource};
-    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 15, kTableTop - drop, heads[c]);
+    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 15, kTableTop - drop, TranslateText(heads[c]));
 
     int y = kTableTop - kRowPitch;
     for (const StandardRow& row : rows) {
         const int ty = y - drop;
         dc.SelectFont(kTableFont);
         if (row.firstOfFigure) {
-            dc.TextOut(kLeft + 15, ty, Fit(StandardCaption(row), CharsIn(kColValue - kLeft - 20, kTableFont)));
-            std::string value = StandardValueText(*row.value, row.label.decimals);
+            dc.TextOut(kLeft + 15, ty, Fit(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
+            std::string value = TranslateText(StandardValueText(*row.value, row.label.decimals));
             if (!row.value->applicable) value = WithNote(value, notes, row.value->reason);
             dc.TextOut(kColValue + 15, ty, value);
             dc.TextOut(kColUnit + 15, ty, row.label.unit);
@@ -210,7 +214,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         if (row.verdict) {
             const standard::Verdict& v = *row.verdict;
             dc.TextOut(kColLimit + 15, ty, Fit(v.limit, CharsIn(kColResult - kColLimit - 20, kTableFont)));
-            std::string result = StandardResultText(v.result);
+            std::string result = TranslateText(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable) result = WithNote(result, notes, v.reason);
             dc.TextOut(kColResult + 15, ty, result);
             dc.SelectFont(kSourceFont);
@@ -222,7 +226,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         } else {
             dc.TextOut(kColResult + 15, ty, "—");
             dc.SelectFont(kSourceFont);
-            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2, "规则集中没有此项的限值");
+            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2, TranslateText("规则集中没有此项的限值"));
         }
         y -= kRowPitch;
     }
@@ -239,20 +243,20 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         y -= kNotePitch;
     };
     if (d.result.kind == standard::Kind::None)
-        note("本记录没有标准评定: " + d.result.reason);
+        note(TranslateText("本记录没有标准评定: ") + d.result.reason);
     for (const standard::Verdict& v : d.verdicts)
-        if (v.figure == "*") note("没有评定: " + v.reason);
+        if (v.figure == "*") note(TranslateText("没有评定: ") + v.reason);
     if (d.result.kind == standard::Kind::Brake) {
         const standard::BrakeCalibration& c = d.result.brake.calibration;
         if (c.found)
-            note("现场标定: 静止 " + Number(c.restCounts, 1) + " 计数 (1 g), 自由落体 " + Number(c.freeFallCounts, 1) +
-                 " 计数 (0 g), 每 g " + Number(c.countsPerG, 1) + " 计数 (记录标定 " +
-                 Number(c.nominalCountsPerG, 1) + "), 自由落体 " + Number(c.freeFallSeconds, 3) + " s");
+            note(TranslateText("现场标定: 静止 ") + Number(c.restCounts, 1) + TranslateText(" 计数 (1 g), 自由落体 ") + Number(c.freeFallCounts, 1) +
+                 TranslateText(" 计数 (0 g), 每 g ") + Number(c.countsPerG, 1) + TranslateText(" 计数 (记录标定 ") +
+                 Number(c.nominalCountsPerG, 1) + TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
         else
-            note("现场标定: 未找到自由落体段, 使用记录标定 (" + c.note + ")");
+            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + c.note + ")");
     }
     const auto& texts = notes.Texts();
-    for (std::size_t i = 0; i < texts.size(); ++i) note("[" + std::to_string(i + 1) + "] 不适用: " + texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) note("[" + std::to_string(i + 1) + TranslateText("] 不适用: ") + texts[i]);
 }
 
 // ---- page 2 --------------------------------------------------------------
@@ -303,7 +307,7 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     auto Y = [&](double v) { return bottom + static_cast<int>(std::lround((v - lo) / (hi - lo) * height)); };
 
     dc.SelectFont(kChartFont);
-    dc.TextOut(left, top + 45, spec.title);
+    dc.TextOut(left, top + 45, TranslateText(spec.title));
     dc.SelectPen(kFramePen);
     Line(dc, left, top, right, top);
     Line(dc, right, top, right, bottom);
@@ -371,13 +375,13 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
         const int x = X(static_cast<double>(idx[1]) / rate);
         Line(dc, x, Y(y[idx[0]]), x, Y(y[idx[1]]));
         dc.TextOut(std::min(x + 15, right - 420), top - 8 - kChartFont.height - 5,
-                   "最大峰峰值 " + Number(spec.pair->value, 3) + " m/s²");
+                   TranslateText("最大峰峰值 ") + Number(spec.pair->value, 3) + " m/s²");
     }
 }
 
 void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
     dc.SelectFont(kHeaderFont);
-    dc.TextOut(kLeft, kTitleY, "电梯标准评定报告 — 曲线 (" + std::string(StandardKindText(d.result.kind)) + ")");
+    dc.TextOut(kLeft, kTitleY, TranslateText("电梯标准评定报告 — 曲线 (") + TranslateText(StandardKindText(d.result.kind)) + ")");
     const standard::StandardResult& r = d.result;
     const double rate = standard::kSampleRate;
     if (r.kind == standard::Kind::Ride && !r.ride.acceleration.empty()) {
@@ -427,7 +431,7 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
         return;
     }
     dc.SelectFont(kTableFont);
-    dc.TextOut(kLeft, -300, "本记录没有可绘制的标准评定曲线: " + (r.reason.empty() ? std::string("—") : r.reason));
+    dc.TextOut(kLeft, -300, TranslateText("本记录没有可绘制的标准评定曲线: ") + (r.reason.empty() ? std::string("—") : r.reason));
 }
 
 }  // namespace

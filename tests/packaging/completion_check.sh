@@ -33,7 +33,7 @@ expect() {
   [ "$got" = "$want" ] || fail "tarvo-cli $* <TAB>: expected '$want', got '$got'"
 }
 
-expect "--help analyse demo export info new ports record report" ""
+expect "--help analyse compare demo export info new ports record report spectrum" ""
 expect "record report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
