@@ -37,7 +37,7 @@ expect "--help analyse compare demo export info new ports record report spectrum
 expect "record report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
-expect "--csv --record" export a.lif --
+expect "--csv --record --standard" export a.lif --
 expect "--max-seconds --mode --out --port" record --
 expect "fall metering ride" record --mode ""
 expect "1 10 11 12 13 14 15 16 17 18 19" record --port 1
