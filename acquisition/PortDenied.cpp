@@ -5,7 +5,8 @@
 
 namespace tarvo {
 
-const char* const kMsgPortDenied = "无权打开串口 %1：请将用户加入 %2 组，然后重新登录。\r(sudo usermod -aG %2 %3)";
+const char* const kMsgPortDenied =
+    "无权打开串口 %1：请将用户加入 %2 组，然后重新登录。\r(sudo usermod -aG %2 %3)";
 
 namespace {
 

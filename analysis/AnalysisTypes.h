@@ -17,8 +17,8 @@ using DoubleArray = std::array<double, kSampleCapacity>;
 using FloatArray = std::array<float, kSampleCapacity>;
 
 constexpr int kFirTaps = 101;
-constexpr int kSincRows = 10;  // rows 1..9 are used; row 0 is unused
-constexpr int kSincTaps = 51;  // taps j = -25..+25 at index j + 25
+constexpr int kSincRows = 10;              // rows 1..9 are used; row 0 is unused
+constexpr int kSincTaps = 51;              // taps j = -25..+25 at index j + 25
 constexpr float kSamplePeriod = 0.00125f;  // s, at 800 samples per second
 
 // The three FIR low-pass kernels (20 Hz, 80 Hz, 80 Hz) and the sinc rows that

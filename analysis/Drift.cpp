@@ -1,10 +1,10 @@
 // Drift correction of the raw vertical samples after a first evaluation of
 // the speed: whatever speed is left at the end of a run that began and ended
 // at rest is sensor offset, and is taken out of the samples.
+#include "analysis/Drift.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "analysis/Drift.h"
 
 #include "analysis/Filter.h"
 #include "analysis/Metrics.h"
@@ -21,7 +21,8 @@ void Subtract(SampleArray& z, int from, int to, double amount) {
 
 }  // namespace
 
-void CorrectDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work, AnalysisCurves& c, Phases& p) {
+void CorrectDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work,
+                  AnalysisCurves& c, Phases& p) {
     work.m_fMaxSpeed = 0;  // the metrics accumulate it
     if (IsRideMode(work.m_nTestMode))
         CorrectRideDrift(setup, c, work);
@@ -39,8 +40,8 @@ void CorrectRideDrift(const AnalysisSetup& setup, const AnalysisCurves& c, CTest
     Subtract(work.m_dSampleZ, 1, kMaxSamples, d);
 }
 
-void CorrectFallDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work, AnalysisCurves& c,
-                      Phases& p) {
+void CorrectFallDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work,
+                      AnalysisCurves& c, Phases& p) {
     const float dt = setup.dt;
     const float scaleAcc = setup.scale.m_fScaleAccZ;
     if (!(p.m_nAccEnd > p.m_nMoveStart && p.m_nMoveStart > 0)) return;

@@ -12,11 +12,12 @@ void CorrectRideDrift(const AnalysisSetup& setup, const AnalysisCurves& c, CTest
 // Fall: the speed left goes into the fall or the braking; then 1.5 s of rest
 // before the motion is kept, and the record is filtered and measured again
 // (with the metrics of metricsMode, metering read from viewStart).
-void CorrectFallDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work, AnalysisCurves& c,
-                      Phases& p);
+void CorrectFallDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work,
+                      AnalysisCurves& c, Phases& p);
 
 // Resets the maximum speed (the metrics accumulate it) and corrects by the
 // record's own mode.
-void CorrectDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work, AnalysisCurves& c, Phases& p);
+void CorrectDrift(const AnalysisSetup& setup, int metricsMode, int viewStart, CTestData& work,
+                  AnalysisCurves& c, Phases& p);
 
 }  // namespace tarvo

@@ -1,9 +1,9 @@
 // From raw counts to the derived curves: FIR low-pass filters, the integer
 // moving-mean trend, acceleration, vibration and speed; for metering the
 // signal in g, interpolated to ten points per sample.
-#include <algorithm>
-
 #include "analysis/Filter.h"
+
+#include <algorithm>
 
 #include "analysis/Fir.h"
 #include "analysis/Numeric.h"
@@ -120,7 +120,8 @@ void FilterAndIntegrate(const AnalysisSetup& setup, const CTestData& work, int c
 void FilterMetering(const AnalysisSetup& setup, const CTestData& work, int n, AnalysisCurves& c) {
     // c.m_dBandZ[0] is left as it is: a metering run keeps it at 0, so every
     // call rescales the whole record (the drawing may have compacted it).
-    for (int i = ResumeAfter(c.m_dBandZ[0]); i <= n; ++i) c.m_dBandZ[i] = setup.scale.m_fScaleVibZ * work.m_dSampleZ[i];
+    for (int i = ResumeAfter(c.m_dBandZ[0]); i <= n; ++i)
+        c.m_dBandZ[i] = setup.scale.m_fScaleVibZ * work.m_dSampleZ[i];
 
     // Interpolated point 10k lies at index 10k of c.m_fAccZ, so at most 7999
     // blocks fit; beyond 8024 raw samples the interpolation stops.

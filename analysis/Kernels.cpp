@@ -4,7 +4,9 @@
 
 namespace tarvo {
 
-float KernelPi() { return static_cast<float>(4.0 * std::atan(1.0)); }
+float KernelPi() {
+    return static_cast<float>(4.0 * std::atan(1.0));
+}
 
 void MakeLowPassKernel(FilterKernels& k, int kernel, int cutoffHz, float pi) {
     if (kernel < 0 || kernel > 2) return;

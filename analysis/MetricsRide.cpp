@@ -152,9 +152,12 @@ void ComputeRideMetrics(float dt, AnalysisCurves& c, Phases& p, CTestData& work)
         std::sort(c.m_fAbsSpeed.begin() + p.m_nAccEnd, c.m_fAbsSpeed.begin() + p.m_nDecStart + 1);
     work.m_fV95 = c.m_fAbsSpeed[p.m_nAccEnd + TruncToInt(0.95 * (p.m_nDecStart - p.m_nAccEnd))];
 
-    PeakFigures(c.m_fPeakZ, HalfCycles(c.m_fVibZ, p.m_nAcc5, p.m_nDec5, c.m_fPeakZ), work.m_fVibMaxZ, work.m_fVibA95Z);
-    PeakFigures(c.m_fPeakX, HalfCycles(c.m_fVibX, p.m_nAcc5, p.m_nDec5, c.m_fPeakX), work.m_fVibMaxX, work.m_fVibA95X);
-    PeakFigures(c.m_fPeakY, HalfCycles(c.m_fVibY, p.m_nAcc5, p.m_nDec5, c.m_fPeakY), work.m_fVibMaxY, work.m_fVibA95Y);
+    PeakFigures(c.m_fPeakZ, HalfCycles(c.m_fVibZ, p.m_nAcc5, p.m_nDec5, c.m_fPeakZ), work.m_fVibMaxZ,
+                work.m_fVibA95Z);
+    PeakFigures(c.m_fPeakX, HalfCycles(c.m_fVibX, p.m_nAcc5, p.m_nDec5, c.m_fPeakX), work.m_fVibMaxX,
+                work.m_fVibA95X);
+    PeakFigures(c.m_fPeakY, HalfCycles(c.m_fVibY, p.m_nAcc5, p.m_nDec5, c.m_fPeakY), work.m_fVibMaxY,
+                work.m_fVibA95Y);
 }
 
 }  // namespace tarvo

@@ -61,7 +61,8 @@ void AnalyseStoredRecord(CTestData& record, ClassicAnalysis& into) {
     SetScaleFactorsForRecord(into.scale, record, record.m_nTestMode);
     if (!into.curves) into.curves.reset(new AnalysisCurves);  // left uninitialised on purpose
     into.phases = Phases{};
-    AnalyseAsRun({into.kernels, into.scale, kSamplePeriod}, record, *into.curves, into.phases, into.viewStart);
+    AnalyseAsRun({into.kernels, into.scale, kSamplePeriod}, record, *into.curves, into.phases,
+                 into.viewStart);
 }
 
 }  // namespace tarvo

@@ -9,7 +9,9 @@
 namespace tarvo::app {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent), m_pLogo(new QLabel(this)), m_pOk(new QPushButton(QCoreApplication::translate("CAboutDlg", "确定"), this)) {
+    : QDialog(parent),
+      m_pLogo(new QLabel(this)),
+      m_pOk(new QPushButton(QCoreApplication::translate("CAboutDlg", "确定"), this)) {
     setWindowTitle(QCoreApplication::translate("CAboutDlg", "关于"));
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(16);

@@ -101,7 +101,8 @@ bool TranslateWhole(const QString& text, QString* out) {
         if (shown == p.source) return false;
         // Filled in one pass, so an argument holding "%2" stays as it is.
         QStringList args(10);
-        for (std::size_t i = 0; i < p.marks.size(); ++i) args[p.marks[i]] = m.captured(static_cast<int>(i) + 1);
+        for (std::size_t i = 0; i < p.marks.size(); ++i)
+            args[p.marks[i]] = m.captured(static_cast<int>(i) + 1);
         QString filled;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (shown[i] == '%' && i + 1 < shown.size() && shown[i + 1] >= '1' && shown[i + 1] <= '9') {
@@ -217,8 +218,8 @@ void InstallLanguage(QObject* owner, const QString& lang) {
         // The toolkit's own dialogs and buttons (open, save, print, their
         // messages) speak Chinese like the rest of the program.
         auto* toolkit = new QTranslator(owner);
-        if (toolkit->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        if (toolkit->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(toolkit);
             t.toolkit = toolkit;
         } else {
@@ -267,13 +268,14 @@ void AddLanguageMenu(QMainWindow& frame) {
             StoreLanguage(lang);
             if (lang == CurrentLanguage()) return;
             // Told in the chosen language and in the current one.
-            ShowMessageBox(&frame,
-                           lang == kLanguageEnglish
-                               ? QStringLiteral("The window will be in English the next time the program starts.\n"
-                                                "程序下次启动时使用英文界面。")
-                               : QStringLiteral("程序下次启动时使用中文界面。\n"
-                                                "The window will be in Chinese the next time the program starts."),
-                           tarvo::MsgType::Ok);
+            ShowMessageBox(
+                &frame,
+                lang == kLanguageEnglish
+                    ? QStringLiteral("The window will be in English the next time the program starts.\n"
+                                     "程序下次启动时使用英文界面。")
+                    : QStringLiteral("程序下次启动时使用中文界面。\n"
+                                     "The window will be in Chinese the next time the program starts."),
+                tarvo::MsgType::Ok);
         });
     }
 }

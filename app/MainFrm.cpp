@@ -110,12 +110,13 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     CreateToolBar();
     CreateStatusBar();
     m_appendedActions.append(AddCompareMenuItem(
-        *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); }, [this] { return m_app.DocumentTitle(); },
-        [this] { return m_app.Doc().m_nCurRecord; }));
+        *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); },
+        [this] { return m_app.DocumentTitle(); }, [this] { return m_app.Doc().m_nCurRecord; }));
     m_appendedActions.removeAll(nullptr);
     AddLanguageMenu(*this);
     // Like the other appended items, the language waits while a run is under way.
-    if (auto* language = findChild<QMenu*>(QStringLiteral("language"))) m_appendedActions.append(language->actions());
+    if (auto* language = findChild<QMenu*>(QStringLiteral("language")))
+        m_appendedActions.append(language->actions());
     // The menus are found by their Chinese titles while items are appended;
     // now they take the shown ones.
     for (QAction* a : menuBar()->actions()) {
@@ -206,7 +207,8 @@ void CMainFrame::CreateStatusBar() {
     // prompt in its place for as long as the pointer stays.
     auto* idle = new QLabel(QCoreApplication::translate("CMainFrame", kIdlePrompt));
     statusBar()->addWidget(idle, 1);
-    const char* captions[3] = {QT_TRANSLATE_NOOP("CMainFrame", "大写"), QT_TRANSLATE_NOOP("CMainFrame", "数字"),
+    const char* captions[3] = {QT_TRANSLATE_NOOP("CMainFrame", "大写"),
+                               QT_TRANSLATE_NOOP("CMainFrame", "数字"),
                                QT_TRANSLATE_NOOP("CMainFrame", "滚动")};
     for (int i = 0; i < 3; ++i) {
         m_pLocks[i] = new QLabel(QCoreApplication::translate("CMainFrame", captions[i]));

@@ -27,8 +27,8 @@ MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) 
     if (type != MsgType::YesNoCancel) {
         // The program's own messages carry no icon; file and printer
         // failures the exclamation mark the platform gave them.
-        QMessageBox box(type == MsgType::FileError ? QMessageBox::Warning : QMessageBox::NoIcon, ShownWindowTitle(),
-                        text, QMessageBox::Ok, parent);
+        QMessageBox box(type == MsgType::FileError ? QMessageBox::Warning : QMessageBox::NoIcon,
+                        ShownWindowTitle(), text, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);  // file names are never markup
         box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("MessageBox", "确定"));
         box.exec();

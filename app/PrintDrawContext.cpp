@@ -97,8 +97,9 @@ void PrintDrawContext::LineTo(int x, int y) {
     m_current = to;
 }
 
-
-void PrintDrawContext::OnBrushChanged() { m_painter.setBrush(ToQBrush(m_brush)); }
+void PrintDrawContext::OnBrushChanged() {
+    m_painter.setBrush(ToQBrush(m_brush));
+}
 
 QFont PrintDrawContext::QtFont(const Font& font) const {
     QFont f(FamilyFor(font.face));
@@ -129,7 +130,6 @@ QFont PrintDrawContext::QtFont(const Font& font) const {
     return f;
 }
 
-
 void PrintDrawContext::FillRect(const Rect& rect, const Brush& brush) {
     m_painter.fillRect(MapRect(rect), ToQBrush(brush));
 }
@@ -137,9 +137,6 @@ void PrintDrawContext::FillRect(const Rect& rect, const Brush& brush) {
 void PrintDrawContext::Rectangle(const Rect& rect) {
     m_painter.drawRect(MapRect(rect));
 }
-
-
-
 
 void PrintDrawContext::TextOut(int x, int y, const std::string& utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

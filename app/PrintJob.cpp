@@ -26,8 +26,9 @@ bool PrintOnPrinter(QPrinter& printer, CTarvoView& view, CPrintInfo& info, QStri
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error) {
-            *error = printer.outputFormat() == QPrinter::PdfFormat ? CannotWrite(printer.outputFileName())
-                                                                   : QCoreApplication::translate("Printing", "无法打开打印机。");
+            *error = printer.outputFormat() == QPrinter::PdfFormat
+                         ? CannotWrite(printer.outputFileName())
+                         : QCoreApplication::translate("Printing", "无法打开打印机。");
         }
         return false;
     }

@@ -68,9 +68,6 @@ void QtPainterContext::LineTo(int x, int y) {
     m_current = QPoint(x, y);
 }
 
-
-
-
 // A hatch shows the background colour between its lines when the background
 // mode is opaque, as the graph's grey under the yellow cross-hatch.
 void QtPainterContext::FillWithBrush(const QRect& rect, const Brush& brush) {
@@ -103,9 +100,6 @@ void QtPainterContext::Rectangle(const Rect& rect) {
     // The outline runs on the inside of the right and bottom edges.
     m_painter.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
 }
-
-
-
 
 void QtPainterContext::TextOut(int x, int y, const std::string& utf8) {
     Activate();

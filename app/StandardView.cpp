@@ -17,11 +17,11 @@
 
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
+#include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/QtPainterContext.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
-#include "app/Language.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
 #include "view/StandardReportPage.h"
@@ -38,7 +38,9 @@ const char kPrintChoiceMenu[] = "打印选择(&Print)";
 QString U(const std::string& s) {
     return TranslateCoreText(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
 }
-QString U(const char* s) { return TranslateCoreText(QString::fromUtf8(s)); }
+QString U(const char* s) {
+    return TranslateCoreText(QString::fromUtf8(s));
+}
 
 std::optional<double> PositiveNumber(const QString& text) {
     bool ok = false;
@@ -47,7 +49,9 @@ std::optional<double> PositiveNumber(const QString& text) {
     return v;
 }
 
-QString NumberText(const std::optional<double>& v) { return v ? QString::number(*v) : QString(); }
+QString NumberText(const std::optional<double>& v) {
+    return v ? QString::number(*v) : QString();
+}
 
 QMenu* FindMenu(const QList<QAction*>& actions, const QString& title) {
     for (QAction* a : actions) {
@@ -99,7 +103,8 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     m_pSummary->setWordWrap(true);
     layout->addWidget(m_pSummary);
     m_pTable->setObjectName(QStringLiteral("standardTable"));
-    m_pTable->setHorizontalHeaderLabels({tr("项目"), tr("数值"), tr("单位"), tr("限值"), tr("评定"), tr("来源")});
+    m_pTable->setHorizontalHeaderLabels(
+        {tr("项目"), tr("数值"), tr("单位"), tr("限值"), tr("评定"), tr("来源")});
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->setVisible(false);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
@@ -147,7 +152,8 @@ void StandardView::LoadLiftValues() {
             standard::WriteLiftParameters(sidecar, settings.lift, error);
         } else {
             const std::string defaults = standard::UserDefaultsPath();
-            settings.lift = defaults.empty() ? standard::LiftParameters{} : standard::ReadLiftParameters(defaults);
+            settings.lift =
+                defaults.empty() ? standard::LiftParameters{} : standard::ReadLiftParameters(defaults);
             m_state->sidecarEntered = false;
         }
     }
@@ -215,7 +221,8 @@ void StandardView::Refresh(bool force) {
         const StandardRow& row = rows[static_cast<std::size_t>(r)];
         const QString reason = row.value->applicable ? QString() : U(row.value->reason);
         cell(r, 0, row.firstOfFigure ? U(StandardCaption(row)) : QString());
-        cell(r, 1, row.firstOfFigure ? U(StandardValueText(*row.value, row.label.decimals)) : QString(), reason);
+        cell(r, 1, row.firstOfFigure ? U(StandardValueText(*row.value, row.label.decimals)) : QString(),
+             reason);
         cell(r, 2, row.firstOfFigure ? U(row.label.unit) : QString());
         if (row.verdict) {
             const standard::Verdict& v = *row.verdict;
@@ -233,10 +240,12 @@ void StandardView::Refresh(bool force) {
     m_pTable->resizeColumnsToContents();
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
-    if (!m_state->result.reason.empty()) summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(U(m_state->result.reason));
+    if (!m_state->result.reason.empty())
+        summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(U(m_state->result.reason));
     for (const standard::Verdict& v : m_state->verdicts)
         if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(U(v.reason));
-    summary += QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
+    summary +=
+        QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
     summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
     if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + U(settings.limitsWarning);
     m_pSummary->setText(summary);
@@ -249,7 +258,8 @@ void StandardView::DrawOverlay(QPainter& painter) {
     CTarvoView& view = m_app.View();
     if (ShownStoredRecord(view) != m_state->record || view.m_nRecord != m_state->recordNumber ||
         m_app.Doc().GetPathName() != m_state->documentPath)
-        QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Refresh(); }, Qt::QueuedConnection);
     if (!m_state->evaluated) return;
     painter.save();
     QtPainterContext dc(painter);

@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLocale>
 #include <QSettings>
 #include <QTimer>
 #include <QTranslator>
@@ -66,7 +66,8 @@ QString SaveProposal(const QString& title) {
 }
 
 QString Filters() {
-    return kFileFilterName + QStringLiteral(";;") + QCoreApplication::translate("CMainFrame", kAllFilesFilter);
+    return kFileFilterName + QStringLiteral(";;") +
+           QCoreApplication::translate("CMainFrame", kAllFilesFilter);
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
             cmd.noInstance = true;
         } else if (a == QLatin1String("--compare")) {
             // Every following argument up to the next option names runs.
-            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) cmd.compare << args[++i];
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")))
+                cmd.compare << args[++i];
             if (cmd.compare.isEmpty()) cmd.error = QStringLiteral("--compare needs FILE.lif[:K,...]");
         } else if (a.startsWith(QLatin1String("--"))) {
             cmd.error = QStringLiteral("unknown option %1").arg(a);
@@ -286,7 +288,8 @@ bool CTarvoApp::SaveModified() {
     const std::string& path = m_pDoc->GetPathName();
     const QString name =
         path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
-    switch (ShowMessageBox(m_pFrame, QCoreApplication::translate("CMainFrame", kSaveQuestion).arg(name), MsgType::YesNoCancel)) {
+    switch (ShowMessageBox(m_pFrame, QCoreApplication::translate("CMainFrame", kSaveQuestion).arg(name),
+                           MsgType::YesNoCancel)) {
         case MsgAnswer::Cancel:
             return false;
         case MsgAnswer::No:
@@ -307,10 +310,12 @@ QString CTarvoApp::AskFileName(bool save) {
         path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
     const QString proposal = QDir(dir).filePath(SaveProposal(DocumentTitle()));
     if (DialogHook()) return DialogHook()(save, proposal);
-    if (!save) return QFileDialog::getOpenFileName(m_pFrame, QCoreApplication::translate("CMainFrame", "打开"), dir, Filters());
+    if (!save)
+        return QFileDialog::getOpenFileName(m_pFrame, QCoreApplication::translate("CMainFrame", "打开"), dir,
+                                            Filters());
     QString selected;
-    QString chosen =
-        QFileDialog::getSaveFileName(m_pFrame, QCoreApplication::translate("CMainFrame", "另存为"), proposal, Filters(), &selected);
+    QString chosen = QFileDialog::getSaveFileName(
+        m_pFrame, QCoreApplication::translate("CMainFrame", "另存为"), proposal, Filters(), &selected);
     // Typed without an extension under the document filter: add ".lif".
     if (!chosen.isEmpty() && selected == kFileFilterName && QFileInfo(chosen).suffix().isEmpty())
         chosen += kFileExtension;
@@ -370,7 +375,7 @@ namespace {
 
 // The peer of a local socket runs as this user (both ends check).
 bool PeerIsThisUser(qintptr fd) {
-    ucred cred {};
+    ucred cred{};
     socklen_t length = sizeof cred;
     return fd >= 0 && ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 &&
            cred.uid == ::getuid();
@@ -397,8 +402,8 @@ QString CTarvoApp::InstanceServerName() {
         ::mkdir(QFile::encodeName(dir).constData(), 0700);
     }
     struct stat st {};
-    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 022) != 0)
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 022) != 0)
         return QString();
     return dir + QStringLiteral("/tarvo-instance");
 }

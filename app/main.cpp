@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/Language.h"
+#include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/Screenshot.h"
-#include "app/MainFrm.h"
 #include "app/TarvoApp.h"
 #include "app/compare/CompareWindow.h"
 
@@ -49,10 +49,11 @@ int main(int argc, char** argv) {
 
     CommandLine cmd = ParseCommandLine(QApplication::arguments().mid(1));
     if (!cmd.error.isEmpty()) {
-        std::fprintf(stderr,
-                     "tarvo: %s\nusage: tarvo [FILE.lif]\n"
-                     "       tarvo --screenshot OUT.png [FILE.lif] [--record K] [--mode ride|fall|metering]\n",
-                     qPrintable(cmd.error));
+        std::fprintf(
+            stderr,
+            "tarvo: %s\nusage: tarvo [FILE.lif]\n"
+            "       tarvo --screenshot OUT.png [FILE.lif] [--record K] [--mode ride|fall|metering]\n",
+            qPrintable(cmd.error));
         return 2;
     }
     if (!cmd.file.isEmpty()) cmd.file = QFileInfo(cmd.file).absoluteFilePath();
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     }
     const bool screenshot = !cmd.screenshot.isEmpty();
     // A second start with a file gives it to the program already running.
-    if (!screenshot && !cmd.noInstance && !cmd.file.isEmpty() && CTarvoApp::HandOverToRunning(cmd.file)) return 0;
+    if (!screenshot && !cmd.noInstance && !cmd.file.isEmpty() && CTarvoApp::HandOverToRunning(cmd.file))
+        return 0;
 
     // A screenshot is taken without anyone at the screen: messages go to
     // stderr instead of waiting for a click, and a question is answered No.
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tarvo: %s\n", qPrintable(error));
             return 2;
         }
-        if (!compare->Problems().isEmpty()) std::fprintf(stderr, "tarvo: %s\n", qPrintable(compare->Problems()));
+        if (!compare->Problems().isEmpty())
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(compare->Problems()));
         if (screenshot) return TakeCompareScreenshot(*compare, cmd.screenshot) ? 0 : 1;
         compare->show();
     }

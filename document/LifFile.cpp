@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "document/LifArchive.h"
 #include "document/SafeFile.h"
@@ -45,7 +45,8 @@ int SaveTarget(const std::string& userPath, std::string& target) {
     target = userPath;
     for (int depth = 0; depth < 40; ++depth) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0) return depth == 0 ? 0 : ENOENT;  // new file, or a dangling link
+        if (::lstat(target.c_str(), &st) != 0)
+            return depth == 0 ? 0 : ENOENT;  // new file, or a dangling link
         if (!S_ISLNK(st.st_mode)) return 0;
         if (!MayFollowLink(target, st)) return EACCES;
         std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
@@ -143,7 +144,9 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
 }
 
 DocResult WriteLifFile(const std::string& userPath, const CTestDataList& list, int recordCount) {
-    auto failed = [&userPath](int err) { return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed)); };
+    auto failed = [&userPath](int err) {
+        return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed));
+    };
     std::string path;
     if (int err = SaveTarget(userPath, path)) return failed(err);
     struct stat old {};

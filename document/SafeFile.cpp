@@ -96,7 +96,8 @@ bool OwnFilesReadOnly() {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -161,7 +162,8 @@ int RemoveStaleTemporaries(const std::string& path, long maxAgeSeconds) {
         const std::string name = e->d_name;
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (!IsTemporarySuffix(name.substr(prefix.size()))) continue;
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
@@ -169,8 +171,9 @@ int RemoveStaleTemporaries(const std::string& path, long maxAgeSeconds) {
         if (stale) {
             // The name must still be the file inspected.
             struct stat again {};
-            if (::fstatat(dirFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
-                again.st_dev == st.st_dev && ::unlinkat(dirFd, name.c_str(), 0) == 0)
+            if (::fstatat(dirFd, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                again.st_ino == st.st_ino && again.st_dev == st.st_dev &&
+                ::unlinkat(dirFd, name.c_str(), 0) == 0)
                 ++removed;
         }
         ::close(fd);

@@ -45,7 +45,8 @@ double ParseDecimalText(std::string_view text) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
     const size_t mantissa = i < text.size() && text[i] == '-' ? i + 1 : i;
-    if (mantissa >= text.size() || !((text[mantissa] >= '0' && text[mantissa] <= '9') || text[mantissa] == '.'))
+    if (mantissa >= text.size() ||
+        !((text[mantissa] >= '0' && text[mantissa] <= '9') || text[mantissa] == '.'))
         return 0.0;
     double value = 0.0;
     if (std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general).ec !=

@@ -10,7 +10,9 @@ namespace tarvo {
 enum class SensorAxis { Z, X, Y };
 
 inline constexpr const char* kSensorFileNames[3] = {"SensorsZ.TXT", "SensorsX.TXT", "SensorsY.TXT"};
-inline constexpr const char* SensorFileName(SensorAxis axis) { return kSensorFileNames[static_cast<int>(axis)]; }
+inline constexpr const char* SensorFileName(SensorAxis axis) {
+    return kSensorFileNames[static_cast<int>(axis)];
+}
 
 // The five characters a new file holds.
 inline constexpr char kDefaultCoefficientText[] = "1.000";

@@ -129,12 +129,14 @@ DocResult CTarvoDoc::OnSaveDocument(const std::string& path) {
 }
 
 int CTarvoDoc::ListRecordCount() const {
-    if (m_nRecordCount == 0 && m_recordList.size() <= 1) return 0;  // the placeholder of a document without records
+    if (m_nRecordCount == 0 && m_recordList.size() <= 1)
+        return 0;  // the placeholder of a document without records
     return static_cast<int>(std::min<size_t>(m_recordList.size(), std::numeric_limits<int>::max() - 1));
 }
 
 std::string CTarvoDoc::RecordCountNote(int stored, int held) {
-    return "文件中记录数为 " + std::to_string(stored) + "，实存 " + std::to_string(held) + " 条记录；按实存记录处理。";
+    return "文件中记录数为 " + std::to_string(stored) + "，实存 " + std::to_string(held) +
+           " 条记录；按实存记录处理。";
 }
 
 // Besides the rules of the Edit menu, a record number below 1 (typed into

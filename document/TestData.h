@@ -9,7 +9,7 @@
 
 namespace tarvo {
 
-constexpr int kSampleCapacity = 80000;   // element 0 holds the sample count
+constexpr int kSampleCapacity = 80000;  // element 0 holds the sample count
 constexpr int kMaxSamples = kSampleCapacity - 1;
 
 using SampleArray = std::array<double, kSampleCapacity>;

@@ -10,8 +10,14 @@ enum TestMode : int {
     kModeMetering = 5,  // checking the sensor with a known signal
 };
 
-inline bool IsRideMode(int mode) { return mode == kModeRide; }
-inline bool IsFallMode(int mode) { return mode == kModeFall; }
-inline bool IsMeteringMode(int mode) { return mode != kModeRide && mode != kModeFall; }
+inline bool IsRideMode(int mode) {
+    return mode == kModeRide;
+}
+inline bool IsFallMode(int mode) {
+    return mode == kModeFall;
+}
+inline bool IsMeteringMode(int mode) {
+    return mode != kModeRide && mode != kModeFall;
+}
 
 }  // namespace tarvo

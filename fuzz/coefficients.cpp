@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!f->doc.OnNewDocument()) std::abort();
     if (!f->doc.m_strSensorFileError.empty()) std::abort();  // the directory is writable
-    const float read[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX, f->doc.m_workData.m_fCoefY};
+    const float read[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX,
+                           f->doc.m_workData.m_fCoefY};
     for (int a = 0; a < 3; ++a)
         if (!present[a] && read[a] != 1.0f) std::abort();
 
@@ -81,14 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!present[3 + a]) continue;
         f->form.texts[kEdits[a]] = parts[3 + a];
         switch (a) {
-            case 0: f->view->OnChangeCoefZ(); break;
-            case 1: f->view->OnChangeCoefX(); break;
-            default: f->view->OnChangeCoefY(); break;
+            case 0:
+                f->view->OnChangeCoefZ();
+                break;
+            case 1:
+                f->view->OnChangeCoefX();
+                break;
+            default:
+                f->view->OnChangeCoefY();
+                break;
         }
     }
     const float set[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX, f->doc.m_workData.m_fCoefY};
     if (!f->doc.OnNewDocument()) std::abort();
-    const float back[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX, f->doc.m_workData.m_fCoefY};
+    const float back[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX,
+                           f->doc.m_workData.m_fCoefY};
     for (int a = 0; a < 3; ++a)
         if (present[3 + a] && !SameFloat(set[a], back[a])) std::abort();
     return 0;

@@ -2,13 +2,13 @@
 // bytes that read again to the same bytes (our writer is canonical), so a
 // reader that misplaces a field shows up as well as one that crashes; and
 // reading may never take more memory than four times the input and 64 MB.
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include <sanitizer/allocator_interface.h>
 
 #include "document/LifArchive.h"
 

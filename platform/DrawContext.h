@@ -59,7 +59,9 @@ public:
     virtual void TextOut(int x, int y, const std::string& utf8) = 0;
     // As TextOut, but nothing is drawn outside `cell` (a table cell; its
     // corners in any order). Contexts without clipping draw the whole text.
-    virtual void TextOutClipped(const Rect& /*cell*/, int x, int y, const std::string& utf8) { TextOut(x, y, utf8); }
+    virtual void TextOutClipped(const Rect& /*cell*/, int x, int y, const std::string& utf8) {
+        TextOut(x, y, utf8);
+    }
     // Device to logical coordinates; the identity on screen.
     virtual Rect DPtoLP(const Rect& rect) { return rect; }
 };

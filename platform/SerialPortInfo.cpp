@@ -20,7 +20,8 @@ std::string ReadAttribute(const fs::path& file) {
     std::ifstream in(file);
     std::string line;
     if (!in || !std::getline(in, line)) return {};
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
     return line;
 }
 
@@ -48,7 +49,8 @@ SerialPortInfo DescribeSerialPort(const std::string& path, const std::string& sy
     // devices between a UART and its driver) is the port's driver. A USB
     // adapter's ids sit on the USB device above the serial port (usb-serial)
     // or the interface (cdc_acm).
-    for (fs::path d = hardware; d != top && d.has_relative_path() && d != d.parent_path(); d = d.parent_path()) {
+    for (fs::path d = hardware; d != top && d.has_relative_path() && d != d.parent_path();
+         d = d.parent_path()) {
         if (info.driver.empty()) {
             const fs::path driver = fs::read_symlink(d / "driver", ec);
             if (!ec && driver.parent_path().parent_path().filename() != "serial-base")

@@ -2,13 +2,12 @@
 // metering strip chart, scrolling and the time-scale cycle.
 #include <cmath>
 
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 
 namespace {
-
 
 constexpr Rgb kGraphTextColor = RGB(0, 125, 125);
 constexpr Rgb kGraphBackColor = RGB(209, 210, 208);

@@ -5,14 +5,12 @@
 
 #include "document/Gbk.h"
 #include "document/SensorFiles.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 
 namespace {
-
-
 
 double ParseDecimal(const std::string& text) {
     return ParseDecimalText(text);
@@ -74,15 +72,18 @@ void ApplyCoefficient(CTarvoView& view, int editId, const char* fileName, float&
 }  // namespace
 
 void CTarvoView::OnChangeCoefZ() {
-    ApplyCoefficient(*this, ids::kEditCoefZ, SensorFileName(SensorAxis::Z), GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
+    ApplyCoefficient(*this, ids::kEditCoefZ, SensorFileName(SensorAxis::Z),
+                     GetDocument()->m_workData.m_fCoefZ, m_fCoefZ);
 }
 
 void CTarvoView::OnChangeCoefX() {
-    ApplyCoefficient(*this, ids::kEditCoefX, SensorFileName(SensorAxis::X), GetDocument()->m_workData.m_fCoefX, m_fCoefX);
+    ApplyCoefficient(*this, ids::kEditCoefX, SensorFileName(SensorAxis::X),
+                     GetDocument()->m_workData.m_fCoefX, m_fCoefX);
 }
 
 void CTarvoView::OnChangeCoefY() {
-    ApplyCoefficient(*this, ids::kEditCoefY, SensorFileName(SensorAxis::Y), GetDocument()->m_workData.m_fCoefY, m_fCoefY);
+    ApplyCoefficient(*this, ids::kEditCoefY, SensorFileName(SensorAxis::Y),
+                     GetDocument()->m_workData.m_fCoefY, m_fCoefY);
 }
 
 void CTarvoView::OnChangeGravity() {

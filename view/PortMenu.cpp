@@ -1,7 +1,7 @@
 // The serial-port menu and the port file "Comport.TXT".
 #include "document/PortFile.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 

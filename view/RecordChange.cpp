@@ -5,8 +5,8 @@
 
 #include "analysis/Numeric.h"
 #include "document/ShownText.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 

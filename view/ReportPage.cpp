@@ -7,10 +7,10 @@
 #include <string>
 
 #include "document/ShownText.h"
+#include "platform/ControlIds.h"
 #include "platform/TextTranslator.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
-#include "platform/ControlIds.h"
 
 namespace tarvo {
 
@@ -203,8 +203,8 @@ void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
             const std::string text = CellText(layout.rows[r], doc.m_workData, columnCaption);
             // The test mass is the record's own text: held to its cell.
             if (layout.rows[r].kind == CellKind::TestMass)
-                dc.TextOutClipped(Rect{x, kTableTop - kRowPitch * r, x + w, kTableTop - kRowPitch * (r + 1)}, textX, y,
-                                  text);
+                dc.TextOutClipped(Rect{x, kTableTop - kRowPitch * r, x + w, kTableTop - kRowPitch * (r + 1)},
+                                  textX, y, text);
             else
                 dc.TextOut(textX, y, text);
         }

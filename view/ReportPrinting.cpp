@@ -2,16 +2,13 @@
 // itself is drawn by OnPrint (view/ReportPage.cpp).
 #include <algorithm>
 
+#include "platform/ControlIds.h"
 #include "view/PrintInfo.h"
 #include "view/TarvoView.h"
-#include "platform/ControlIds.h"
 
 namespace tarvo {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool CTarvoView::OnPreparePrinting(CPrintInfo& info) {
     return DoPreparePrinting(info);
@@ -35,7 +32,9 @@ void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
     info.SetMaxPage(pages);
 }
 
-void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) { m_bPrinting = false; }
+void CTarvoView::OnEndPrinting(IDrawContext& /*dc*/, CPrintInfo& /*info*/) {
+    m_bPrinting = false;
+}
 
 void CTarvoView::OnPrintCurrent() {
     m_nPrintWhat = 0;

@@ -51,18 +51,24 @@ StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key)
 
 const char* StandardResultText(standard::Result r) {
     switch (r) {
-        case standard::Result::Pass: return "合格";
-        case standard::Result::Fail: return "不合格";
-        case standard::Result::NotApplicable: break;
+        case standard::Result::Pass:
+            return "合格";
+        case standard::Result::Fail:
+            return "不合格";
+        case standard::Result::NotApplicable:
+            break;
     }
     return "不适用";
 }
 
 const char* StandardKindText(standard::Kind k) {
     switch (k) {
-        case standard::Kind::Ride: return "运行";
-        case standard::Kind::Brake: return "制动";
-        case standard::Kind::None: break;
+        case standard::Kind::Ride:
+            return "运行";
+        case standard::Kind::Brake:
+            return "制动";
+        case standard::Kind::None:
+            break;
     }
     return "无";
 }
@@ -74,7 +80,8 @@ std::string StandardValueText(const standard::Figure& f, int decimals) {
     return text;
 }
 
-std::vector<StandardRow> StandardRows(const standard::StandardResult& r, const std::vector<standard::Verdict>& verdicts) {
+std::vector<StandardRow> StandardRows(const standard::StandardResult& r,
+                                      const std::vector<standard::Verdict>& verdicts) {
     std::vector<StandardRow> rows;
     for (const auto& [key, figure] : standard::NamedFigures(r)) {
         StandardRow row;

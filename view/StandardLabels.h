@@ -36,7 +36,8 @@ struct StandardRow {
 };
 // The row's caption, its key when the figure has no label.
 std::string StandardCaption(const StandardRow& row);
-std::vector<StandardRow> StandardRows(const standard::StandardResult& r, const std::vector<standard::Verdict>& verdicts);
+std::vector<StandardRow> StandardRows(const standard::StandardResult& r,
+                                      const std::vector<standard::Verdict>& verdicts);
 
 // The rule set the verdicts use: the one entered, else the limits' default.
 std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift);

@@ -38,7 +38,8 @@ void DrawStandardMarkers(IDrawContext& dc, const CTarvoView& view, const standar
     const Rgb oldText = dc.SetTextColor(RGB(0, 140, 0));
     const BkMode oldMode = dc.SetBkMode(BkMode::Transparent);
     if (r.kind == standard::Kind::Ride && r.ride.boundariesValid) {
-        for (int i = 0; i < 4; ++i) mark(r.ride.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i));
+        for (int i = 0; i < 4; ++i)
+            mark(r.ride.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i));
     } else if (r.kind == standard::Kind::Brake && r.brake.instantsValid) {
         const char* names[3] = {"t0", "tB", "tS"};
         for (int i = 0; i < 3; ++i) mark(r.brake.instants[static_cast<std::size_t>(i)], names[i]);

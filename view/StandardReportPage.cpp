@@ -13,8 +13,8 @@
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "analysis/standard/StandardConstants.h"
-#include "platform/TextTranslator.h"
 #include "document/Gbk.h"
+#include "platform/TextTranslator.h"
 #include "view/StandardLabels.h"
 #include "view/TarvoView.h"
 
@@ -66,8 +66,10 @@ void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
 int DisplayWidth(const std::string& s) {
     int w = 0;
     for (unsigned char c : s) {
-        if (c < 0x80) ++w;
-        else if (c >= 0xC0) w += 2;
+        if (c < 0x80)
+            ++w;
+        else if (c >= 0xC0)
+            w += 2;
     }
     return w;
 }
@@ -98,7 +100,9 @@ std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
     return s.substr(0, cut) + "…";
 }
 
-int CharsIn(int units, const Font& font) { return units / std::max(1, font.width); }
+int CharsIn(int units, const Font& font) {
+    return units / std::max(1, font.width);
+}
 
 std::string Number(double v, int decimals) {
     char text[64];
@@ -106,7 +110,9 @@ std::string Number(double v, int decimals) {
     return text;
 }
 
-std::string Utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
+std::string Utf8(const std::string& gbk) {
+    return GbkToUtf8Lossy(gbk);
+}
 
 // ---- page 1 --------------------------------------------------------------
 
@@ -135,16 +141,18 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     const std::string left[] = {
         TranslateText("地点: ") + Utf8(rec.m_strPlace),
         TranslateText("电梯型号: "),
-        TranslateText("额定速度: ") + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) + TranslateText("    额定载重: ") +
-            OrNotEntered(s.lift.ratedLoad, "kg", 0),
+        TranslateText("额定速度: ") + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) +
+            TranslateText("    额定载重: ") + OrNotEntered(s.lift.ratedLoad, "kg", 0),
         TranslateText("方向和楼层: ") + DirectionText(d),
-        TranslateText("试验载荷: ") + Utf8(rec.m_strTestMass) + TranslateText("    测试: ") + TranslateText(StandardKindText(d.result.kind)),
+        TranslateText("试验载荷: ") + Utf8(rec.m_strTestMass) + TranslateText("    测试: ") +
+            TranslateText(StandardKindText(d.result.kind)),
     };
     char collector[160];
-    std::snprintf(collector, sizeof collector, "%s", TranslateText("采集器: 三轴加速度采集器, 每 g 计数").c_str());
+    std::snprintf(collector, sizeof collector, "%s",
+                  TranslateText("采集器: 三轴加速度采集器, 每 g 计数").c_str());
     const std::size_t used = std::strlen(collector);
-    std::snprintf(collector + used, sizeof collector - used, " Z %d / X %d / Y %d",
-                  rec.m_nFullScaleZ, rec.m_nFullScaleX, rec.m_nFullScaleY);
+    std::snprintf(collector + used, sizeof collector - used, " Z %d / X %d / Y %d", rec.m_nFullScaleZ,
+                  rec.m_nFullScaleX, rec.m_nFullScaleY);
     const std::string right[] = {
         TranslateText("日期: ") + Utf8(rec.m_strTestDate),
         collector,
@@ -157,7 +165,8 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
         dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, Fit(right[i], wr));
     }
     const int y = kHeaderTop - kHeaderPitch * 5;
-    dc.TextOut(kLeft, y, Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
+    dc.TextOut(kLeft, y,
+               Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
                Fit(TranslateText("限值文件: ") + s.limits.origin, CharsIn(kRight - kLeft, kHeaderFont)));
 }
@@ -186,7 +195,8 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
     const int bottom = kTableTop - kRowPitch * (static_cast<int>(rows.size()) + 1);
     dc.SelectPen(kGridPen);
     for (std::size_t r = 1; r <= rows.size(); ++r)
-        Line(dc, kLeft, kTableTop - kRowPitch * static_cast<int>(r), kRight, kTableTop - kRowPitch * static_cast<int>(r));
+        Line(dc, kLeft, kTableTop - kRowPitch * static_cast<int>(r), kRight,
+             kTableTop - kRowPitch * static_cast<int>(r));
     for (int x : {kColValue, kColUnit, kColLimit, kColResult, kColSource}) Line(dc, x, kTableTop, x, bottom);
     dc.SelectPen(kFramePen);
     Line(dc, kLeft, kTableTop, kRight, kTableTop);
@@ -205,7 +215,8 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         const int ty = y - drop;
         dc.SelectFont(kTableFont);
         if (row.firstOfFigure) {
-            dc.TextOut(kLeft + 15, ty, Fit(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
+            dc.TextOut(kLeft + 15, ty,
+                       Fit(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
             std::string value = TranslateText(StandardValueText(*row.value, row.label.decimals));
             if (!row.value->applicable) value = WithNote(value, notes, row.value->reason);
             dc.TextOut(kColValue + 15, ty, value);
@@ -226,7 +237,8 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         } else {
             dc.TextOut(kColResult + 15, ty, "—");
             dc.SelectFont(kSourceFont);
-            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2, TranslateText("规则集中没有此项的限值"));
+            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2,
+                       TranslateText("规则集中没有此项的限值"));
         }
         y -= kRowPitch;
     }
@@ -242,21 +254,23 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         dc.TextOut(kLeft, y, Fit(text, chars));
         y -= kNotePitch;
     };
-    if (d.result.kind == standard::Kind::None)
-        note(TranslateText("本记录没有标准评定: ") + d.result.reason);
+    if (d.result.kind == standard::Kind::None) note(TranslateText("本记录没有标准评定: ") + d.result.reason);
     for (const standard::Verdict& v : d.verdicts)
         if (v.figure == "*") note(TranslateText("没有评定: ") + v.reason);
     if (d.result.kind == standard::Kind::Brake) {
         const standard::BrakeCalibration& c = d.result.brake.calibration;
         if (c.found)
-            note(TranslateText("现场标定: 静止 ") + Number(c.restCounts, 1) + TranslateText(" 计数 (1 g), 自由落体 ") + Number(c.freeFallCounts, 1) +
-                 TranslateText(" 计数 (0 g), 每 g ") + Number(c.countsPerG, 1) + TranslateText(" 计数 (记录标定 ") +
-                 Number(c.nominalCountsPerG, 1) + TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
+            note(TranslateText("现场标定: 静止 ") + Number(c.restCounts, 1) +
+                 TranslateText(" 计数 (1 g), 自由落体 ") + Number(c.freeFallCounts, 1) +
+                 TranslateText(" 计数 (0 g), 每 g ") + Number(c.countsPerG, 1) +
+                 TranslateText(" 计数 (记录标定 ") + Number(c.nominalCountsPerG, 1) +
+                 TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
         else
             note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + c.note + ")");
     }
     const auto& texts = notes.Texts();
-    for (std::size_t i = 0; i < texts.size(); ++i) note("[" + std::to_string(i + 1) + TranslateText("] 不适用: ") + texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        note("[" + std::to_string(i + 1) + TranslateText("] 不适用: ") + texts[i]);
 }
 
 // ---- page 2 --------------------------------------------------------------
@@ -335,9 +349,11 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     constexpr int kColumn = 2;
     bool started = false;
     for (int x = 0; x < width; x += kColumn) {
-        const std::size_t a = i0 + static_cast<std::size_t>(static_cast<double>(x) / width * static_cast<double>(i1 - i0));
-        const std::size_t b = std::max(a + 1, i0 + static_cast<std::size_t>(static_cast<double>(x + kColumn) / width *
-                                                                         static_cast<double>(i1 - i0)));
+        const std::size_t a =
+            i0 + static_cast<std::size_t>(static_cast<double>(x) / width * static_cast<double>(i1 - i0));
+        const std::size_t b =
+            std::max(a + 1, i0 + static_cast<std::size_t>(static_cast<double>(x + kColumn) / width *
+                                                          static_cast<double>(i1 - i0)));
         double cmin = 0, cmax = 0;
         bool any = false;
         for (std::size_t i = a; i < b && i < i1; ++i) {
@@ -381,7 +397,9 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
 
 void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
     dc.SelectFont(kHeaderFont);
-    dc.TextOut(kLeft, kTitleY, TranslateText("电梯标准评定报告 — 曲线 (") + TranslateText(StandardKindText(d.result.kind)) + ")");
+    dc.TextOut(
+        kLeft, kTitleY,
+        TranslateText("电梯标准评定报告 — 曲线 (") + TranslateText(StandardKindText(d.result.kind)) + ")");
     const standard::StandardResult& r = d.result;
     const double rate = standard::kSampleRate;
     if (r.kind == standard::Kind::Ride && !r.ride.acceleration.empty()) {
@@ -392,7 +410,8 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
         if (f.boundariesValid) {
             t0 = std::max(0.0, f.boundaries[0] - 1.0);
             t1 = std::min(end, f.boundaries[3] + 1.0);
-            for (int i = 0; i < 4; ++i) marks.push_back({f.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i)});
+            for (int i = 0; i < 4; ++i)
+                marks.push_back({f.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i)});
         }
         const ChartSpec charts[6] = {
             {"加速度 (m/s², 10 Hz 低通)", &f.acceleration, marks, nullptr},
@@ -431,7 +450,9 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
         return;
     }
     dc.SelectFont(kTableFont);
-    dc.TextOut(kLeft, -300, TranslateText("本记录没有可绘制的标准评定曲线: ") + (r.reason.empty() ? std::string("—") : r.reason));
+    dc.TextOut(
+        kLeft, -300,
+        TranslateText("本记录没有可绘制的标准评定曲线: ") + (r.reason.empty() ? std::string("—") : r.reason));
 }
 
 }  // namespace
@@ -463,9 +484,13 @@ void DrawStandardReportPage(IDrawContext& dc, const StandardReportData& data, in
     DrawNotes(dc, data, notes, bottom);
 }
 
-void SelectStandardReport(CTarvoView& view) { view.m_nPrintWhat = kPrintStandardReport; }
+void SelectStandardReport(CTarvoView& view) {
+    view.m_nPrintWhat = kPrintStandardReport;
+}
 
-bool IsStandardReportSelected(const CTarvoView& view) { return view.m_nPrintWhat == kPrintStandardReport; }
+bool IsStandardReportSelected(const CTarvoView& view) {
+    return view.m_nPrintWhat == kPrintStandardReport;
+}
 
 const CTestData* ShownStoredRecord(const CTarvoView& view) {
     const CTarvoDoc& doc = *view.GetDocument();

@@ -5,8 +5,8 @@
 #include <poll.h>
 
 #include "platform/Clock.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "document/ShownText.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 

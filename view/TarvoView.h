@@ -13,12 +13,12 @@
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
-#include "view/StandardReportPage.h"
-#include "view/ViewRunHost.h"
-#include "view/Workspace.h"
 #include "document/TarvoDoc.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
+#include "view/StandardReportPage.h"
+#include "view/ViewRunHost.h"
+#include "view/Workspace.h"
 
 namespace tarvo {
 
@@ -83,10 +83,10 @@ public:
     void OnUpdateTestModeRide();
     void OnUpdateTestModeFall();
     void OnUpdateTestModeMetering();
-    void OnRecalculate();        // 32793: reload and redraw the record shown
-    void OnUnusedCommand() {}    // 32784..32788, 32794 and their update handlers
-    void OnBasicParameters();    // 32779: nothing visible, document untouched
-    void OnHelp();               // 57667
+    void OnRecalculate();      // 32793: reload and redraw the record shown
+    void OnUnusedCommand() {}  // 32784..32788, 32794 and their update handlers
+    void OnBasicParameters();  // 32779: nothing visible, document untouched
+    void OnHelp();             // 57667
     // The text after the last blank (the whole text when it has none).
     static std::string TextAfterLastBlank(const std::string& text);
     // Five characters of a coefficient: the text padded with "00000" and cut.
@@ -172,9 +172,9 @@ public:
     // Serial-port menu COM1..COM9 (commands 32795.. , see ComPortCommandId).
     void OnComPort(int n);
     bool IsComPortChecked(int n) const;
-    void OnUpdateComPort();  // hands the nine check marks to the form
-    static int ComPortCommandId(int n);      // 0 for n outside 1..9
-    static int ComPortForCommand(int id);    // 0 when id is no port item
+    void OnUpdateComPort();                // hands the nine check marks to the form
+    static int ComPortCommandId(int n);    // 0 for n outside 1..9
+    static int ComPortForCommand(int id);  // 0 when id is no port item
     // "Comport.TXT" in the current directory: created with "COM1" when
     // absent, read into m_nComPort (done by the constructor).
     void ReadPortFile();

@@ -23,7 +23,9 @@ void CTarvoView::SetScaleFactorsForRecord(const CTestData& record, int mode) {
     tarvo::SetScaleFactorsForRecord(*this, record, mode);
 }
 
-void CTarvoView::MakeLowPassKernel(int kernel, int cutoffHz) { tarvo::MakeLowPassKernel(*this, kernel, cutoffHz, m_fPi); }
+void CTarvoView::MakeLowPassKernel(int kernel, int cutoffHz) {
+    tarvo::MakeLowPassKernel(*this, kernel, cutoffHz, m_fPi);
+}
 
 void CTarvoView::BuildKernels() {
     BuildFilterKernels(*this, m_fPi);

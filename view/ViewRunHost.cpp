@@ -3,13 +3,12 @@
 #include <string>
 
 #include "document/Gbk.h"
-#include "view/TarvoView.h"
 #include "platform/ControlIds.h"
+#include "view/TarvoView.h"
 
 namespace tarvo {
 
 namespace {
-
 
 constexpr const char* kCaptionStart = "开始";
 constexpr const char* kCaptionStop = "结束";

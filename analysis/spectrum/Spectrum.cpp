@@ -45,7 +45,8 @@ std::vector<SpectrumPeak> LargestPeaks(const std::vector<double>& amplitude, dou
     }
     std::sort(peaks.begin(), peaks.end(),
               [](const SpectrumPeak& x, const SpectrumPeak& y) { return x.amplitude > y.amplitude; });
-    if (peaks.size() > static_cast<std::size_t>(std::max(count, 0))) peaks.resize(static_cast<std::size_t>(count));
+    if (peaks.size() > static_cast<std::size_t>(std::max(count, 0)))
+        peaks.resize(static_cast<std::size_t>(count));
     return peaks;
 }
 
@@ -70,7 +71,8 @@ Spectrum AmplitudeSpectrum(const double* samples, std::size_t count, double samp
     // is count / 2.
     double windowSum = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(count));
+        const double w =
+            0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(count));
         windowSum += w;
         in.get()[i] = (samples[i] - mean) * w;
     }

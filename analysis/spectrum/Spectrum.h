@@ -15,8 +15,8 @@ struct SpectrumPeak {
 
 struct Spectrum {
     double sampleRateHz = 0.0;
-    double resolutionHz = 0.0;      // bin spacing: sample rate / sample count
-    std::vector<double> amplitude;  // bin k at k x resolution, 0 .. sample rate / 2
+    double resolutionHz = 0.0;        // bin spacing: sample rate / sample count
+    std::vector<double> amplitude;    // bin k at k x resolution, 0 .. sample rate / 2
     std::vector<SpectrumPeak> peaks;  // largest first
 };
 

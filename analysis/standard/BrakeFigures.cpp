@@ -12,8 +12,8 @@ namespace tarvo::standard {
 namespace {
 
 void AllNotApplicable(BrakeFigures& b, const std::string& why) {
-    for (Figure* f : {&b.maxSpeed, &b.fallTime, &b.fallDistance, &b.brakingTime, &b.brakingDistance, &b.avgDecG,
-                      &b.avgDecDistanceG, &b.peakDecG, &b.timeAbove, &b.longestAbove})
+    for (Figure* f : {&b.maxSpeed, &b.fallTime, &b.fallDistance, &b.brakingTime, &b.brakingDistance,
+                      &b.avgDecG, &b.avgDecDistanceG, &b.peakDecG, &b.timeAbove, &b.longestAbove})
         *f = Figure::NotApplicable(why);
 }
 
@@ -51,8 +51,8 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     const double g = in.gravity;
 
     // Nominal calibration first, to find the rest and the free fall.
-    const std::vector<double> nominal = SmoothZeroPhase(Calibrate(in.z, in.coefZ, g, in.countsPerGZ),
-                                                         kBrakeLowPassHz, fs);
+    const std::vector<double> nominal =
+        SmoothZeroPhase(Calibrate(in.z, in.coefZ, g, in.countsPerGZ), kBrakeLowPassHz, fs);
     const Motion motion = FindMotion(nominal, kLeaveRestLevel * g, fs);
     if (!motion.found) {
         b.calibration.note = "no free fall found (" + motion.reason + ")";
@@ -69,11 +69,15 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     const double restNominal = Mean(nominal, 0, motion.restBeforeEnd);
     std::size_t bestFrom = 0, bestLen = 0;
     for (std::size_t k = motion.start, run = 0; k <= motion.stop + 1 && k <= n; ++k) {
-        const bool near = k <= motion.stop && std::fabs(nominal[k] - restNominal + g) < kFreeFallTolerance * g;
+        const bool near =
+            k <= motion.stop && std::fabs(nominal[k] - restNominal + g) < kFreeFallTolerance * g;
         if (near) {
             ++run;
         } else {
-            if (run > bestLen) { bestLen = run; bestFrom = k - run; }
+            if (run > bestLen) {
+                bestLen = run;
+                bestFrom = k - run;
+            }
             run = 0;
         }
     }
@@ -119,10 +123,14 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     // t0: traced back from the first clear downward excursion to where the
     // acceleration leaves the rest level (on the unfiltered signal, whose
     // step is not spread by the filter).
-    const double leave = std::max(kLeaveRestLevel * g, kMotionNoiseFactor * StdDev(raw, 0, moved.restBeforeEnd));
+    const double leave =
+        std::max(kLeaveRestLevel * g, kMotionNoiseFactor * StdDev(raw, 0, moved.restBeforeEnd));
     std::size_t clear = n;
     for (std::size_t k = 0; k < n; ++k)
-        if (-a[k] > kFallExcursion * g) { clear = k; break; }
+        if (-a[k] > kFallExcursion * g) {
+            clear = k;
+            break;
+        }
     if (clear == n) {
         AllNotApplicable(b, "no free fall in the record");
         return b;
@@ -135,7 +143,10 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     // tB: the acceleration back through zero (maximum downward speed).
     std::size_t kB = n;
     for (std::size_t k = clear; k < n; ++k)
-        if (a[k] >= 0.0) { kB = k; break; }
+        if (a[k] >= 0.0) {
+            kB = k;
+            break;
+        }
     if (kB == n) {
         AllNotApplicable(b, "the fall is not braked within the record");
         return b;
@@ -165,7 +176,10 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     // within kStopSpeed of zero, its crossing extrapolated from the last step.
     std::size_t kS = n;
     for (std::size_t k = kB; k < n; ++k)
-        if (v.velocity[k] >= -kStopSpeed) { kS = k; break; }
+        if (v.velocity[k] >= -kStopSpeed) {
+            kS = k;
+            break;
+        }
     if (kS == n) {
         AllNotApplicable(b, "the car does not stop within the record");
         return b;

@@ -8,8 +8,8 @@ namespace tarvo::standard {
 std::vector<HalfCyclePeak> HalfCyclePeaks(const std::vector<double>& x, std::size_t from, std::size_t to) {
     std::vector<HalfCyclePeak> peaks;
     to = std::min(to, x.size());
-    int sign = 0;             // sign of the half-cycle in progress
-    bool complete = false;    // it began at a crossing (not at `from`)
+    int sign = 0;           // sign of the half-cycle in progress
+    bool complete = false;  // it began at a crossing (not at `from`)
     HalfCyclePeak current;
     for (std::size_t k = from; k < to; ++k) {
         const double v = x[k];

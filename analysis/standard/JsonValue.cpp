@@ -23,8 +23,8 @@ public:
 
 private:
     void Skip() {
-        while (m_pos < m_s.size() && (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\n' ||
-                                      m_s[m_pos] == '\r'))
+        while (m_pos < m_s.size() &&
+               (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r'))
             ++m_pos;
     }
     bool Fail(const char* why) {
@@ -48,14 +48,26 @@ private:
             v.type = JsonValue::Type::String;
             return String(v.text);
         }
-        if (c == 't') { v.type = JsonValue::Type::Bool; v.boolean = true; return Literal("true"); }
-        if (c == 'f') { v.type = JsonValue::Type::Bool; v.boolean = false; return Literal("false"); }
-        if (c == 'n') { v.type = JsonValue::Type::Null; return Literal("null"); }
+        if (c == 't') {
+            v.type = JsonValue::Type::Bool;
+            v.boolean = true;
+            return Literal("true");
+        }
+        if (c == 'f') {
+            v.type = JsonValue::Type::Bool;
+            v.boolean = false;
+            return Literal("false");
+        }
+        if (c == 'n') {
+            v.type = JsonValue::Type::Null;
+            return Literal("null");
+        }
         return Number(v);
     }
     bool Number(JsonValue& v) {
         const std::size_t start = m_pos;
-        while (m_pos < m_s.size() && std::string("+-0123456789.eE").find(m_s[m_pos]) != std::string::npos) ++m_pos;
+        while (m_pos < m_s.size() && std::string("+-0123456789.eE").find(m_s[m_pos]) != std::string::npos)
+            ++m_pos;
         if (m_pos == start) return Fail("unexpected character");
         const std::string t = m_s.substr(start, m_pos - start);
         char* end = nullptr;
@@ -70,18 +82,37 @@ private:
             const char c = m_s[m_pos++];
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
-            if (c != '\\') { out += c; continue; }
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
             if (m_pos >= m_s.size()) break;
             const char e = m_s[m_pos++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     if (m_pos + 4 > m_s.size()) return Fail("bad escape");
                     const unsigned long cp = std::strtoul(m_s.substr(m_pos, 4).c_str(), nullptr, 16);
@@ -99,7 +130,8 @@ private:
                     }
                     break;
                 }
-                default: return Fail("bad escape");
+                default:
+                    return Fail("bad escape");
             }
         }
         return Fail("unterminated string");
@@ -108,14 +140,23 @@ private:
         v.type = JsonValue::Type::Array;
         ++m_pos;
         Skip();
-        if (m_pos < m_s.size() && m_s[m_pos] == ']') { ++m_pos; return true; }
+        if (m_pos < m_s.size() && m_s[m_pos] == ']') {
+            ++m_pos;
+            return true;
+        }
         for (;;) {
             v.items.emplace_back();
             if (!Value(v.items.back(), depth + 1)) return false;
             Skip();
             if (m_pos >= m_s.size()) return Fail("unexpected end");
-            if (m_s[m_pos] == ',') { ++m_pos; continue; }
-            if (m_s[m_pos] == ']') { ++m_pos; return true; }
+            if (m_s[m_pos] == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (m_s[m_pos] == ']') {
+                ++m_pos;
+                return true;
+            }
             return Fail("expected , or ]");
         }
     }
@@ -123,7 +164,10 @@ private:
         v.type = JsonValue::Type::Object;
         ++m_pos;
         Skip();
-        if (m_pos < m_s.size() && m_s[m_pos] == '}') { ++m_pos; return true; }
+        if (m_pos < m_s.size() && m_s[m_pos] == '}') {
+            ++m_pos;
+            return true;
+        }
         for (;;) {
             Skip();
             if (m_pos >= m_s.size() || m_s[m_pos] != '"') return Fail("expected a member name");
@@ -137,8 +181,14 @@ private:
             v.members[key] = std::move(member);
             Skip();
             if (m_pos >= m_s.size()) return Fail("unexpected end");
-            if (m_s[m_pos] == ',') { ++m_pos; continue; }
-            if (m_s[m_pos] == '}') { ++m_pos; return true; }
+            if (m_s[m_pos] == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (m_s[m_pos] == '}') {
+                ++m_pos;
+                return true;
+            }
             return Fail("expected , or }");
         }
     }
@@ -165,11 +215,21 @@ std::string JsonQuote(const std::string& s) {
     std::string out = "\"";
     for (const unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];

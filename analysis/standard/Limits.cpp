@@ -134,9 +134,12 @@ Limits LoadLimits(const std::string& explicitPath, std::string& warning) {
 
 const char* ResultName(Result r) {
     switch (r) {
-        case Result::Pass: return "pass";
-        case Result::Fail: return "fail";
-        case Result::NotApplicable: break;
+        case Result::Pass:
+            return "pass";
+        case Result::Fail:
+            return "fail";
+        case Result::NotApplicable:
+            break;
     }
     return "not applicable";
 }
@@ -144,10 +147,12 @@ const char* ResultName(Result r) {
 std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardResult& r) {
     if (r.kind == Kind::Ride) {
         const RideFigures& f = r.ride;
-        return {{"max_speed", &f.maxSpeed},   {"v95", &f.v95},           {"max_acc", &f.maxAcc},
-                {"max_dec", &f.maxDec},       {"a95_acc", &f.a95Acc},     {"a95_dec", &f.a95Dec},
-                {"max_jerk", &f.maxJerk},     {"travel", &f.travel},      {"vib_z_max_pp", &f.vibZMax},
-                {"vib_z_a95_pp", &f.vibZA95}, {"vib_x_max_pp", &f.vibXMax}, {"vib_x_a95_pp", &f.vibXA95},
+        return {{"max_speed", &f.maxSpeed},   {"v95", &f.v95},
+                {"max_acc", &f.maxAcc},       {"max_dec", &f.maxDec},
+                {"a95_acc", &f.a95Acc},       {"a95_dec", &f.a95Dec},
+                {"max_jerk", &f.maxJerk},     {"travel", &f.travel},
+                {"vib_z_max_pp", &f.vibZMax}, {"vib_z_a95_pp", &f.vibZA95},
+                {"vib_x_max_pp", &f.vibXMax}, {"vib_x_a95_pp", &f.vibXA95},
                 {"vib_y_max_pp", &f.vibYMax}, {"vib_y_a95_pp", &f.vibYA95}};
     }
     if (r.kind == Kind::Brake) {
@@ -176,7 +181,8 @@ std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const 
         Verdict v;
         v.figure = "*";
         v.rule = name;
-        v.reason = name.empty() ? "no rule set entered" : "rule set \"" + name + "\" is not in the limits file";
+        v.reason =
+            name.empty() ? "no rule set entered" : "rule set \"" + name + "\" is not in the limits file";
         out.push_back(v);
         return out;
     }

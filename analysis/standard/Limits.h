@@ -10,9 +10,9 @@
 namespace tarvo::standard {
 
 struct Rule {
-    std::string figure;  // a key of the standard JSON, e.g. "vib_z_max_pp"
-    std::optional<double> min, max;            // absolute
-    std::optional<double> minRatio, maxRatio;  // of the rated speed
+    std::string figure;                                     // a key of the standard JSON, e.g. "vib_z_max_pp"
+    std::optional<double> min, max;                         // absolute
+    std::optional<double> minRatio, maxRatio;               // of the rated speed
     std::optional<double> ratedSpeedAbove, ratedSpeedUpTo;  // when the rule applies
     std::string source;
 };

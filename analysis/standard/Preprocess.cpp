@@ -42,7 +42,8 @@ RecordInput InputFromRecord(const CTestData& record) {
     return in;
 }
 
-std::vector<double> Calibrate(const std::vector<double>& counts, double coef, double gravity, double countsPerG) {
+std::vector<double> Calibrate(const std::vector<double>& counts, double coef, double gravity,
+                              double countsPerG) {
     const double scale = coef * gravity / countsPerG;
     std::vector<double> out(counts.size());
     for (std::size_t k = 0; k < counts.size(); ++k) out[k] = counts[k] * scale;
@@ -70,7 +71,8 @@ std::string CheckClipped(const std::vector<double>& counts, std::size_t restFrom
         int run = 0;
         for (const double c : counts) {
             run = c == extreme ? run + 1 : 0;
-            if (run >= kClipRunSamples) return "clipped samples (the channel sat at its limit of the count range)";
+            if (run >= kClipRunSamples)
+                return "clipped samples (the channel sat at its limit of the count range)";
         }
     }
     return {};
@@ -110,9 +112,15 @@ Motion FindMotion(const std::vector<double>& a, double threshold, double fs) {
 
     std::size_t first = n, last = 0;
     for (std::size_t k = 0; k < n; ++k)
-        if (std::fabs(a[k] - restStart) > thr) { first = k; break; }
+        if (std::fabs(a[k] - restStart) > thr) {
+            first = k;
+            break;
+        }
     for (std::size_t k = n; k-- > 0;)
-        if (std::fabs(a[k] - restEnd) > thr) { last = k; break; }
+        if (std::fabs(a[k] - restEnd) > thr) {
+            last = k;
+            break;
+        }
     if (first == n || last < first) {
         m.reason = "no motion in the record";
         return m;
@@ -124,8 +132,8 @@ Motion FindMotion(const std::vector<double>& a, double threshold, double fs) {
     m.start = start;
     m.stop = stop;
     if (start < rest + guard) {
-        m.reason = "too little rest before the motion (" + Seconds(start / fs) + "; " + Seconds(kMinRestSeconds) +
-                   " needed)";
+        m.reason = "too little rest before the motion (" + Seconds(start / fs) + "; " +
+                   Seconds(kMinRestSeconds) + " needed)";
         return m;
     }
     if (n - 1 - stop < rest + guard) {

@@ -11,7 +11,8 @@
 namespace tarvo::standard {
 
 // Counts to m/s^2.
-std::vector<double> Calibrate(const std::vector<double>& counts, double coef, double gravity, double countsPerG);
+std::vector<double> Calibrate(const std::vector<double>& counts, double coef, double gravity,
+                              double countsPerG);
 
 // Empty when the channel can be used; otherwise why not (damaged values).
 std::string CheckDamaged(const std::vector<double>& counts);

@@ -20,8 +20,8 @@ void AllNotApplicable(RideFigures& r, const std::string& why) {
 
 // Maximum and 95th percentile of the half-cycle peak-to-peak values of the
 // weighted signal over [from, to].
-void Vibration(const std::vector<double>& weighted, std::size_t from, std::size_t to, Figure& max, Figure& a95,
-               PeakToPeak& largest) {
+void Vibration(const std::vector<double>& weighted, std::size_t from, std::size_t to, Figure& max,
+               Figure& a95, PeakToPeak& largest) {
     const std::vector<PeakToPeak> pp = PeakToPeakValues(HalfCyclePeaks(weighted, from, to + 1));
     if (pp.empty()) {
         max = a95 = Figure::NotApplicable("no complete vibration cycle in the window");
@@ -108,9 +108,15 @@ RideFigures ComputeRide(const RecordInput& in) {
 
     std::size_t b1 = n, b2 = 0;
     for (std::size_t k = motion.start; k <= motion.stop; ++k)
-        if (std::fabs(v.position[k] - v.position[motion.start]) >= kBoundaryDistance) { b1 = k; break; }
+        if (std::fabs(v.position[k] - v.position[motion.start]) >= kBoundaryDistance) {
+            b1 = k;
+            break;
+        }
     for (std::size_t k = motion.stop + 1; k-- > motion.start;)
-        if (std::fabs(v.position[motion.stop] - v.position[k]) >= kBoundaryDistance) { b2 = k; break; }
+        if (std::fabs(v.position[motion.stop] - v.position[k]) >= kBoundaryDistance) {
+            b2 = k;
+            break;
+        }
     const bool travelRegion = b1 < b2;
     r.boundaries = {b0 * dt, (travelRegion ? b1 : motion.start) * dt, (travelRegion ? b2 : motion.stop) * dt,
                     b3 * dt};
@@ -128,9 +134,15 @@ RideFigures ComputeRide(const RecordInput& in) {
     // Acceleration and deceleration regions around the speed plateau.
     std::size_t reach = peak, leaveAt = peak;
     for (std::size_t k = motion.start; k <= peak; ++k)
-        if (std::fabs(v.velocity[k]) >= kSpeedFractionForRegions * vmax) { reach = k; break; }
+        if (std::fabs(v.velocity[k]) >= kSpeedFractionForRegions * vmax) {
+            reach = k;
+            break;
+        }
     for (std::size_t k = motion.stop + 1; k-- > peak;)
-        if (std::fabs(v.velocity[k]) >= kSpeedFractionForRegions * vmax) { leaveAt = k; break; }
+        if (std::fabs(v.velocity[k]) >= kSpeedFractionForRegions * vmax) {
+            leaveAt = k;
+            break;
+        }
     double maxAcc = 0.0, maxDec = 0.0;
     std::vector<double> accAbs, decAbs;
     for (std::size_t k = b0; k <= reach; ++k) {
@@ -174,8 +186,9 @@ RideFigures ComputeRide(const RecordInput& in) {
             Figure::NotApplicable("constant-speed region too short for the 2 s settling margins");
     }
 
-    auto horizontal = [&](const std::vector<double>& counts, double coef, double perG, std::vector<double>& curve,
-                          Figure& max, Figure& a95, PeakToPeak& largest, const char* axis) {
+    auto horizontal = [&](const std::vector<double>& counts, double coef, double perG,
+                          std::vector<double>& curve, Figure& max, Figure& a95, PeakToPeak& largest,
+                          const char* axis) {
         std::string bad;
         if (counts.size() != n)
             bad = "the channel's length differs from the vertical one";

@@ -1,5 +1,9 @@
 #include "analysis/standard/Sidecar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,15 +12,13 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "analysis/standard/JsonValue.h"
 
 namespace tarvo::standard {
 
-std::string SidecarPath(const std::string& documentPath) { return documentPath + ".json"; }
+std::string SidecarPath(const std::string& documentPath) {
+    return documentPath + ".json";
+}
 
 std::string UserConfigDir() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -54,7 +56,8 @@ std::string LiftParametersText(const LiftParameters& lift) {
     std::string t = "{\n";
     t += "  \"rated_speed\": " + (lift.ratedSpeed ? JsonNumber(*lift.ratedSpeed) : "null") + ",\n";
     t += "  \"rated_load\": " + (lift.ratedLoad ? JsonNumber(*lift.ratedLoad) : "null") + ",\n";
-    t += "  \"rule_set\": " + (lift.ruleSet.empty() ? std::string("null") : JsonQuote(lift.ruleSet)) + "\n}\n";
+    t +=
+        "  \"rule_set\": " + (lift.ruleSet.empty() ? std::string("null") : JsonQuote(lift.ruleSet)) + "\n}\n";
     return t;
 }
 

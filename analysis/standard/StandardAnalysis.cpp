@@ -8,14 +8,19 @@ namespace tarvo::standard {
 
 const char* KindName(Kind k) {
     switch (k) {
-        case Kind::Ride: return "ride";
-        case Kind::Brake: return "brake";
-        case Kind::None: break;
+        case Kind::Ride:
+            return "ride";
+        case Kind::Brake:
+            return "brake";
+        case Kind::None:
+            break;
     }
     return "none";
 }
 
-std::string MethodText() { return std::string(kMethodName) + " " + kMethodVersion + " (" + kMethodBasis + ")"; }
+std::string MethodText() {
+    return std::string(kMethodName) + " " + kMethodVersion + " (" + kMethodBasis + ")";
+}
 
 StandardResult AnalyseStandard(const RecordInput& in) {
     StandardResult r;
@@ -33,6 +38,8 @@ StandardResult AnalyseStandard(const RecordInput& in) {
     return r;
 }
 
-StandardResult AnalyseStandard(const CTestData& record) { return AnalyseStandard(InputFromRecord(record)); }
+StandardResult AnalyseStandard(const CTestData& record) {
+    return AnalyseStandard(InputFromRecord(record));
+}
 
 }  // namespace tarvo::standard

@@ -55,12 +55,12 @@ struct RideFigures {
 
 struct BrakeCalibration {
     bool found = false;
-    std::string note;               // what was (not) found
-    double restCounts = 0.0;        // rest level, counts (1 g)
-    double freeFallCounts = 0.0;    // free-fall level, counts (0 g)
-    double countsPerG = 0.0;        // their difference
-    double nominalCountsPerG = 0.0; // what the record's calibration says
-    double freeFallSeconds = 0.0;   // length of the plateau found
+    std::string note;                // what was (not) found
+    double restCounts = 0.0;         // rest level, counts (1 g)
+    double freeFallCounts = 0.0;     // free-fall level, counts (0 g)
+    double countsPerG = 0.0;         // their difference
+    double nominalCountsPerG = 0.0;  // what the record's calibration says
+    double freeFallSeconds = 0.0;    // length of the plateau found
 };
 
 struct BrakeFigures {

@@ -12,7 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kQ = 0.70710678118654752440;  // 1 / sqrt(2)
 
-double W(double hz) { return 2.0 * kPi * hz; }
+double W(double hz) {
+    return 2.0 * kPi * hz;
+}
 
 struct Corner {
     AnalogSection section;
@@ -25,16 +27,24 @@ std::vector<Corner> Sections(Weighting which) {
     {
         const double w1 = W(kBandLowHz);
         AnalogSection s;
-        s.n2 = 1.0; s.n1 = 0.0; s.n0 = 0.0;
-        s.d2 = 1.0; s.d1 = w1 / kQ; s.d0 = w1 * w1;
+        s.n2 = 1.0;
+        s.n1 = 0.0;
+        s.n0 = 0.0;
+        s.d2 = 1.0;
+        s.d1 = w1 / kQ;
+        s.d0 = w1 * w1;
         out.push_back({s, kBandLowHz});
     }
     // Low-pass band limit: w2^2 / (s^2 + w2 s / Q + w2^2).
     {
         const double w2 = W(kBandHighHz);
         AnalogSection s;
-        s.n2 = 0.0; s.n1 = 0.0; s.n0 = w2 * w2;
-        s.d2 = 1.0; s.d1 = w2 / kQ; s.d0 = w2 * w2;
+        s.n2 = 0.0;
+        s.n1 = 0.0;
+        s.n0 = w2 * w2;
+        s.d2 = 1.0;
+        s.d1 = w2 / kQ;
+        s.d0 = w2 * w2;
         out.push_back({s, kBandHighHz});
     }
     // Transition: (1 + s / w3) / (1 + s / (Q4 w4) + s^2 / w4^2).
@@ -42,8 +52,12 @@ std::vector<Corner> Sections(Weighting which) {
     {
         const double w3 = W(f34), w4 = W(f34), q4 = 0.63;
         AnalogSection s;
-        s.n2 = 0.0; s.n1 = 1.0 / w3; s.n0 = 1.0;
-        s.d2 = 1.0 / (w4 * w4); s.d1 = 1.0 / (q4 * w4); s.d0 = 1.0;
+        s.n2 = 0.0;
+        s.n1 = 1.0 / w3;
+        s.n0 = 1.0;
+        s.d2 = 1.0 / (w4 * w4);
+        s.d1 = 1.0 / (q4 * w4);
+        s.d0 = 1.0;
         out.push_back({s, f34});
     }
     // Upward step (Wk only):
@@ -52,8 +66,12 @@ std::vector<Corner> Sections(Weighting which) {
         const double w5 = W(2.37), q5 = 0.91, w6 = W(3.35), q6 = 0.91;
         const double k = (w5 / w6) * (w5 / w6);
         AnalogSection s;
-        s.n2 = k / (w5 * w5); s.n1 = k / (q5 * w5); s.n0 = k;
-        s.d2 = 1.0 / (w6 * w6); s.d1 = 1.0 / (q6 * w6); s.d0 = 1.0;
+        s.n2 = k / (w5 * w5);
+        s.n1 = k / (q5 * w5);
+        s.n0 = k;
+        s.d2 = 1.0 / (w6 * w6);
+        s.d1 = 1.0 / (q6 * w6);
+        s.d0 = 1.0;
         out.push_back({s, std::sqrt(2.37 * 3.35)});
     }
     return out;
@@ -86,8 +104,12 @@ std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
     auto lowPass = [&](double cornerHz, double q) {
         const double w2 = W(cornerHz);
         AnalogSection s;
-        s.n2 = 0.0; s.n1 = 0.0; s.n0 = w2 * w2;
-        s.d2 = 1.0; s.d1 = w2 / q; s.d0 = w2 * w2;
+        s.n2 = 0.0;
+        s.n1 = 0.0;
+        s.n0 = w2 * w2;
+        s.d2 = 1.0;
+        s.d1 = w2 / q;
+        s.d0 = w2 * w2;
         return Bilinear(s, fs, cornerHz);
     };
     auto worst = [&](double cornerHz, double q) {
@@ -106,7 +128,11 @@ std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
                 const double f = f0 + i * stepF, q = q0 + j * stepQ;
                 if (f <= 0.0 || f >= 0.49 * fs || q <= 0.3) continue;
                 const double e = worst(f, q);
-                if (e < bestE) { bestE = e; bestF = f; bestQ = q; }
+                if (e < bestE) {
+                    bestE = e;
+                    bestF = f;
+                    bestQ = q;
+                }
             }
         stepF /= 20.0;
         stepQ /= 20.0;

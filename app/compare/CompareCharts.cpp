@@ -11,8 +11,8 @@
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -28,13 +28,20 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const std::vector<double>& Data(const RunCurves& c, CompareCharts::Chart chart) {
     switch (chart) {
-        case CompareCharts::Speed: return c.speed;
-        case CompareCharts::Acceleration: return c.acc;
-        case CompareCharts::Jerk: return c.jerk;
-        case CompareCharts::VibZ: return c.vibZ;
-        case CompareCharts::VibX: return c.vibX;
-        case CompareCharts::VibY: return c.vibY;
-        default: return c.speed;
+        case CompareCharts::Speed:
+            return c.speed;
+        case CompareCharts::Acceleration:
+            return c.acc;
+        case CompareCharts::Jerk:
+            return c.jerk;
+        case CompareCharts::VibZ:
+            return c.vibZ;
+        case CompareCharts::VibX:
+            return c.vibX;
+        case CompareCharts::VibY:
+            return c.vibY;
+        default:
+            return c.speed;
     }
 }
 
@@ -99,10 +106,12 @@ QString Value(double v, int decimals = 3) {
 // The title of a vibration chart says whether its curves are weighted.
 QString VibrationTitle(CompareCharts::Chart chart, int weighted, int runs) {
     const bool z = chart == CompareCharts::VibZ;
-    const QString axis = z ? QStringLiteral("Z") : chart == CompareCharts::VibX ? QStringLiteral("X")
-                                                                                 : QStringLiteral("Y");
+    const QString axis = z                              ? QStringLiteral("Z")
+                         : chart == CompareCharts::VibX ? QStringLiteral("X")
+                                                        : QStringLiteral("Y");
     if (runs > 0 && weighted == runs)
-        return CompareCharts::tr("计权振动 %1 (%2) m/s²").arg(axis, z ? QStringLiteral("Wk") : QStringLiteral("Wd"));
+        return CompareCharts::tr("计权振动 %1 (%2) m/s²")
+            .arg(axis, z ? QStringLiteral("Wk") : QStringLiteral("Wd"));
     if (weighted > 0) return CompareCharts::tr("振动 %1 m/s² (计权与经典, 见图例)").arg(axis);
     return CompareCharts::tr("振动 %1 m/s² (经典)").arg(axis);
 }
@@ -175,8 +184,8 @@ void CompareChartView::SetCursorX(double value, bool shown) {
     }
     const QRectF plot = chart()->plotArea();
     const double x = PixelOf(value);
-    m_cursor->setLine(QLineF(chart()->mapToScene(QPointF(x, plot.top())),
-                             chart()->mapToScene(QPointF(x, plot.bottom()))));
+    m_cursor->setLine(
+        QLineF(chart()->mapToScene(QPointF(x, plot.top())), chart()->mapToScene(QPointF(x, plot.bottom()))));
     m_cursor->show();
 }
 
@@ -261,14 +270,22 @@ QColor CompareCharts::RunColour(int run) {
 
 QString CompareCharts::ChartTitle(Chart chart) {
     switch (chart) {
-        case Speed: return tr("速度 m/s");
-        case Acceleration: return tr("加速度 Z m/s²");
-        case Jerk: return tr("加加速度 m/s³");
-        case VibZ: return tr("振动 Z m/s²");
-        case VibX: return tr("振动 X m/s²");
-        case VibY: return tr("振动 Y m/s²");
-        case SpectrumChart: return tr("频谱 m/s²");
-        default: return {};
+        case Speed:
+            return tr("速度 m/s");
+        case Acceleration:
+            return tr("加速度 Z m/s²");
+        case Jerk:
+            return tr("加加速度 m/s³");
+        case VibZ:
+            return tr("振动 Z m/s²");
+        case VibX:
+            return tr("振动 X m/s²");
+        case VibY:
+            return tr("振动 Y m/s²");
+        case SpectrumChart:
+            return tr("频谱 m/s²");
+        default:
+            return {};
     }
 }
 
@@ -308,8 +325,8 @@ void CompareCharts::BuildCharts() {
     m_cursorCaption = new QLabel;
     side->addWidget(m_cursorCaption);
     m_table = new QTableWidget(0, 7);
-    m_table->setHorizontalHeaderLabels({tr("记录"), tr("速度"), tr("加速度"), tr("加加速度"), tr("振动 Z"),
-                                        tr("振动 X"), tr("振动 Y")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("记录"), tr("速度"), tr("加速度"), tr("加加速度"), tr("振动 Z"), tr("振动 X"), tr("振动 Y")});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -351,7 +368,8 @@ void CompareCharts::SetOffset(int run, double seconds) {
 }
 
 double CompareCharts::Offset(int run) const {
-    return run >= 0 && run < static_cast<int>(m_offsets.size()) ? m_offsets[static_cast<std::size_t>(run)] : 0.0;
+    return run >= 0 && run < static_cast<int>(m_offsets.size()) ? m_offsets[static_cast<std::size_t>(run)]
+                                                                : 0.0;
 }
 
 void CompareCharts::SetVibrationAxis(XAxis axis) {
@@ -376,13 +394,15 @@ void CompareCharts::ResetZoom() {
         if (c.size() == 0) continue;
         const double t0 = c.time[c.motionStart];
         const double a = c.time.front() - t0 + m_offsets[r], b = c.time.back() - t0 + m_offsets[r];
-        const auto [pmin, pmax] = std::minmax_element(c.position.begin() + c.motionStart,
-                                                      c.position.begin() + std::max(c.motionStart + 1, c.motionEnd));
+        const auto [pmin, pmax] =
+            std::minmax_element(c.position.begin() + c.motionStart,
+                                c.position.begin() + std::max(c.motionStart + 1, c.motionEnd));
         if (!any) {
             lo = a, hi = b, plo = *pmin, phi = *pmax;
             any = true;
         } else {
-            lo = std::min(lo, a), hi = std::max(hi, b), plo = std::min(plo, *pmin), phi = std::max(phi, *pmax);
+            lo = std::min(lo, a), hi = std::max(hi, b), plo = std::min(plo, *pmin),
+            phi = std::max(phi, *pmax);
         }
     }
     m_timeLo = lo, m_timeHi = hi > lo ? hi : lo + 1;
@@ -509,7 +529,8 @@ void CompareCharts::Replot() {
                 pts = Points(y, first, last, [&](int i) { return rc.position[static_cast<std::size_t>(i)]; });
             } else {
                 const double t0 = rc.time[static_cast<std::size_t>(rc.motionStart)] - m_offsets[r];
-                pts = Points(y, first, last, [&](int i) { return rc.time[static_cast<std::size_t>(i)] - t0; });
+                pts =
+                    Points(y, first, last, [&](int i) { return rc.time[static_cast<std::size_t>(i)] - t0; });
             }
             for (const QPointF& p : pts) ylo = std::min(ylo, p.y()), yhi = std::max(yhi, p.y());
             auto* series = new QLineSeries;
@@ -524,8 +545,9 @@ void CompareCharts::Replot() {
         const double pad = std::max(1e-3, 0.05 * (yhi - ylo));
         SetAxisRange(view->AxisY(), ylo - pad, yhi + pad);
         SetAxisRange(view->AxisX(), byPosition ? m_posLo : m_timeLo, byPosition ? m_posHi : m_timeHi);
-        view->AxisX()->setTitleText(c == Jerk || c == VibY ? (byPosition ? tr("位置 m (行程下端起)") : tr("时间 s (自起动)"))
-                                                          : QString());
+        view->AxisX()->setTitleText(c == Jerk || c == VibY
+                                        ? (byPosition ? tr("位置 m (行程下端起)") : tr("时间 s (自起动)"))
+                                        : QString());
     }
     ReplotSpectrum();
     UpdateCursorLines();
@@ -536,12 +558,11 @@ void CompareCharts::ReplotSpectrum() {
     CompareChartView* view = m_views[SpectrumChart];
     view->chart()->removeAllSeries();
     const QString axisName = QString::fromLatin1(AxisName(m_spectrumAxis)).toUpper();
-    view->chart()->setTitle(ChartTitle(SpectrumChart) + QStringLiteral("  ") +
-                            (m_spectrumDefaultSpan ? tr("%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)").arg(axisName)
-                                                   : tr("%1 轴, %2 … %3 s")
-                                                         .arg(axisName)
-                                                         .arg(m_timeLo, 0, 'f', 1)
-                                                         .arg(m_timeHi, 0, 'f', 1)));
+    view->chart()->setTitle(
+        ChartTitle(SpectrumChart) + QStringLiteral("  ") +
+        (m_spectrumDefaultSpan
+             ? tr("%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)").arg(axisName)
+             : tr("%1 轴, %2 … %3 s").arg(axisName).arg(m_timeLo, 0, 'f', 1).arg(m_timeHi, 0, 'f', 1)));
     double top = 0.0, highestPeak = 0.0;
     QString peakHtml;
     for (std::size_t r = 0; r < m_runs.size(); ++r) {
@@ -557,7 +578,8 @@ void CompareCharts::ReplotSpectrum() {
         const long first = std::max(0L, std::lround(from / c.dt));
         const long last = std::min(static_cast<long>(raw.size()), std::lround(to / c.dt));
         if (last - first < static_cast<long>(kSpectrumMinSamples)) continue;
-        const Spectrum s = AmplitudeSpectrum(raw.data() + first, static_cast<std::size_t>(last - first), 1.0 / c.dt);
+        const Spectrum s =
+            AmplitudeSpectrum(raw.data() + first, static_cast<std::size_t>(last - first), 1.0 / c.dt);
         m_peaks[r] = s.peaks;
         const std::vector<double>& a = s.amplitude;
         auto* series = new QLineSeries;
@@ -606,9 +628,10 @@ void CompareCharts::UpdateCursorLines() {
 }
 
 void CompareCharts::UpdateTable() {
-    m_cursorCaption->setText(m_vibAxis == XAxis::Position
-                                 ? tr("光标: t = %1 s, 位置 = %2 m").arg(m_cursorTime, 0, 'f', 3).arg(m_cursorPos, 0, 'f', 2)
-                                 : tr("光标: t = %1 s").arg(m_cursorTime, 0, 'f', 3));
+    m_cursorCaption->setText(
+        m_vibAxis == XAxis::Position
+            ? tr("光标: t = %1 s, 位置 = %2 m").arg(m_cursorTime, 0, 'f', 3).arg(m_cursorPos, 0, 'f', 2)
+            : tr("光标: t = %1 s").arg(m_cursorTime, 0, 'f', 3));
     m_table->setRowCount(static_cast<int>(m_runs.size()));
     for (int r = 0; r < static_cast<int>(m_runs.size()); ++r) {
         auto* name = new QTableWidgetItem(QString::number(m_runs[static_cast<std::size_t>(r)].label.record));
@@ -663,7 +686,8 @@ void CompareCharts::Print(QPrinter& printer) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPainter painter(&printer);
     const QRect page = painter.viewport();
-    const double s = std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());
+    const double s =
+        std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());
     const QSize fit(static_cast<int>(width() * s), static_cast<int>(height() * s));
     Render(painter, QRect(page.topLeft(), fit));
 }

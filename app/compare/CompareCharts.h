@@ -114,7 +114,7 @@ private:
     Axis m_spectrumAxis = Axis::Z;
     double m_timeLo = 0, m_timeHi = 1, m_posLo = 0, m_posHi = 1;
     double m_cursorTime = 0, m_cursorPos = 0;
-    bool m_spectrumAuto = true;  // frequency range follows the peaks until zoomed
+    bool m_spectrumAuto = true;         // frequency range follows the peaks until zoomed
     bool m_spectrumDefaultSpan = true;  // each run's [B1, B2] (or whole record) until the time axis moves
     std::array<CompareChartView*, ChartCount> m_views{};
     QLabel* m_legend = nullptr;

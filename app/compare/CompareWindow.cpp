@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <cstdio>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -21,6 +20,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "document/TarvoDoc.h"
 
@@ -175,8 +175,9 @@ bool CompareWindow::AddDocumentRecords(const std::vector<int>& records) {
     for (int k : records) {
         const CTestData* data = k >= 1 && k <= doc->m_nRecordCount ? doc->GetRecord(k - 1) : nullptr;
         if (!data) {
-            problems.push_back(name + " record " + std::to_string(k) + ": no such record (the document holds " +
-                               std::to_string(doc->m_nRecordCount) + ")");
+            problems.push_back(name + " record " + std::to_string(k) +
+                               ": no such record (the document holds " + std::to_string(doc->m_nRecordCount) +
+                               ")");
             continue;
         }
         CurveResult c = ComputeRunCurves(*data, CompareCurveOptions());
@@ -230,8 +231,8 @@ void CompareWindow::OnSelectionChanged() {
 }
 
 void CompareWindow::OnAddFile() {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("添加文件"), QString(), QStringLiteral("RIDO(*.lif);;") + tr("所有文件 (*)"));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("添加文件"), QString(), QStringLiteral("RIDO(*.lif);;") + tr("所有文件 (*)"));
     if (files.isEmpty()) return;
     bool ok = false;
     const QString list = QInputDialog::getText(this, tr("添加文件"), tr("记录 (如 1,3; 空为全部):"),
@@ -252,8 +253,9 @@ void CompareWindow::OnAddFromDocument() {
     const CTarvoDoc* doc = m_openDoc ? m_openDoc() : nullptr;
     if (!doc) return;
     bool ok = false;
-    const QString list = QInputDialog::getText(this, tr("添加本文档记录"), tr("记录 (如 1,3):"), QLineEdit::Normal,
-                                               QString::number(std::max(1, doc->m_nCurRecord)), &ok);
+    const QString list =
+        QInputDialog::getText(this, tr("添加本文档记录"), tr("记录 (如 1,3):"), QLineEdit::Normal,
+                              QString::number(std::max(1, doc->m_nCurRecord)), &ok);
     if (!ok) return;
     bool valid = false;
     const std::vector<int> records = ParseRecordList(list, &valid);
@@ -286,8 +288,8 @@ void CompareWindow::OnPrint() {
     if (dialog.exec() == QDialog::Accepted) m_charts->Print(printer);
 }
 
-QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc, std::function<QString()> docName,
-                        std::function<int()> currentRecord) {
+QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,
+                            std::function<QString()> docName, std::function<int()> currentRecord) {
     QMenu* view = nullptr;
     for (QAction* a : frame.menuBar()->actions())
         if (a->menu() && a->text() == QString::fromUtf8(kViewMenuTitle)) view = a->menu();

@@ -71,7 +71,7 @@ private:
 // Appends "运行比较(&C)..." to the end of the main window's View menu; it
 // opens (or raises) the comparison window with the record shown.
 QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,
-                        std::function<QString()> docName, std::function<int()> currentRecord);
+                            std::function<QString()> docName, std::function<int()> currentRecord);
 
 // The comparison window of `tarvo --compare FILE[:K,...] ...`; the problems
 // are on its problem line. Null when the specs cannot be parsed (error set).

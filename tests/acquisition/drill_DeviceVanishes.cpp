@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The car starts after 1 s; the line dies 2.5 s into the run's
         // stream, while the car is moving: the trigger has fired, so
         // everything since it is kept.
-        Case{"Ride", {"--port", "1", "--scenario", "ride", "--rest-before", "1", "--vanish-at", "2.5"}, false, 1300},
+        Case{"Ride",
+             {"--port", "1", "--scenario", "ride", "--rest-before", "1", "--vanish-at", "2.5"},
+             false,
+             1300},
         // The strip chart runs until it is stopped; here the line dies.
         Case{"Metering", {"--port", "1", "--scenario", "sine", "--vanish-at", "2"}, true, 100}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });

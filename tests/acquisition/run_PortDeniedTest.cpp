@@ -44,7 +44,7 @@ TEST(PortDenied, ConnectionCheckNamesTheFirstRefusedDevice) {
     struct Case {
         const char* name;
         std::set<int> refused;
-        int staleErrno;  // errno left over before the check
+        int staleErrno;      // errno left over before the check
         std::string device;  // expected in the message; "" for the classic text alone
     } cases[] = {
         {"chosen port refused", {1, 2}, 0, "/dev/ttyUSB0"},

@@ -39,14 +39,18 @@ struct PlainAnalysis : FilterKernels, ScaleFactors, Phases, AnalysisCurves {
                          int fullScaleX, int fullScaleY) {
         tarvo::SetScaleFactors(*this, mode, coefZ, coefX, coefY, gravity, fullScaleZ, fullScaleX, fullScaleY);
     }
-    void SetScaleFactorsForRecord(const CTestData& r, int mode) { tarvo::SetScaleFactorsForRecord(*this, r, mode); }
+    void SetScaleFactorsForRecord(const CTestData& r, int mode) {
+        tarvo::SetScaleFactorsForRecord(*this, r, mode);
+    }
     void FilterAndIntegrate(RecordUnderTest* r, int count, int mode) {
         tarvo::FilterAndIntegrate(Setup(), r->m_workData, count, mode, *this);
     }
     void ComputeMetrics() {
         tarvo::ComputeMetrics(m_nTestMode, m_fDt, m_nViewStart, *this, *this, record.m_workData);
     }
-    void CorrectDrift() { tarvo::CorrectDrift(Setup(), m_nTestMode, m_nViewStart, record.m_workData, *this, *this); }
+    void CorrectDrift() {
+        tarvo::CorrectDrift(Setup(), m_nTestMode, m_nViewStart, record.m_workData, *this, *this);
+    }
     void AnalyseRecordAsRun() {
         m_nTestMode = record.m_workData.m_nTestMode;
         AnalyseAsRun(Setup(), record.m_workData, *this, *this, m_nViewStart);

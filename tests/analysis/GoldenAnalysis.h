@@ -48,8 +48,8 @@ inline void DescribeDerived(std::ostream& out, const AnalysisCurves& w, int mode
         out << "speed " << speed << ' ' << Fingerprint(w.m_fSpeed, 1, speed) << '\n';
     }
     if (mode == 1)
-        out << "vib " << Fingerprint(w.m_fVibZ, 1, derived) << ' ' << Fingerprint(w.m_fVibX, 1, derived) << ' '
-            << Fingerprint(w.m_fVibY, 1, derived) << '\n';
+        out << "vib " << Fingerprint(w.m_fVibZ, 1, derived) << ' ' << Fingerprint(w.m_fVibX, 1, derived)
+            << ' ' << Fingerprint(w.m_fVibY, 1, derived) << '\n';
     out << std::dec;
 }
 
@@ -58,8 +58,9 @@ inline void DescribeSamples(std::ostream& out, const CTestData& work) {
     const int nz = SampleCount(work.m_dSampleZ[0]);
     const int nx = SampleCount(work.m_dSampleX[0]);
     const int ny = SampleCount(work.m_dSampleY[0]);
-    out << std::hex << "samples " << nz << ' ' << nx << ' ' << ny << ' ' << Fingerprint(work.m_dSampleZ, 1, nz)
-        << ' ' << Fingerprint(work.m_dSampleX, 1, nx) << ' ' << Fingerprint(work.m_dSampleY, 1, ny) << '\n'
+    out << std::hex << "samples " << nz << ' ' << nx << ' ' << ny << ' '
+        << Fingerprint(work.m_dSampleZ, 1, nz) << ' ' << Fingerprint(work.m_dSampleX, 1, nx) << ' '
+        << Fingerprint(work.m_dSampleY, 1, ny) << '\n'
         << std::dec;
 }
 

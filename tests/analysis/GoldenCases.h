@@ -147,7 +147,8 @@ inline std::vector<GoldenCase> Cases() {
         c.push_back({"short-fall-" + std::to_string(n),
                      [n](CTestData& r) { Store(r, sim::MakeFall(Fall(0.3, 9.81)), 2, n); }});
     }
-    c.push_back({"short-metering-10", [](CTestData& r) { Store(r, sim::MakeSine(Sine(9.81, 2.0, 1.0)), 5, 10); }});
+    c.push_back(
+        {"short-metering-10", [](CTestData& r) { Store(r, sim::MakeSine(Sine(9.81, 2.0, 1.0)), 5, 10); }});
 
     // Saturated counts: a hard ride with the vertical channel clipped.
     c.push_back({"clipped-ride", [](CTestData& r) {
@@ -189,7 +190,9 @@ inline std::vector<GoldenCase> Cases() {
     return c;
 }
 
-inline std::string GoldenPath() { return std::string(TARVO_SOURCE_DIR) + "/tests/analysis/golden/figures.txt"; }
+inline std::string GoldenPath() {
+    return std::string(TARVO_SOURCE_DIR) + "/tests/analysis/golden/figures.txt";
+}
 
 // Each record made afresh and described by describe, after its name.
 inline std::string DescribeAll(const std::function<std::string(const CTestData&)>& describe) {

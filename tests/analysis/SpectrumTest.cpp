@@ -12,10 +12,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<double> Sines(int n, double rate, std::vector<std::pair<double, double>> parts, double offset = 0.0) {
+std::vector<double> Sines(int n, double rate, std::vector<std::pair<double, double>> parts,
+                          double offset = 0.0) {
     std::vector<double> x(static_cast<std::size_t>(n), offset);
     for (int i = 0; i < n; ++i)
-        for (auto [hz, a] : parts) x[static_cast<std::size_t>(i)] += a * std::sin(2.0 * kPi * hz * i / rate + 0.3);
+        for (auto [hz, a] : parts)
+            x[static_cast<std::size_t>(i)] += a * std::sin(2.0 * kPi * hz * i / rate + 0.3);
     return x;
 }
 
@@ -46,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(OnAndBetweenBins, SpectrumSine,
                                            SineCase{399.0, 0.1, 4000}));  // near Nyquist
 
 TEST(Spectrum, PeaksComeLargestFirstAndAtMostFive) {
-    const std::vector<double> x =
-        Sines(8000, 800.0, {{8.0, 0.1}, {23.3, 0.5}, {47.0, 0.3}, {71.7, 0.05}, {120.0, 0.2}, {160.0, 0.4},
-                            {200.0, 0.01}});
+    const std::vector<double> x = Sines(
+        8000, 800.0,
+        {{8.0, 0.1}, {23.3, 0.5}, {47.0, 0.3}, {71.7, 0.05}, {120.0, 0.2}, {160.0, 0.4}, {200.0, 0.01}});
     const Spectrum s = AmplitudeSpectrum(x.data(), x.size(), 800.0);
     ASSERT_EQ(s.peaks.size(), 5u);
     const double expectHz[5] = {23.3, 160.0, 47.0, 120.0, 8.0};
@@ -62,7 +64,8 @@ TEST(Spectrum, PeaksComeLargestFirstAndAtMostFive) {
 }
 
 TEST(Spectrum, TooFewSamplesOrNoSignalGiveNoPeaks) {
-    const std::vector<double> shortRun = Sines(static_cast<int>(kSpectrumMinSamples) - 1, 800.0, {{50.0, 1.0}});
+    const std::vector<double> shortRun =
+        Sines(static_cast<int>(kSpectrumMinSamples) - 1, 800.0, {{50.0, 1.0}});
     const Spectrum a = AmplitudeSpectrum(shortRun.data(), shortRun.size(), 800.0);
     EXPECT_TRUE(a.amplitude.empty());
     EXPECT_TRUE(a.peaks.empty());

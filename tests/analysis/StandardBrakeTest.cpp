@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "analysis/RecordAnalysis.h"
 #include "analysis/standard/BrakeFigures.h"
 #include "analysis/standard/StandardConstants.h"
 #include "tests/analysis/StandardFixture.h"
-#include "analysis/RecordAnalysis.h"
 
 namespace tarvo::test {
 namespace {
@@ -65,8 +65,8 @@ Classic ClassicOf(const CTestData& record) {
     ClassicAnalysis a;
     AnalyseStoredRecord(*analysed, a);
     const CTestData& w = *analysed;
-    return {w.m_fMaxSpeed, w.m_fAccTime, w.m_fDecTime, std::fabs(w.m_fAvgDec),
-            w.m_fVibMaxX / 1000.0, w.m_fVibMaxY / 1000.0};
+    return {w.m_fMaxSpeed,          w.m_fAccTime,          w.m_fDecTime,
+            std::fabs(w.m_fAvgDec), w.m_fVibMaxX / 1000.0, w.m_fVibMaxY / 1000.0};
 }
 
 TEST(StandardBrake, AccuracyAgainstTheTruthBesideTheClassicMethod) {
@@ -93,13 +93,15 @@ TEST(StandardBrake, AccuracyAgainstTheTruthBesideTheClassicMethod) {
         const Classic cl = ClassicOf(*record);
         const sim::MotionTruth& t = trace.truth;
         const double dec = c.fall.deceleration;
-        auto row = [&](const char* figure, double truth, double got, double classic, double relTol, double absTol) {
+        auto row = [&](const char* figure, double truth, double got, double classic, double relTol,
+                       double absTol) {
             const double e = truth != 0.0 ? 100.0 * (got - truth) / truth : 0.0;
             char classicText[64] = "-";
             if (!std::isnan(classic) && truth != 0.0)
                 std::snprintf(classicText, sizeof classicText, "%.4f (%+.1f %%)", classic,
                               100.0 * (classic - truth) / truth);
-            std::printf("| %s | %s | %.4f | %s | %.4f (%+.2f %%) |\n", c.name, figure, truth, classicText, got, e);
+            std::printf("| %s | %s | %.4f | %s | %.4f (%+.2f %%) |\n", c.name, figure, truth, classicText,
+                        got, e);
             EXPECT_LE(std::fabs(got - truth), std::max(relTol * std::fabs(truth), absTol)) << figure;
         };
         const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -107,7 +109,8 @@ TEST(StandardBrake, AccuracyAgainstTheTruthBesideTheClassicMethod) {
         row("fall time", t.accelerationTime, b.fallTime.value, cl.fallTime, 0, 0.01);
         row("fall distance", t.distanceToMaxSpeed, b.fallDistance.value, cl.fallDistance, 0.01, 0.002);
         row("braking time", t.decelerationTime, b.brakingTime.value, cl.brakeTime, 0, 0.01);
-        row("braking distance", t.distanceAfterMaxSpeed, b.brakingDistance.value, cl.brakeDistance, 0.01, 0.002);
+        row("braking distance", t.distanceAfterMaxSpeed, b.brakingDistance.value, cl.brakeDistance, 0.01,
+            0.002);
         row("average deceleration (gn)", dec / kGn, b.avgDecG.value, cl.avgDec * c.gravity / kGn, 0.02, 0);
         row("average by distance (gn)", dec / kGn, b.avgDecDistanceG.value, nan, 0.02, 0);
         row("peak deceleration (gn)", dec / kGn, b.peakDecG.value, nan, 0.03, 0);
@@ -134,10 +137,22 @@ TEST(StandardBrake, BadInputGivesReasonsNeverNumbers) {
         {"standing still", sim::MakeRest({6}), {}, nullptr, "no motion", false},
         {"too short", sim::MakeRest({0.5}), {}, nullptr, "too short", false},
         {"clipped", sim::MakeFall(Fall(0.3, 0.6, 9.81)), lowZero, nullptr, "clipped", false},
-        {"damaged", sim::MakeFall(Fall(0.3, 0.6, 9.81)), {},
-         [](CTestData& r) { r.m_dSampleZ[1300] = std::numeric_limits<double>::quiet_NaN(); }, "damaged", false},
-        {"not stopped", sim::MakeFall([] { auto f = Fall(0.3, 0.6, 9.81); f.restAfter = 0; return f; }()), {},
-         [](CTestData& r) { r.m_dSampleZ[0] = 1200 + 240 + 200; }, "rest after", false},
+        {"damaged",
+         sim::MakeFall(Fall(0.3, 0.6, 9.81)),
+         {},
+         [](CTestData& r) { r.m_dSampleZ[1300] = std::numeric_limits<double>::quiet_NaN(); },
+         "damaged",
+         false},
+        {"not stopped",
+         sim::MakeFall([] {
+             auto f = Fall(0.3, 0.6, 9.81);
+             f.restAfter = 0;
+             return f;
+         }()),
+         {},
+         [](CTestData& r) { r.m_dSampleZ[0] = 1200 + 240 + 200; },
+         "rest after",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <limits>
 
+#include "analysis/RecordAnalysis.h"
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/RideFigures.h"
 #include "analysis/standard/Signal.h"
 #include "analysis/standard/StandardConstants.h"
 #include "analysis/standard/Weighting.h"
 #include "tests/analysis/StandardFixture.h"
-#include "analysis/RecordAnalysis.h"
 
 namespace tarvo::test {
 namespace {
@@ -88,7 +88,8 @@ std::vector<RideCase> Cases() {
     out.push_back({"1.0 m/s up, no vertical vibration", ride(1.0, 0.6, 0.8, 15, +1, 0.15), {0, 0}, {}});
     out.push_back({"1.75 m/s down, z 0.10 @ 3 Hz", ride(1.75, 0.8, 1.0, 30, -1, 0.10), {0.10, 3.0}, {}});
     out.push_back({"2.5 m/s up, z 0.15 @ 6 Hz", ride(2.5, 0.9, 1.2, 45, +1, 0.20), {0.15, 6.0}, {}});
-    out.push_back({"1.0 m/s down, z 0.10 @ 12 Hz, 2048/g", ride(1.0, 0.5, 0.6, 20, -1, 0.15), {0.10, 12.0}, coarse});
+    out.push_back(
+        {"1.0 m/s down, z 0.10 @ 12 Hz, 2048/g", ride(1.0, 0.5, 0.6, 20, -1, 0.15), {0.10, 12.0}, coarse});
     return out;
 }
 
@@ -102,11 +103,14 @@ Classic ClassicOf(const CTestData& record) {
     ClassicAnalysis a;
     AnalyseStoredRecord(*analysed, a);
     const CTestData& w = *analysed;
-    return {w.m_fMaxSpeed, w.m_fV95, w.m_fMaxAcc, w.m_fMaxDec,
-            w.m_fVibMaxZ / 100.0, w.m_fVibMaxX / 100.0, w.m_fVibMaxY / 100.0};
+    return {
+        w.m_fMaxSpeed,       w.m_fV95, w.m_fMaxAcc, w.m_fMaxDec, w.m_fVibMaxZ / 100.0, w.m_fVibMaxX / 100.0,
+        w.m_fVibMaxY / 100.0};
 }
 
-double Err(double got, double truth) { return 100.0 * (got - truth) / truth; }
+double Err(double got, double truth) {
+    return 100.0 * (got - truth) / truth;
+}
 
 TEST(StandardRide, JerkLimitedTripGivesItsSpeedAccelerationAndJerkBack) {
     sim::RideScenario s;
@@ -138,7 +142,8 @@ TEST(StandardRide, JerkLimitedTripGivesItsSpeedAccelerationAndJerkBack) {
     std::size_t b1 = 0;
     while (k.position[b1] < 0.5) ++b1;
     EXPECT_NEAR(r.boundaries[1], b1 * sim::kSamplePeriod, 0.02);
-    EXPECT_NEAR(r.boundaries[3] - r.boundaries[2], r.boundaries[1] - r.boundaries[0], 0.03);  // symmetric trip
+    EXPECT_NEAR(r.boundaries[3] - r.boundaries[2], r.boundaries[1] - r.boundaries[0],
+                0.03);  // symmetric trip
     // Without vibration the settled z window sees (almost) nothing.
     ASSERT_TRUE(r.vibZMax.applicable) << r.vibZMax.reason;
     EXPECT_LT(r.vibZMax.value, 0.004);
@@ -163,12 +168,11 @@ TEST(StandardRide, AccuracyAgainstTheTruthBesideTheClassicMethod) {
             const double e = Err(f.value, truth);
             const double classicTruth = unweighted > 0 ? unweighted : truth;
             std::printf("| %s | %s | %.4f | %s | %.4f (%+.2f %%) |\n", c.name, figure, truth,
-                        std::isnan(classic)
-                            ? "-"
-                            : (std::to_string(classic).substr(0, 6) + " (" +
-                               std::to_string(Err(classic, classicTruth)).substr(0, 5) + " %" +
-                               (unweighted > 0 ? " of unweighted" : "") + ")")
-                                  .c_str(),
+                        std::isnan(classic) ? "-"
+                                            : (std::to_string(classic).substr(0, 6) + " (" +
+                                               std::to_string(Err(classic, classicTruth)).substr(0, 5) +
+                                               " %" + (unweighted > 0 ? " of unweighted" : "") + ")")
+                                                  .c_str(),
                         f.value, e);
             EXPECT_LT(std::fabs(e), tolerance) << figure;
         };
@@ -216,13 +220,21 @@ TEST(StandardRide, BadInputGivesReasonsNeverNumbers) {
         {"no cruise", sim::MakeRide(shortTrip), nullptr, {"vib_z_max_pp", "vib_z_a95_pp"}, "constant-speed"},
         {"tiny trip", sim::MakeRide(tinyTrip), nullptr, {"v95", "vib_x_max_pp", "vib_z_max_pp"}, "0.5 m"},
         {"clipped x", sim::MakeRide(wild), nullptr, {"vib_x_max_pp", "vib_x_a95_pp"}, "clipped"},
-        {"damaged z", sim::MakeRide(normal),
+        {"damaged z",
+         sim::MakeRide(normal),
          [](CTestData& r) { r.m_dSampleZ[500] = std::numeric_limits<double>::infinity(); },
-         {"max_speed", "vib_z_max_pp"}, "damaged"},
-        {"damaged y", sim::MakeRide(normal), [](CTestData& r) { r.m_dSampleY[900] = 1e9; },
-         {"vib_y_max_pp"}, "damaged"},
-        {"short x channel", sim::MakeRide(normal), [](CTestData& r) { r.m_dSampleX[0] = 100; },
-         {"vib_x_max_pp"}, "length"},
+         {"max_speed", "vib_z_max_pp"},
+         "damaged"},
+        {"damaged y",
+         sim::MakeRide(normal),
+         [](CTestData& r) { r.m_dSampleY[900] = 1e9; },
+         {"vib_y_max_pp"},
+         "damaged"},
+        {"short x channel",
+         sim::MakeRide(normal),
+         [](CTestData& r) { r.m_dSampleX[0] = 100; },
+         {"vib_x_max_pp"},
+         "length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,10 +22,10 @@ struct Gain {
 
 // The published gains of the weightings.
 const Gain kKnownGains[] = {
-    {Weighting::Wk, 1, 0.4825},  {Weighting::Wk, 2, 0.5314},    {Weighting::Wk, 4, 0.9672},
-    {Weighting::Wk, 8, 1.0364},  {Weighting::Wk, 16, 0.7687},   {Weighting::Wk, 31.5, 0.4048},
-    {Weighting::Wk, 63, 0.1861}, {Weighting::Wd, 0.5, 0.8528},  {Weighting::Wd, 1, 1.011},
-    {Weighting::Wd, 2, 0.8902},  {Weighting::Wd, 4, 0.5119},    {Weighting::Wd, 8, 0.2531},
+    {Weighting::Wk, 1, 0.4825},  {Weighting::Wk, 2, 0.5314},   {Weighting::Wk, 4, 0.9672},
+    {Weighting::Wk, 8, 1.0364},  {Weighting::Wk, 16, 0.7687},  {Weighting::Wk, 31.5, 0.4048},
+    {Weighting::Wk, 63, 0.1861}, {Weighting::Wd, 0.5, 0.8528}, {Weighting::Wd, 1, 1.011},
+    {Weighting::Wd, 2, 0.8902},  {Weighting::Wd, 4, 0.5119},   {Weighting::Wd, 8, 0.2531},
     {Weighting::Wd, 16, 0.1254},
 };
 
@@ -62,7 +62,8 @@ TEST(Weighting, SteadySineGivesTwiceItsWeightedAmplitudePeakToPeak) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz");
         std::vector<double> x(static_cast<std::size_t>(30 * kFs));
-        for (std::size_t k = 0; k < x.size(); ++k) x[k] = amplitude * std::sin(2 * kPi * c.hz * k / kFs + 0.3);
+        for (std::size_t k = 0; k < x.size(); ++k)
+            x[k] = amplitude * std::sin(2 * kPi * c.hz * k / kFs + 0.3);
         const std::vector<double> y = ApplyWeighting(c.w, x, kFs);
         const auto pp = PeakToPeakValues(HalfCyclePeaks(y, static_cast<std::size_t>(15 * kFs), x.size()));
         ASSERT_FALSE(pp.empty());

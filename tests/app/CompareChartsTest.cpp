@@ -41,7 +41,8 @@ void Send(QWidget* to, QEvent::Type type, const QPoint& at, Qt::MouseButton butt
 
 // Pages of a PDF written by Qt: its page objects.
 int PdfPages(const QByteArray& pdf) {
-    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/"));
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") +
+                            pdf.count("/Type /Page/"));
 }
 
 }  // namespace
@@ -91,7 +92,8 @@ private slots:
         QVERIFY(mixed.runs[0].curves.weighted);
         QVERIFY(!mixed.runs[1].curves.weighted);
         charts->SetRuns(std::move(mixed.runs));
-        QCOMPARE(charts->View(CompareCharts::VibX)->chart()->title(), QStringLiteral("振动 X m/s² (计权与经典, 见图例)"));
+        QCOMPARE(charts->View(CompareCharts::VibX)->chart()->title(),
+                 QStringLiteral("振动 X m/s² (计权与经典, 见图例)"));
 
         // Classic curves only: said as well.
         RunSet classic = LoadRuns({{"rides.lif", {1}}});
@@ -121,7 +123,10 @@ private slots:
             QVERIFY(c.spanFrom > c.time[static_cast<std::size_t>(c.motionStart)]);
             expectPeaksOver(r, c.spanFrom, c.spanTo);
         }
-        QVERIFY(charts->View(CompareCharts::SpectrumChart)->chart()->title().contains(QStringLiteral("[B1, B2]")));
+        QVERIFY(charts->View(CompareCharts::SpectrumChart)
+                    ->chart()
+                    ->title()
+                    .contains(QStringLiteral("[B1, B2]")));
 
         CompareChartView* speed = charts->View(CompareCharts::Speed);
         QValueAxis* x = speed->AxisX();
@@ -150,7 +155,10 @@ private slots:
             const double t0 = c.time[static_cast<std::size_t>(c.motionStart)];
             expectPeaksOver(r, x->min() + t0, x->max() + t0);
         }
-        QVERIFY(!charts->View(CompareCharts::SpectrumChart)->chart()->title().contains(QStringLiteral("[B1, B2]")));
+        QVERIFY(!charts->View(CompareCharts::SpectrumChart)
+                     ->chart()
+                     ->title()
+                     .contains(QStringLiteral("[B1, B2]")));
 
         // A double click resets the axis and the spectrum span.
         QTest::mouseDClick(port, Qt::LeftButton, {}, from);

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
-#include <QValueAxis>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -72,8 +72,10 @@ private slots:
         ClickAt(charts.View(CompareCharts::Speed), 2.0);
         // Within a pixel of where the click was aimed.
         const QValueAxis* x = charts.View(CompareCharts::Speed)->AxisX();
-        const double pixel = (x->max() - x->min()) / charts.View(CompareCharts::Speed)->chart()->plotArea().width();
-        QVERIFY2(std::fabs(charts.CursorTime() - 2.0) <= pixel, qPrintable(QString::number(charts.CursorTime())));
+        const double pixel =
+            (x->max() - x->min()) / charts.View(CompareCharts::Speed)->chart()->plotArea().width();
+        QVERIFY2(std::fabs(charts.CursorTime() - 2.0) <= pixel,
+                 qPrintable(QString::number(charts.CursorTime())));
 
         const QTableWidget* table = charts.CursorTable();
         QCOMPARE(table->rowCount(), 3);
@@ -106,8 +108,9 @@ private slots:
         // The wheel zooms all time charts together; a double click resets.
         const double before = x->max() - x->min();
         CompareChartView* acc = charts.View(CompareCharts::Acceleration);
-        QWheelEvent wheel(acc->viewport()->rect().center(), acc->viewport()->mapToGlobal(acc->viewport()->rect().center()),
-                          QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(acc->viewport()->rect().center(),
+                          acc->viewport()->mapToGlobal(acc->viewport()->rect().center()), QPoint(),
+                          QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(acc->viewport(), &wheel);
         QVERIFY(x->max() - x->min() < 0.7 * before);
         QCOMPARE(acc->AxisX()->max(), x->max());
@@ -179,9 +182,9 @@ private slots:
         QVERIFY2(QFile::exists(cli), "build the tarvo-cli target");
         QProcess p;
         p.start(cli, {QStringLiteral("compare"), QString::fromStdString(m_first + ":1,2"),
-                      QString::fromStdString(m_second), QStringLiteral("nothere.lif"), QStringLiteral("--png"),
-                      QStringLiteral("cli.png"), QStringLiteral("--svg"), QStringLiteral("cli.svg"),
-                      QStringLiteral("--by"), QStringLiteral("position")});
+                      QString::fromStdString(m_second), QStringLiteral("nothere.lif"),
+                      QStringLiteral("--png"), QStringLiteral("cli.png"), QStringLiteral("--svg"),
+                      QStringLiteral("cli.svg"), QStringLiteral("--by"), QStringLiteral("position")});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(p.readAllStandardError().contains("nothere.lif"));
@@ -193,7 +196,8 @@ private slots:
                       QStringLiteral("--png"), QStringLiteral("nine.png")});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
-        QVERIFY(p.readAllStandardError().contains("at most 8 runs can be compared at once; 9 were asked for"));
+        QVERIFY(
+            p.readAllStandardError().contains("at most 8 runs can be compared at once; 9 were asked for"));
         QVERIFY(!QFile::exists(QStringLiteral("nine.png")));
     }
 };

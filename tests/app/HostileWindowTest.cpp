@@ -2,12 +2,12 @@
 // pile up behind an open question or dialog, file names that hold newlines or
 // markup, the single-instance socket's home and its owner, and a screenshot
 // of a bad file that must end on its own.
+#include <grp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <grp.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -65,7 +65,8 @@ void MakeLif(const QString& path, const std::string& testMass = "100kg") {
 // Sets an environment variable for the scope of a test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
         m_old = qgetenv(name);
         if (value.isNull())
             qunsetenv(name);
@@ -126,7 +127,8 @@ private slots:
         constexpr int kHandOvers = 300;
         MakeLif(Path("0.lif"));
         for (int i = 1; i < kHandOvers; ++i)
-            QVERIFY(::link(Native(Path("0.lif")).c_str(), Native(Path(QString("%1.lif").arg(i))).c_str()) == 0);
+            QVERIFY(::link(Native(Path("0.lif")).c_str(), Native(Path(QString("%1.lif").arg(i))).c_str()) ==
+                    0);
 
         std::atomic<int> taken{0};
         std::atomic<bool> sent{false};
@@ -171,7 +173,8 @@ private slots:
         // have been dropped from a full queue).
         int previous = -1;
         for (int k = 1; k < asked.size(); ++k) {
-            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("/(\\d+)\\.lif")).match(asked[k]);
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("/(\\d+)\\.lif")).match(asked[k]);
             QVERIFY2(m.hasMatch(), qPrintable(asked[k]));
             const int n = m.captured(1).toInt();
             QVERIFY2(n > previous, qPrintable(asked[k]));
@@ -242,7 +245,8 @@ private slots:
         closer.start(20);
         // The save question names the document; a failure names the file.
         m_app->SaveModified();
-        ShowMessageBox(&m_app->Frame(), QStringLiteral("对 <img src=\"%1\"> 的存取被拒绝。").arg(Path("x.png")),
+        ShowMessageBox(&m_app->Frame(),
+                       QStringLiteral("对 <img src=\"%1\"> 的存取被拒绝。").arg(Path("x.png")),
                        MsgType::FileError);
         closer.stop();
         QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
@@ -316,7 +320,8 @@ private slots:
             const QString err = QString::fromUtf8(tarvo.readAllStandardError());
             const QString expected = file == files[0] ? QStringLiteral("\ntarvo: 非预期的文件格式。\n")
                                                       : QStringLiteral("missing.lif");
-            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")), qPrintable(err));
+            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")),
+                     qPrintable(err));
             QVERIFY(!QFileInfo::exists(Path("out.png")));
         }
     }
@@ -380,10 +385,11 @@ private slots:
             outcome = tarvo::test::RunInChild([&]() -> std::string {
                 ::close(ready[0]);
                 const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                sockaddr_un addr {};
+                sockaddr_un addr{};
                 addr.sun_family = AF_UNIX;
                 std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
-                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return "cannot bind";
+                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+                    return "cannot bind";
                 ::chmod(socketPath.c_str(), 0777);
                 // The peer's credentials are taken when it listens: as nobody.
                 if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)

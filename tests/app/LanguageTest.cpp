@@ -70,7 +70,8 @@ QList<Seen> WindowTexts(CMainFrame& frame) {
             out.append({QStringLiteral("toolbar tip"), a->toolTip()});
             out.append({QStringLiteral("toolbar prompt"), a->statusTip()});
         }
-    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>()) out.append({QStringLiteral("status bar"), l->text()});
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        out.append({QStringLiteral("status bar"), l->text()});
     for (QWidget* w : frame.Form().findChildren<QWidget*>()) {
         const QString where = QStringLiteral("form control ") + w->objectName();
         if (auto* l = qobject_cast<QLabel*>(w)) out.append({where, l->text()});
@@ -186,24 +187,35 @@ private slots:
     void coreTextsAtTheEdge_data() {
         QTest::addColumn<QString>("core");
         QTest::addColumn<QString>("english");
-        QTest::newRow("whole") << "最大速度" << "Max. speed";
-        QTest::newRow("blanks kept") << "  正峰值" << "  Positive peak";
-        QTest::newRow("file name") << "对 /tmp/数据 %2.lif 的存取被拒绝。" << "Access to /tmp/数据 %2.lif was denied.";
-        QTest::newRow("two numbers") << "文件中记录数为 12，实存 3 条记录；按实存记录处理。"
-                                     << "The file says it holds 12 records but holds 3; the records it holds are used.";
-        QTest::newRow("two sentences") << "没有找到 Sensor_Z.txt。传感器系数按 1.000 计算。"
-                                       << "Sensor_Z.txt was not found. The sensor coefficients are taken as 1.000.";
-        QTest::newRow("lines") << "采集器连接中断\n已采集的数据已作为新记录保存\n请检查电源和连接电缆"
-                               << "The connection to the collector was lost\nThe data collected so far were kept as "
-                                  "a new record\nPlease check the power supply and the cable";
-        QTest::newRow("port denied")
-            << "无权打开串口 /dev/ttyUSB0：请将用户加入 dialout 组，然后重新登录。\n(sudo usermod -aG dialout ann)"
-            << "No permission to open the serial port /dev/ttyUSB0: add the user to the group dialout, then log in "
-               "again.\n(sudo usermod -aG dialout ann)";
-        QTest::newRow("report column") << "数据10" << "Run 10";
-        QTest::newRow("user data") << "地点: 北京" << "Site: 北京";
-        QTest::newRow("not ours") << "北京" << "北京";
-        QTest::newRow("no Chinese") << "V:1.0m/s" << "V:1.0m/s";
+        QTest::newRow("whole") << "最大速度"
+                               << "Max. speed";
+        QTest::newRow("blanks kept") << "  正峰值"
+                                     << "  Positive peak";
+        QTest::newRow("file name") << "对 /tmp/数据 %2.lif 的存取被拒绝。"
+                                   << "Access to /tmp/数据 %2.lif was denied.";
+        QTest::newRow("two numbers")
+            << "文件中记录数为 12，实存 3 条记录；按实存记录处理。"
+            << "The file says it holds 12 records but holds 3; the records it holds are used.";
+        QTest::newRow("two sentences")
+            << "没有找到 Sensor_Z.txt。传感器系数按 1.000 计算。"
+            << "Sensor_Z.txt was not found. The sensor coefficients are taken as 1.000.";
+        QTest::newRow("lines")
+            << "采集器连接中断\n已采集的数据已作为新记录保存\n请检查电源和连接电缆"
+            << "The connection to the collector was lost\nThe data collected so far were kept as "
+               "a new record\nPlease check the power supply and the cable";
+        QTest::newRow("port denied") << "无权打开串口 /dev/ttyUSB0：请将用户加入 dialout "
+                                        "组，然后重新登录。\n(sudo usermod -aG dialout ann)"
+                                     << "No permission to open the serial port /dev/ttyUSB0: add the user to "
+                                        "the group dialout, then log in "
+                                        "again.\n(sudo usermod -aG dialout ann)";
+        QTest::newRow("report column") << "数据10"
+                                       << "Run 10";
+        QTest::newRow("user data") << "地点: 北京"
+                                   << "Site: 北京";
+        QTest::newRow("not ours") << "北京"
+                                  << "北京";
+        QTest::newRow("no Chinese") << "V:1.0m/s"
+                                    << "V:1.0m/s";
     }
 
     void coreTextsAtTheEdge() {
@@ -220,15 +232,23 @@ private slots:
     // through the template it is part of.
     void everyCoreSourceTextTranslated() {
         InstallLanguage(qApp, kLanguageEnglish);
-        const QSet<QString> pieces = {
-            QStringLiteral("地点: "), QStringLiteral("日期: "), QStringLiteral("数据"), QStringLiteral("宋体"),
-            QStringLiteral("无法创建 "), QStringLiteral("存取 "), QStringLiteral(" 时发生意外错误。"),
-            QStringLiteral("文件中记录数为 "), QStringLiteral("，实存 "), QStringLiteral(" 条记录；按实存记录处理。"), QStringLiteral("。")};
+        const QSet<QString> pieces = {QStringLiteral("地点: "),
+                                      QStringLiteral("日期: "),
+                                      QStringLiteral("数据"),
+                                      QStringLiteral("宋体"),
+                                      QStringLiteral("无法创建 "),
+                                      QStringLiteral("存取 "),
+                                      QStringLiteral(" 时发生意外错误。"),
+                                      QStringLiteral("文件中记录数为 "),
+                                      QStringLiteral("，实存 "),
+                                      QStringLiteral(" 条记录；按实存记录处理。"),
+                                      QStringLiteral("。")};
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
         int seen = 0;
         for (const char* dir : {"view", "view/compare", "acquisition", "document", "analysis", "platform"}) {
             const QDir d(QStringLiteral(TARVO_SOURCE_DIR "/") + QLatin1String(dir));
-            for (const QString& name : d.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+            for (const QString& name :
+                 d.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
                 QFile f(d.filePath(name));
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
@@ -238,10 +258,12 @@ private slots:
                     for (auto it = literal.globalMatch(line); it.hasNext();) {
                         QString text = it.next().captured(1);
                         if (!HasIdeograph(text) || pieces.contains(text)) continue;
-                        text.replace(QStringLiteral("\\r"), QStringLiteral("\r")).replace(QStringLiteral("\\n"), "\n");
+                        text.replace(QStringLiteral("\\r"), QStringLiteral("\r"))
+                            .replace(QStringLiteral("\\n"), "\n");
                         ++seen;
                         const QString shown = TranslateCoreText(text);
-                        QVERIFY2(!HasIdeograph(shown), qPrintable(d.filePath(name) + ": " + text + " -> " + shown));
+                        QVERIFY2(!HasIdeograph(shown),
+                                 qPrintable(d.filePath(name) + ": " + text + " -> " + shown));
                     }
                 }
             }

@@ -82,9 +82,11 @@ private slots:
         const standard::StandardResult expected = standard::AnalyseStandard(*ride);
         QCOMPARE(expected.kind, standard::Kind::Ride);
         QVERIFY(expected.ride.maxSpeed.applicable);
-        QCOMPARE(RowValue(QStringLiteral("最大速度"), 1), QString::number(expected.ride.maxSpeed.value, 'f', 3));
+        QCOMPARE(RowValue(QStringLiteral("最大速度"), 1),
+                 QString::number(expected.ride.maxSpeed.value, 'f', 3));
         QCOMPARE(RowValue(QStringLiteral("行程"), 1), QString::number(expected.ride.travel.value, 'f', 3));
-        QCOMPARE(RowValue(QStringLiteral("最大加速度"), 1), QString::number(expected.ride.maxAcc.value, 'f', 3));
+        QCOMPARE(RowValue(QStringLiteral("最大加速度"), 1),
+                 QString::number(expected.ride.maxAcc.value, 'f', 3));
         // No rated speed yet: the ratio rule on V95 cannot be judged.
         QVERIFY(RowValue(QStringLiteral("V95 速度"), 4).startsWith(QStringLiteral("不适用")));
         QCOMPARE(RowValue(QStringLiteral("最大加速度"), 4), QStringLiteral("合格"));
@@ -112,7 +114,8 @@ private slots:
         const QImage marked = m_app->Frame().Form().grab().toImage();
         const int y = m_app->View().m_rcGraph.top + m_app->View().m_rcGraph.Height() / 2;
         bool differs = false;
-        for (int dy = -20; dy <= 20 && !differs; ++dy) differs = classic.pixel(x, y + dy) != marked.pixel(x, y + dy);
+        for (int dy = -20; dy <= 20 && !differs; ++dy)
+            differs = classic.pixel(x, y + dy) != marked.pixel(x, y + dy);
         QVERIFY(differs);
         marked.save(QDir::temp().filePath(QStringLiteral("standard-view-form.png")));
         m_app->Frame().grab().save(QDir::temp().filePath(QStringLiteral("standard-view-window.png")));
@@ -137,7 +140,8 @@ private slots:
         lift.ratedSpeed = 1.6;
         lift.ratedLoad = 800;
         std::string error;
-        QVERIFY(standard::WriteLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()), lift, error));
+        QVERIFY(standard::WriteLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()),
+                                              lift, error));
         m_app = std::make_unique<CTarvoApp>();
         CommandLine cmd;
         cmd.file = path;

@@ -28,8 +28,8 @@
 #include "app/Screenshot.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
-#include "simulation/SyntheticRecord.h"
 #include "platform/HeadlessForm.h"
+#include "simulation/SyntheticRecord.h"
 #include "view/TarvoView.h"
 
 using namespace tarvo;
@@ -169,8 +169,10 @@ private slots:
         MakeDocument(Path("speeds.lif"), runs);
         Start(Path("speeds.lif"));
         auto check = [&](int scale, const char* what, int k) {
-            QVERIFY2(View().m_nSpeedScale == scale,
-                     qPrintable(QStringLiteral("record %1 after %2: scale %3").arg(k).arg(what).arg(View().m_nSpeedScale)));
+            QVERIFY2(View().m_nSpeedScale == scale, qPrintable(QStringLiteral("record %1 after %2: scale %3")
+                                                                   .arg(k)
+                                                                   .arg(what)
+                                                                   .arg(View().m_nSpeedScale)));
             QVERIFY2(Legend() == LegendOfScale(scale),
                      qPrintable(QStringLiteral("record %1 after %2: %3").arg(k).arg(what, Legend())));
         };
@@ -327,7 +329,11 @@ private slots:
             QVERIFY2(top >= 0, qPrintable(QStringLiteral("no text in caption %1").arg(c.id)));
             const double middle = (top + bottom) / 2.0;
             QVERIFY2(std::fabs(middle - rowY) <= 2.0,
-                     qPrintable(QStringLiteral("caption %1: letters %2..%3, row at %4").arg(c.id).arg(top).arg(bottom).arg(rowY)));
+                     qPrintable(QStringLiteral("caption %1: letters %2..%3, row at %4")
+                                    .arg(c.id)
+                                    .arg(top)
+                                    .arg(bottom)
+                                    .arg(rowY)));
         }
     }
 
@@ -369,7 +375,8 @@ private slots:
         for (QAction* top : Frame().menuBar()->actions()) {
             QMenu* menu = top->menu();
             const QList<QAction*> items = menu->actions();
-            if (top->text() == QStringLiteral("查看(&View)") || top->text() == QStringLiteral("选择(&Option)")) {
+            if (top->text() == QStringLiteral("查看(&View)") ||
+                top->text() == QStringLiteral("选择(&Option)")) {
                 QVERIFY(items.first()->isSeparator());
                 // A line is drawn inside the separator's band, below the frame.
                 const QImage shown = menu->grab().toImage();
@@ -387,8 +394,8 @@ private slots:
             QAction* a = Frame().Action(id);
             QVERIFY2(a->isCheckable() == a->isChecked(), qPrintable(a->text()));
         }
-        QVERIFY(Frame().Action(32804)->isChecked());   // the ride test
-        QVERIFY(Frame().Action(59392)->isChecked());   // the toolbar
+        QVERIFY(Frame().Action(32804)->isChecked());     // the ride test
+        QVERIFY(Frame().Action(59392)->isChecked());     // the toolbar
         QVERIFY(!Frame().Action(32808)->isCheckable());  // the fall test: no box
 
         // Which kind the program asks for: its own messages plain, file

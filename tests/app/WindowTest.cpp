@@ -175,11 +175,11 @@ private slots:
             {"查看(&View)", "", 0},
             {"查看(&View)", "工具栏(&Tool Bar)", 59392},
             {"查看(&View)", "状态栏(&Status Bar)", 59393},
-            {"查看(&View)", "运行比较(&C)...", 0},  // appended: the comparison window, no classic command id
+            {"查看(&View)", "运行比较(&C)...", 0},   // appended: the comparison window, no classic command id
             {"查看(&View)", "语言 / Language", -1},  // appended: the window's language
             {"语言 / Language", "中文", 0},
             {"语言 / Language", "English", 0},
-            {"查看(&View)", "标准评定(&D)", 0},     // appended: the standard view
+            {"查看(&View)", "标准评定(&D)", 0},  // appended: the standard view
             {"选择(&Option)", "", 0},
             {"选择(&Option)", "测量模式(&TestType)", -1},
             {"测量模式(&TestType)", "运行测量(&Test)", 32804},

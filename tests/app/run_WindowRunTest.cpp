@@ -24,9 +24,8 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "simulation/MotionProfile.h"
-#include "view/TarvoView.h"
-
 #include "tests/support/SimProcess.h"
+#include "view/TarvoView.h"
 
 using namespace tarvo;
 using namespace tarvo::app;

@@ -1,8 +1,8 @@
 // Files a user may be handed, or that another user of the same machine may
 // have laid out: none may make the program hang, take unbounded memory,
 // write through a link or replace what the user could not have written.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -42,7 +42,8 @@ std::string RunWithin(unsigned seconds, const std::function<std::string()>& body
 // folder must then be writable for nobody), else the user running them.
 std::string RunAsUser(const std::function<std::string()>& body) {
     return test::RunInChild([&]() -> std::string {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             return "cannot become nobody";
         return body();
     });
@@ -104,14 +105,16 @@ TEST(HostileRead, NonRegularFilesAreRefusedWithoutBlocking) {
         {"/proc/self/status", "对 /proc/self/status 的存取被拒绝。"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RunWithin(5, [&] {
-                      CTarvoDoc doc;
-                      doc.m_nRecordCount = 7;
-                      DocResult r = doc.OnOpenDocument(c.path);
-                      if (r.ok || r.message != c.message) return "open gave: " + r.message;
-                      // Refused before reading: the document stays as it was.
-                      return Expect(doc.m_nRecordCount == 7 && doc.GetPathName().empty(), "document changed");
-                  }),
+        EXPECT_EQ(RunWithin(5,
+                            [&] {
+                                CTarvoDoc doc;
+                                doc.m_nRecordCount = 7;
+                                DocResult r = doc.OnOpenDocument(c.path);
+                                if (r.ok || r.message != c.message) return "open gave: " + r.message;
+                                // Refused before reading: the document stays as it was.
+                                return Expect(doc.m_nRecordCount == 7 && doc.GetPathName().empty(),
+                                              "document changed");
+                            }),
                   "")
             << c.path;
     }
@@ -121,16 +124,18 @@ TEST(HostileRead, OwnSmallFilesThatAreFifosNeitherBlockNorGetReplaced) {
     test::TempCwd cwd;
     for (const char* name : {"SensorsZ.TXT", "SensorsX.TXT", "SensorsY.TXT", "Comport.TXT"})
         ASSERT_EQ(::mkfifo(name, 0644), 0);
-    EXPECT_EQ(RunWithin(5, [] {
-                  CTarvoDoc doc;
-                  if (!doc.OnNewDocument()) return std::string("no new document");
-                  if (doc.m_workData.m_fCoefZ != 1.0f) return std::string("coefficient not 1.0");
-                  if (doc.m_strSensorFileError.find("对 SensorsZ.TXT 的存取被拒绝。") == std::string::npos)
-                      return "message: " + doc.m_strSensorFileError;
-                  if (ReadPortFile() != 1) return std::string("port not 1");
-                  WritePortFile(3);
-                  return std::string();
-              }),
+    EXPECT_EQ(RunWithin(5,
+                        [] {
+                            CTarvoDoc doc;
+                            if (!doc.OnNewDocument()) return std::string("no new document");
+                            if (doc.m_workData.m_fCoefZ != 1.0f) return std::string("coefficient not 1.0");
+                            if (doc.m_strSensorFileError.find("对 SensorsZ.TXT 的存取被拒绝。") ==
+                                std::string::npos)
+                                return "message: " + doc.m_strSensorFileError;
+                            if (ReadPortFile() != 1) return std::string("port not 1");
+                            WritePortFile(3);
+                            return std::string();
+                        }),
               "");
     for (const char* name : {"SensorsZ.TXT", "Comport.TXT"}) EXPECT_TRUE(fs::is_fifo(name)) << name;
 }
@@ -197,8 +202,9 @@ TEST_F(HostileSave, FilesTheUserMayNotWriteAreNotReplaced) {
         {"own-readonly.lif", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
          static_cast<uid_t>(-1), false},
         {"root-444.lif", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 0, true},
-        {"other-666.lif", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write,
+        {"other-666.lif",
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+             fs::perms::others_read | fs::perms::others_write,
          kOtherUser, true},
     };
     for (const Case& c : cases) {
@@ -211,7 +217,8 @@ TEST_F(HostileSave, FilesTheUserMayNotWriteAreNotReplaced) {
         fs::permissions(c.name, c.mode);
         EXPECT_EQ(RunAsUser([&] {
                       DocResult r = doc.OnSaveDocument(c.name);
-                      return Expect(!r.ok && r.message == "对 " + c.name + " 的存取被拒绝。", "saved: " + r.message);
+                      return Expect(!r.ok && r.message == "对 " + c.name + " 的存取被拒绝。",
+                                    "saved: " + r.message);
                   }),
                   "")
             << c.name;
@@ -267,7 +274,8 @@ TEST_F(HostileSave, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveLaidThem) {
     ASSERT_EQ(::lchown("shared/trap.lif", kOtherUser, kOtherUser), 0);
     EXPECT_EQ(RunAsUser([&] {
                   DocResult s = doc.OnSaveDocument("shared/trap.lif");
-                  return Expect(!s.ok && s.message == "对 shared/trap.lif 的存取被拒绝。", "saved: " + s.message);
+                  return Expect(!s.ok && s.message == "对 shared/trap.lif 的存取被拒绝。",
+                                "saved: " + s.message);
               }),
               "");
     EXPECT_EQ(test::ReadFile("victim.lif"), "earlier");
@@ -275,7 +283,8 @@ TEST_F(HostileSave, LinksAreFollowedOnlyWhereNoOtherUserCouldHaveLaidThem) {
 
 TEST_F(HostileSave, TemporaryNamesCannotBeForeseenAndStaleOnesGo) {
     // Every name of the old pattern taken beforehand: the save still works.
-    for (int n = 0; n < 100; ++n) test::WriteFile("d.lif.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n), "");
+    for (int n = 0; n < 100; ++n)
+        test::WriteFile("d.lif.tmp" + std::to_string(::getpid()) + "-" + std::to_string(n), "");
     ASSERT_TRUE(doc.OnSaveDocument("d.lif").ok);
 
     // Temporaries of killed saves: those older than a day go with the next

@@ -1,8 +1,8 @@
 // Drill: a 1 GB file of garbage is opened as a document (a disk image, a
 // video renamed .lif). The open must fail with the format message after
 // reading a little of it, not the whole gigabyte, and leave a new document.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,7 +55,8 @@ TEST(GarbageDocumentDrill, OneGigabyteOfGarbageFailsAfterReadingLittle) {
         const std::int64_t before = BytesRead();
         const auto start = std::chrono::steady_clock::now();
         const DocResult r = doc.OnOpenDocument(path);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::int64_t read = BytesRead() - before;
 
         EXPECT_FALSE(r.ok);

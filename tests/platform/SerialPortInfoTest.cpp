@@ -1,7 +1,7 @@
 // What sysfs tells about a serial device, on a small tree laid out as the
 // kernel lays out /sys for the usual kinds of ports.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +93,8 @@ TEST(SerialPortInfo, DriverAndUsbIdsFromSysfs) {
     } cases[] = {
         {m.Dev() + "/ttyUSB0", m.Dev() + "/ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI", "FT232R USB UART",
          "A10K3XYZ", false},
-        {m.Dev() + "/serial/by-id/usb-FTDI-if00-port0", m.Dev() + "/ttyUSB0", "ftdi_sio", "0403", "6001", "FTDI",
-         "FT232R USB UART", "A10K3XYZ", false},
+        {m.Dev() + "/serial/by-id/usb-FTDI-if00-port0", m.Dev() + "/ttyUSB0", "ftdi_sio", "0403", "6001",
+         "FTDI", "FT232R USB UART", "A10K3XYZ", false},
         {m.Dev() + "/ttyACM0", m.Dev() + "/ttyACM0", "cdc_acm", "2341", "0043", "", "", "", false},
         {m.Dev() + "/ttyS0", m.Dev() + "/ttyS0", "serial", "", "", "", "", "", false},
         {m.Dev() + "/ttyS5", m.Dev() + "/ttyS5", "serial8250", "", "", "", "", "", true},

@@ -58,8 +58,8 @@ protected:
 
 TEST_F(EnglishReport, RideReportCaptions) {
     const PdfPage page = Print(1, "ride");
-    for (const char* word : {"Lift", "Acceleration", "Vibration", "Site:", "Model:", "Date:", "Run", "No.", "Load",
-                             "Direction", "Up", "Down", "Max.", "A95", "Mean", "decel."})
+    for (const char* word : {"Lift", "Acceleration", "Vibration", "Site:", "Model:", "Date:", "Run", "No.",
+                             "Load", "Direction", "Up", "Down", "Max.", "A95", "Mean", "decel."})
         EXPECT_NE(FindWord(page, word), nullptr) << word;
     ExpectEnglishAndFitting(page);
 }

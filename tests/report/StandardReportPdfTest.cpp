@@ -18,7 +18,9 @@ std::string Temp(const std::string& name) {
     return std::string(TARVO_BINARY_DIR) + "/standard-report-test-" + name;
 }
 
-std::string Cli() { return std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli"; }
+std::string Cli() {
+    return std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+}
 
 std::string Fixed(double v) {
     char text[32];
@@ -26,12 +28,15 @@ std::string Fixed(double v) {
     return text;
 }
 
-bool Has(const PdfPage& page, const std::string& word) { return FindWord(page, word) != nullptr; }
+bool Has(const PdfPage& page, const std::string& word) {
+    return FindWord(page, word) != nullptr;
+}
 
 std::vector<PdfPage> Report(const std::string& lif, const std::string& options) {
     const std::string pdf = Temp("out.pdf");
     std::remove(pdf.c_str());
-    const std::string command = "'" + Cli() + "' report '" + lif + "' --pdf '" + pdf + "' --standard" + options;
+    const std::string command =
+        "'" + Cli() + "' report '" + lif + "' --pdf '" + pdf + "' --standard" + options;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadPdfWords(pdf);
 }

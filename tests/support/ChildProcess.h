@@ -3,6 +3,7 @@
 // different user, a private mount table) run their body in a forked child.
 // The body returns what went wrong ("" when all is well); the parent gets
 // that text back so that the test can report it.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -48,7 +48,8 @@ inline std::string RunInChild(const std::function<std::string()>& body) {
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return "the child died (signal " + std::to_string(WTERMSIG(status)) + ") " + result;
+    if (!WIFEXITED(status))
+        return "the child died (signal " + std::to_string(WTERMSIG(status)) + ") " + result;
     if (WEXITSTATUS(status) != 0 && result.empty()) return "the child failed";
     return result;
 }

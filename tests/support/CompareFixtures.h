@@ -13,7 +13,7 @@ namespace tarvo::test {
 
 // A jerk-limited trip stored as a ride record, calibrated with coefficient 1.
 inline std::unique_ptr<CTestData> RideRecord(double distance, int direction, double restBefore = 1.5,
-                                              std::uint64_t seed = 1) {
+                                             std::uint64_t seed = 1) {
     sim::RideScenario ride;
     ride.distance = distance;
     ride.direction = direction;

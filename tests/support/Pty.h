@@ -31,7 +31,8 @@ public:
     // serial adapter's) when that group exists.
     bool Restrict(mode_t mode) const {
         if (::geteuid() == 0)
-            if (const group* g = ::getgrnam("dialout")) (void)::chown(m_slave.c_str(), static_cast<uid_t>(-1), g->gr_gid);
+            if (const group* g = ::getgrnam("dialout"))
+                (void)::chown(m_slave.c_str(), static_cast<uid_t>(-1), g->gr_gid);
         return ::chmod(m_slave.c_str(), mode) == 0;
     }
     // The name of the group owning the slave's device file.

@@ -66,9 +66,9 @@ TEST_F(CliHostile, ARecordCountBeyondTheListIsSaidOnceAndTheListIsAnalysed) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Occurrences(r.out, "\"record\":"), 1u) << r.out.substr(0, 200);
     EXPECT_EQ(r.out.find("missing"), std::string::npos);
-    EXPECT_EQ(Occurrences(r.err, "tarvo-cli analyse: huge-count.lif: " +
-                                     CTarvoDoc::RecordCountNote(INT_MAX, 1)),
-              1u)
+    EXPECT_EQ(
+        Occurrences(r.err, "tarvo-cli analyse: huge-count.lif: " + CTarvoDoc::RecordCountNote(INT_MAX, 1)),
+        1u)
         << r.err;
 }
 
@@ -140,12 +140,14 @@ TEST_F(CliHostile, OutputsAreWrittenWholeOrNotAtAll) {
 
     // A full disk, as the file-size limit makes it.
     for (const char* args : {"export d.lif --record 1 --csv full.csv", "report d.lif --pdf full.pdf"}) {
-        const std::string command = "sh -c 'ulimit -f 8; trap \"\" XFSZ; exec " + std::string(TARVO_BINARY_DIR) +
-                                    "/tools/tarvo-cli " + args + "' 2>/dev/null";
+        const std::string command = "sh -c 'ulimit -f 8; trap \"\" XFSZ; exec " +
+                                    std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli " + args +
+                                    "' 2>/dev/null";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args;
         for (const auto& e : fs::directory_iterator(cwd.Dir()))
-            EXPECT_EQ(e.path().filename().string().find("full."), std::string::npos) << e.path() << " after " << args;
+            EXPECT_EQ(e.path().filename().string().find("full."), std::string::npos)
+                << e.path() << " after " << args;
     }
 }
 

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -84,8 +84,10 @@ TEST_F(CliSpectrum, WeightedPeakIsTheAmplitudeTimesTheWeightingsGain) {
         char axis;
         double hz;
         standard::Weighting w;
-    } cases[] = {{'z', 10.0, standard::Weighting::Wk}, {'z', 1.0, standard::Weighting::Wk},
-                 {'z', 40.0, standard::Weighting::Wk}, {'x', 10.0, standard::Weighting::Wd},
+    } cases[] = {{'z', 10.0, standard::Weighting::Wk},
+                 {'z', 1.0, standard::Weighting::Wk},
+                 {'z', 40.0, standard::Weighting::Wk},
+                 {'x', 10.0, standard::Weighting::Wd},
                  {'y', 1.5, standard::Weighting::Wd}};
     std::vector<std::unique_ptr<CTestData>> records;
     std::vector<const CTestData*> stored;
@@ -102,7 +104,8 @@ TEST_F(CliSpectrum, WeightedPeakIsTheAmplitudeTimesTheWeightingsGain) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("\"window\":\"hann\",\"weighted\":true,"), std::string::npos) << r.out;
         const double gain = standard::AnalogGain(standard::AnalogWeighting(c.w), c.hz);
-        EXPECT_NEAR(Number(r.out, "\"peaks\":\\[\\{\"hz\":"), c.hz, 1.0 / 7.0);  // one resolution step of the 7 s span
+        EXPECT_NEAR(Number(r.out, "\"peaks\":\\[\\{\"hz\":"), c.hz,
+                    1.0 / 7.0);  // one resolution step of the 7 s span
         EXPECT_NEAR(Number(r.out, "\"peaks\":\\[\\{\"hz\":[-0-9.e]+,\"amplitude\":"), 0.3 * gain,
                     0.03 * 0.3 * gain);
     }
@@ -117,8 +120,10 @@ TEST_F(CliSpectrum, DefaultSpanIsB1ToB2WhereTheStandardFiguresGiveThem) {
     for (const char* weighted : {"", " --weighted"}) {
         const CliRun r = Spectrum(std::string("ride.lif --record 1 --axis x") + weighted);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"from_s\":")), static_cast<float>(s.ride.boundaries[1]));
-        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"to_s\":")), static_cast<float>(s.ride.boundaries[2]));
+        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"from_s\":")),
+                        static_cast<float>(s.ride.boundaries[1]));
+        EXPECT_FLOAT_EQ(static_cast<float>(Number(r.out, "\"to_s\":")),
+                        static_cast<float>(s.ride.boundaries[2]));
     }
     // --from alone: from there to the end of the record.
     const CliRun r = Spectrum("ride.lif --record 1 --axis x --from 1");
@@ -133,7 +138,8 @@ TEST_F(CliSpectrum, BadRequestsAreRefusedWithTheReason) {
         const char* says;
     } cases[] = {
         {"sines.lif --record 1 --axis x --from 3 --to 3", "the span is empty"},
-        {"sines.lif --record 1 --axis x --from 2 --to 30", "too short for the span: it lasts 8 s, the span ends at 30 s"},
+        {"sines.lif --record 1 --axis x --from 2 --to 30",
+         "too short for the span: it lasts 8 s, the span ends at 30 s"},
         {"sines.lif --record 3 --axis x", "no record 3 in sines.lif (it holds 2)"},
         {"sines.lif --record 1 --axis w", "--axis is z, x or y"},
         {"sines.lif --record 1 --axis x --weighted --from 5 --to 5", "the span is empty"},

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "analysis/standard/JsonValue.h"
 
@@ -62,23 +62,25 @@ protected:
 };
 
 TEST_F(CliStandard, AnalyseAddsTheStandardMemberToEachRecord) {
-    const JsonValue all =
-        Analyse("--standard --rated-speed 1.75 --rated-load 1000 --rule-set 'GB/T 10058-2023 ride + progressive safety gear'");
+    const JsonValue all = Analyse(
+        "--standard --rated-speed 1.75 --rated-load 1000 --rule-set 'GB/T 10058-2023 ride + progressive "
+        "safety gear'");
     ASSERT_TRUE(all.IsArray());
     ASSERT_EQ(all.items.size(), 3u);  // ride, fall, metering
 
     const JsonValue& ride = all.items[0]["standard"];
     EXPECT_NE(ride["method"].text.find("1.0"), std::string::npos);
     EXPECT_EQ(ride["kind"].text, "ride");
-    for (const char* key : {"max_speed", "v95", "max_acc", "max_dec", "a95_acc", "a95_dec", "max_jerk", "travel",
-                            "vib_z_max_pp", "vib_z_a95_pp", "vib_x_max_pp", "vib_x_a95_pp", "vib_y_max_pp",
-                            "vib_y_a95_pp"})
+    for (const char* key :
+         {"max_speed", "v95", "max_acc", "max_dec", "a95_acc", "a95_dec", "max_jerk", "travel",
+          "vib_z_max_pp", "vib_z_a95_pp", "vib_x_max_pp", "vib_x_a95_pp", "vib_y_max_pp", "vib_y_a95_pp"})
         EXPECT_TRUE(ride["ride"][key].IsNumber()) << key;
     EXPECT_NEAR(ride["ride"]["max_speed"].number, 1.75, 0.01);
     ASSERT_EQ(ride["ride"]["boundaries_s"].items.size(), 4u);
     ASSERT_FALSE(ride["verdicts"].items.empty());
     for (const JsonValue& v : ride["verdicts"].items) {
-        for (const char* key : {"figure", "limit", "rule", "source", "result"}) EXPECT_TRUE(v[key].IsString()) << key;
+        for (const char* key : {"figure", "limit", "rule", "source", "result"})
+            EXPECT_TRUE(v[key].IsString()) << key;
         EXPECT_TRUE(v["result"].text == "pass" || v["result"].text == "fail" ||
                     (v["result"].text == "not applicable" && !v["reason"].text.empty()));
     }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -168,7 +167,6 @@ TEST(CliRecord, NoCollectorRecordsNothing) {
     EXPECT_NE(run.out.find("抱歉,连接失败"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/f.lif"));
 }
-
 
 // A document whose stored count disagrees with its list: the run goes after
 // the records the list holds and the saved count fits the list.

@@ -31,9 +31,17 @@ TEST(CoefficientReadBack, TypedCoefficientIsWhatTheNextStartReads) {
         const char* typed;
         float value;
     } cases[] = {
-        {"0.995", 0.995f}, {" 1.2e1", 12.0f},  {"+1.5", 1.5f}, {"-0.5", -0.5f}, {".75", 0.75f},
+        {"0.995", 0.995f},
+        {" 1.2e1", 12.0f},
+        {"+1.5", 1.5f},
+        {"-0.5", -0.5f},
+        {".75", 0.75f},
         // Hexadecimal and the words of infinity and NaN are no decimal text.
-        {"0x1p3", 0.0f},   {"0x10", 0.0f},    {"nan", 0.0f},  {"-inf", 0.0f},  {"+nan(", 0.0f},
+        {"0x1p3", 0.0f},
+        {"0x10", 0.0f},
+        {"nan", 0.0f},
+        {"-inf", 0.0f},
+        {"+nan(", 0.0f},
         // Out of range, either way.
         {"1e999", 0.0f},
     };

@@ -237,8 +237,11 @@ TEST_F(CurveDisplayTest, SpeedLegendKeepsNamingTheDrawnScaleThroughRepaints) {
         float maxSpeed;
         int scale;
         const char* legend;
-    } cases[] = {{1.0f, 40, "V:1.0m/s"}, {2.71f, 20, "V:2.0m/s"}, {3.0f, 20, "V:2.0m/s"},
-                 {5.5f, 10, "V:4.0m/s"}, {8.0f, 5, "V:8.0m/s"}};
+    } cases[] = {{1.0f, 40, "V:1.0m/s"},
+                 {2.71f, 20, "V:2.0m/s"},
+                 {3.0f, 20, "V:2.0m/s"},
+                 {5.5f, 10, "V:4.0m/s"},
+                 {8.0f, 5, "V:8.0m/s"}};
     for (int mode : {1, 2}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " speed " << c.maxSpeed);

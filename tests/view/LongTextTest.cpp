@@ -41,7 +41,9 @@ TEST(ShownText, CutsBetweenCharacters) {
         {"ab" + bei + jing, 3, "ab北"},
         {"abc" + bei, 3, "abc"},
         {"abc" + bei, 2, "ab"},
-        {"a\xFF" "b", 2, "a\xEF\xBF\xBD"},  // a damaged byte is one character
+        {"a\xFF"
+         "b",
+         2, "a\xEF\xBF\xBD"},  // a damaged byte is one character
         {"abc", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(GbkToUtf8Shown(c.gbk, c.max), c.shown) << c.gbk << " max " << c.max;
@@ -98,7 +100,8 @@ TEST_P(LongTexts, ReportAndEditsShowTheBeginningAndTheFileKeepsAll) {
     EXPECT_TRUE(massSeen);
 
     // Printing ends on the record shown: its edits hold the bounded text.
-    for (int edit : {1019, 1047, 1020, 1021}) EXPECT_LE(Utf8Chars(f.form.texts[edit]), kShownTextChars) << edit;
+    for (int edit : {1019, 1047, 1020, 1021})
+        EXPECT_LE(Utf8Chars(f.form.texts[edit]), kShownTextChars) << edit;
     f.view->m_nRecord = 2;
     f.view->ShowStoredRecord();
     EXPECT_EQ(f.form.texts[1019], GbkToUtf8Shown(LongGbkText(bytes / 4)));

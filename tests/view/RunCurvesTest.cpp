@@ -57,8 +57,9 @@ TEST(RunCurves, RunsAlignedAtMotionStartOverlaySampleForSample) {
     const int n = static_cast<int>(a->m_dSampleZ[0]);
     for (SampleArray* ch : {&b->m_dSampleZ, &b->m_dSampleX, &b->m_dSampleY}) {
         SampleArray& to = *ch;
-        const SampleArray& from = ch == &b->m_dSampleZ ? a->m_dSampleZ : ch == &b->m_dSampleX ? a->m_dSampleX
-                                                                                           : a->m_dSampleY;
+        const SampleArray& from = ch == &b->m_dSampleZ   ? a->m_dSampleZ
+                                  : ch == &b->m_dSampleX ? a->m_dSampleX
+                                                         : a->m_dSampleY;
         for (int i = 1; i <= lead; ++i) to[i] = 0.0;
         for (int i = 1; i <= n; ++i) to[i + lead] = from[i];
         to[0] = n + lead;
@@ -196,7 +197,8 @@ TEST_F(LoadRunsTest, RunsOfSeveralFilesWithLabels) {
 }
 
 TEST_F(LoadRunsTest, BadFilesAndRecordsAreReportedAndTheRestShown) {
-    const RunSet set = LoadRuns({{"broken.lif", {}}, {"two.lif", {2, 5}}, {"missing.lif", {1}}, {"mixed.lif", {}}});
+    const RunSet set =
+        LoadRuns({{"broken.lif", {}}, {"two.lif", {2, 5}}, {"missing.lif", {1}}, {"mixed.lif", {}}});
     EXPECT_TRUE(set.refused.empty());
     ASSERT_EQ(set.runs.size(), 2u);  // two.lif 2 and mixed.lif 1
     EXPECT_EQ(set.runs[0].label.record, 2);
@@ -205,7 +207,8 @@ TEST_F(LoadRunsTest, BadFilesAndRecordsAreReportedAndTheRestShown) {
     EXPECT_EQ(set.problems[0].rfind("broken.lif: ", 0), 0u) << set.problems[0];
     EXPECT_EQ(set.problems[1].rfind("missing.lif: ", 0), 0u) << set.problems[1];
     EXPECT_NE(set.problems[2].find("two.lif record 5: no such record"), std::string::npos) << set.problems[2];
-    EXPECT_NE(set.problems[3].find("mixed.lif record 2: a metering record"), std::string::npos) << set.problems[3];
+    EXPECT_NE(set.problems[3].find("mixed.lif record 2: a metering record"), std::string::npos)
+        << set.problems[3];
 }
 
 TEST_F(LoadRunsTest, MoreThanEightRunsAreRefusedWithTheLimit) {

@@ -59,7 +59,8 @@ TEST(StandardCurves, ARideWithStandardFiguresGivesTheirWeightedVibration) {
             ASSERT_EQ((*ours[a])[static_cast<std::size_t>(k)], (*theirs[a])[i]) << k;
         }
     }
-    for (int k = 0; k < c.size(); ++k) differs = std::max(differs, std::fabs(c.vibX[k] - classic.curves.vibX[k]));
+    for (int k = 0; k < c.size(); ++k)
+        differs = std::max(differs, std::fabs(c.vibX[k] - classic.curves.vibX[k]));
     EXPECT_GT(differs, 1e-3);  // not the classic curve under a new name
     EXPECT_EQ(c.speed, classic.curves.speed);
     EXPECT_EQ(c.motionStart, classic.curves.motionStart);
@@ -82,7 +83,9 @@ TEST(StandardCurves, WithoutRideFiguresTheClassicCurvesAndTheWholeRecordStay) {
         const char* name;
         const CTestData* record;
         bool weighted;
-    } cases[] = {{"fall", fall.get(), false}, {"short trip", shortTrip.get(), true}, {"no motion", still.get(), false}};
+    } cases[] = {{"fall", fall.get(), false},
+                 {"short trip", shortTrip.get(), true},
+                 {"no motion", still.get(), false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const CurveResult classic = ComputeRunCurves(*k.record);

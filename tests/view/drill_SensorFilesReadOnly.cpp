@@ -2,8 +2,8 @@
 // read-only medium, or a folder the user may not write). The new document
 // still comes up, the coefficients stay 1.0 and the user is told which
 // sensor file could not be made; files that are there are still read.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 

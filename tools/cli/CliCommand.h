@@ -34,7 +34,8 @@ int UsageError(const std::string& command, const std::string& message);
 
 // Refuses (printing a usage error) any "--option" that is neither one of the
 // valueOptions (which take a value) nor one of the flags.
-bool OnlyKnownOptions(const std::string& command, const Args& args, const std::vector<std::string>& valueOptions,
+bool OnlyKnownOptions(const std::string& command, const Args& args,
+                      const std::vector<std::string>& valueOptions,
                       const std::vector<std::string>& flags = {});
 
 // Value of "--name VALUE" in args, or fallback when absent.

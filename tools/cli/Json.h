@@ -11,10 +11,28 @@ namespace tarvo::cli {
 
 class JsonWriter {
 public:
-    JsonWriter& BeginObject() { Sep(); m_out += '{'; m_first = true; return *this; }
-    JsonWriter& EndObject() { m_out += '}'; m_first = false; return *this; }
-    JsonWriter& BeginArray() { Sep(); m_out += '['; m_first = true; return *this; }
-    JsonWriter& EndArray() { m_out += ']'; m_first = false; return *this; }
+    JsonWriter& BeginObject() {
+        Sep();
+        m_out += '{';
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& EndObject() {
+        m_out += '}';
+        m_first = false;
+        return *this;
+    }
+    JsonWriter& BeginArray() {
+        Sep();
+        m_out += '[';
+        m_first = true;
+        return *this;
+    }
+    JsonWriter& EndArray() {
+        m_out += ']';
+        m_first = false;
+        return *this;
+    }
     JsonWriter& Key(const std::string& k) {
         Sep();
         Quote(k);
@@ -22,13 +40,32 @@ public:
         m_first = true;  // the value that follows takes no comma
         return *this;
     }
-    JsonWriter& String(const std::string& s) { Sep(); Quote(s); return *this; }
-    JsonWriter& Int(long long v) { Sep(); m_out += std::to_string(v); return *this; }
-    JsonWriter& Bool(bool v) { Sep(); m_out += v ? "true" : "false"; return *this; }
-    JsonWriter& Null() { Sep(); m_out += "null"; return *this; }
+    JsonWriter& String(const std::string& s) {
+        Sep();
+        Quote(s);
+        return *this;
+    }
+    JsonWriter& Int(long long v) {
+        Sep();
+        m_out += std::to_string(v);
+        return *this;
+    }
+    JsonWriter& Bool(bool v) {
+        Sep();
+        m_out += v ? "true" : "false";
+        return *this;
+    }
+    JsonWriter& Null() {
+        Sep();
+        m_out += "null";
+        return *this;
+    }
     JsonWriter& Float(float v) {
         Sep();
-        if (!std::isfinite(v)) { m_out += "null"; return *this; }
+        if (!std::isfinite(v)) {
+            m_out += "null";
+            return *this;
+        }
         char buf[32];
         for (int prec = 6; prec <= 9; ++prec) {
             std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
@@ -39,7 +76,10 @@ public:
     }
     JsonWriter& Double(double v) {
         Sep();
-        if (!std::isfinite(v)) { m_out += "null"; return *this; }
+        if (!std::isfinite(v)) {
+            m_out += "null";
+            return *this;
+        }
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.17g", v);
         m_out += buf;
@@ -56,11 +96,21 @@ private:
         m_out += '"';
         for (unsigned char c : s) {
             switch (c) {
-                case '"': m_out += "\\\""; break;
-                case '\\': m_out += "\\\\"; break;
-                case '\n': m_out += "\\n"; break;
-                case '\r': m_out += "\\r"; break;
-                case '\t': m_out += "\\t"; break;
+                case '"':
+                    m_out += "\\\"";
+                    break;
+                case '\\':
+                    m_out += "\\\\";
+                    break;
+                case '\n':
+                    m_out += "\\n";
+                    break;
+                case '\r':
+                    m_out += "\\r";
+                    break;
+                case '\t':
+                    m_out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         char buf[8];

@@ -11,7 +11,8 @@ namespace tarvo::cli {
 
 using namespace tarvo::standard;
 
-const std::vector<std::string> kStandardValueOptions = {"--rated-speed", "--rated-load", "--rule-set", "--limits"};
+const std::vector<std::string> kStandardValueOptions = {"--rated-speed", "--rated-load", "--rule-set",
+                                                        "--limits"};
 
 namespace {
 
@@ -115,11 +116,20 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
     json.Key("reason").String(r.reason);
     json.Key("lift").BeginObject();
     json.Key("rated_speed");
-    if (setup.lift.ratedSpeed) json.Double(*setup.lift.ratedSpeed); else json.Null();
+    if (setup.lift.ratedSpeed)
+        json.Double(*setup.lift.ratedSpeed);
+    else
+        json.Null();
     json.Key("rated_load");
-    if (setup.lift.ratedLoad) json.Double(*setup.lift.ratedLoad); else json.Null();
+    if (setup.lift.ratedLoad)
+        json.Double(*setup.lift.ratedLoad);
+    else
+        json.Null();
     json.Key("rule_set");
-    if (!setup.lift.ruleSet.empty()) json.String(setup.lift.ruleSet); else json.Null();
+    if (!setup.lift.ruleSet.empty())
+        json.String(setup.lift.ruleSet);
+    else
+        json.Null();
     json.Key("limits").String(setup.limits.origin);
     json.EndObject();
     if (r.kind == Kind::Ride) {
@@ -152,7 +162,10 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
         json.BeginObject();
         json.Key("figure").String(v.figure);
         json.Key("value");
-        if (v.value.applicable) json.Double(v.value.value); else json.Null();
+        if (v.value.applicable)
+            json.Double(v.value.value);
+        else
+            json.Null();
         json.Key("limit").String(v.limit);
         json.Key("rule").String(v.rule);
         json.Key("source").String(v.source);

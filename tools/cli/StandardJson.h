@@ -35,7 +35,7 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
 class StandardColumns {
 public:
     explicit StandardColumns(const CTestData& record);
-    static const char* Header();  // leading comma included
+    static const char* Header();        // leading comma included
     std::string Row(int sample) const;  // sample 1-based; leading commas included
 
 private:

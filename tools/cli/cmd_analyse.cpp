@@ -68,8 +68,9 @@ int RunAnalyse(const Args& args) {
     const Args files = Positionals(args, valueOptions);
     if (!OnlyKnownOptions("analyse", args, valueOptions, {"--standard"})) return kExitUsage;
     if (files.size() != 1)
-        return UsageError("analyse", "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
-                                     "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
+        return UsageError("analyse",
+                          "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
+                          "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
@@ -183,7 +184,8 @@ int RunExport(const Args& args) {
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
     if (!doc) return rc;
-    const CTestData* record = *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
+    const CTestData* record =
+        *number >= 1 && *number <= doc->m_nRecordCount ? doc->GetRecord(*number - 1) : nullptr;
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
@@ -213,7 +215,8 @@ int RunExport(const Args& args) {
 
 const Registrar kAnalyse(
     {"analyse",
-     "analyse FILE.lif [--record K] [--standard ...]   figures of the records as a finished run computes them "
+     "analyse FILE.lif [--record K] [--standard ...]   figures of the records as a finished run computes "
+     "them "
      "(JSON); --standard adds the standard figures and verdicts ([--rated-speed V] [--rated-load KG] "
      "[--rule-set NAME] [--limits FILE], kept in FILE.lif.json)",
      RunAnalyse});

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "document/TarvoDoc.h"
+#include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
 #include "tools/cli/CliCommand.h"
-#include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {

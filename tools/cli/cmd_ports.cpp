@@ -75,7 +75,8 @@ int RunPorts(const Args& args) {
 
     const char* dir = Env("TARVO_PORT_DIR");
     const char* map = Env("TARVO_PORT_MAP");
-    const std::map<int, std::string> overrides = map ? PortMap::ParseOverride(map) : std::map<int, std::string>{};
+    const std::map<int, std::string> overrides =
+        map ? PortMap::ParseOverride(map) : std::map<int, std::string>{};
     if (dir) std::printf("COMn is %s/COMn (TARVO_PORT_DIR)\n", dir);
     if (map) std::printf("TARVO_PORT_MAP: %s\n", map);
 
@@ -131,14 +132,16 @@ int RunPorts(const Args& args) {
         std::string user = CurrentUserName();
         if (user.empty()) user = "$USER";
         for (const auto& group : deniedGroups)
-            std::printf("\nPermission denied: add your user to the group %s, then log in again:\n"
-                        "  sudo usermod -aG %s %s\n",
-                        group.c_str(), group.c_str(), user.c_str());
+            std::printf(
+                "\nPermission denied: add your user to the group %s, then log in again:\n"
+                "  sudo usermod -aG %s %s\n",
+                group.c_str(), group.c_str(), user.c_str());
     }
     return 0;
 }
 
-const Registrar kPorts({"ports", "ports           list the serial ports: device, driver, USB ids, whether each opens",
+const Registrar kPorts({"ports",
+                        "ports           list the serial ports: device, driver, USB ids, whether each opens",
                         RunPorts});
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "analysis/Numeric.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
+#include "platform/HeadlessForm.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
-#include "platform/HeadlessForm.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 
@@ -168,7 +168,8 @@ int RunRecord(const Args& args) {
     double maxSeconds = 0;
     if (!maxText.empty()) {
         maxSeconds = std::strtod(maxText.c_str(), &end);
-        if (*end != '\0' || !(maxSeconds > 0)) return Usage("--max-seconds takes a number of seconds above 0");
+        if (*end != '\0' || !(maxSeconds > 0))
+            return Usage("--max-seconds takes a number of seconds above 0");
     }
 
     // The record goes into FILE as it is; a file that cannot be read is

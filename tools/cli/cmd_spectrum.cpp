@@ -70,8 +70,8 @@ int RunSpectrum(const Args& args) {
     const SampleSpan span = SpanOfRecord(count, kSamplePeriod, from, to);
     if (!span.ok) return Fail("record " + recordText + ": " + span.message);
 
-    const Spectrum s = AmplitudeSpectrum(samples.data() + span.first,
-                                         static_cast<std::size_t>(span.last - span.first), 1.0 / kSamplePeriod);
+    const Spectrum s = AmplitudeSpectrum(
+        samples.data() + span.first, static_cast<std::size_t>(span.last - span.first), 1.0 / kSamplePeriod);
     JsonWriter json;
     json.BeginObject();
     json.Key("axis").String(AxisName(axis));
@@ -83,19 +83,24 @@ int RunSpectrum(const Args& args) {
     json.Key("weighted").Bool(weighted);
     json.Key("peaks").BeginArray();
     for (const SpectrumPeak& p : s.peaks)
-        json.BeginObject().Key("hz").Float(static_cast<float>(p.hz)).Key("amplitude")
-            .Float(static_cast<float>(p.amplitude)).EndObject();
+        json.BeginObject()
+            .Key("hz")
+            .Float(static_cast<float>(p.hz))
+            .Key("amplitude")
+            .Float(static_cast<float>(p.amplitude))
+            .EndObject();
     json.EndArray();
     json.EndObject();
     std::printf("%s\n", json.str().c_str());
     return 0;
 }
 
-const Registrar kSpectrum({"spectrum",
-                           "spectrum FILE.lif --record K --axis z|x|y [--from S --to S] [--weighted]   "
-                           "amplitude spectrum of one axis (m/s^2, Hann; Wk/Wd-weighted on request) over [B1, B2] or the "
-                           "span given, and its five largest peaks (JSON)",
-                           RunSpectrum});
+const Registrar kSpectrum(
+    {"spectrum",
+     "spectrum FILE.lif --record K --axis z|x|y [--from S --to S] [--weighted]   "
+     "amplitude spectrum of one axis (m/s^2, Hann; Wk/Wd-weighted on request) over [B1, B2] or the "
+     "span given, and its five largest peaks (JSON)",
+     RunSpectrum});
 
 }  // namespace
 }  // namespace tarvo::cli

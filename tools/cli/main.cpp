@@ -34,8 +34,8 @@ int UsageError(const std::string& command, const std::string& message) {
     return kExitUsage;
 }
 
-bool OnlyKnownOptions(const std::string& command, const Args& args, const std::vector<std::string>& valueOptions,
-                      const std::vector<std::string>& flags) {
+bool OnlyKnownOptions(const std::string& command, const Args& args,
+                      const std::vector<std::string>& valueOptions, const std::vector<std::string>& flags) {
     auto among = [](const std::string& a, const std::vector<std::string>& names) {
         for (const auto& n : names)
             if (a == n) return true;

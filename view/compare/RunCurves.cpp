@@ -71,18 +71,25 @@ std::string RecordName(const std::string& file, int record) {
 
 const char* AxisName(Axis axis) {
     switch (axis) {
-        case Axis::Z: return "z";
-        case Axis::X: return "x";
-        case Axis::Y: return "y";
+        case Axis::Z:
+            return "z";
+        case Axis::X:
+            return "x";
+        case Axis::Y:
+            return "y";
     }
     return "z";
 }
 
 bool ParseAxis(const std::string& text, Axis& axis) {
-    if (text == "z" || text == "Z") axis = Axis::Z;
-    else if (text == "x" || text == "X") axis = Axis::X;
-    else if (text == "y" || text == "Y") axis = Axis::Y;
-    else return false;
+    if (text == "z" || text == "Z")
+        axis = Axis::Z;
+    else if (text == "x" || text == "X")
+        axis = Axis::X;
+    else if (text == "y" || text == "Y")
+        axis = Axis::Y;
+    else
+        return false;
     return true;
 }
 
@@ -108,16 +115,21 @@ int FindMotionStart(const std::vector<double>& speed, const std::vector<double>&
 }
 
 std::vector<double> AxisAcceleration(const CTestData& record, Axis axis) {
-    const SampleArray& raw =
-        axis == Axis::Z ? record.m_dSampleZ : axis == Axis::X ? record.m_dSampleX : record.m_dSampleY;
-    const float coef = axis == Axis::Z ? record.m_fCoefZ : axis == Axis::X ? record.m_fCoefX : record.m_fCoefY;
-    int countsPerG = axis == Axis::Z ? record.m_nFullScaleZ : axis == Axis::X ? record.m_nFullScaleX
-                                                                             : record.m_nFullScaleY;
+    const SampleArray& raw = axis == Axis::Z   ? record.m_dSampleZ
+                             : axis == Axis::X ? record.m_dSampleX
+                                               : record.m_dSampleY;
+    const float coef = axis == Axis::Z   ? record.m_fCoefZ
+                       : axis == Axis::X ? record.m_fCoefX
+                                         : record.m_fCoefY;
+    int countsPerG = axis == Axis::Z   ? record.m_nFullScaleZ
+                     : axis == Axis::X ? record.m_nFullScaleX
+                                       : record.m_nFullScaleY;
     if (countsPerG <= 0) countsPerG = 4096;  // what a freshly started program uses
     const double scale = static_cast<double>(coef) * record.m_fGravity / countsPerG;
     const int n = SampleCount(raw[0]);
     std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 1; i <= n; ++i) out[static_cast<std::size_t>(i - 1)] = raw[static_cast<std::size_t>(i)] * scale;
+    for (int i = 1; i <= n; ++i)
+        out[static_cast<std::size_t>(i - 1)] = raw[static_cast<std::size_t>(i)] * scale;
     return out;
 }
 
@@ -125,7 +137,8 @@ SampleSpan SpanOfRecord(int sampleCount, double dt, double fromS, double toS) {
     SampleSpan span;
     const double length = sampleCount * dt;
     if (!(toS > fromS)) {
-        span.message = "the span is empty (from " + FormatSeconds(fromS) + " s to " + FormatSeconds(toS) + " s)";
+        span.message =
+            "the span is empty (from " + FormatSeconds(fromS) + " s to " + FormatSeconds(toS) + " s)";
         return span;
     }
     if (fromS < 0.0) {
@@ -140,8 +153,9 @@ SampleSpan SpanOfRecord(int sampleCount, double dt, double fromS, double toS) {
     span.first = static_cast<int>(std::lround(fromS / dt));
     span.last = std::min(sampleCount, static_cast<int>(std::lround(toS / dt)));
     if (span.last - span.first < static_cast<int>(kSpectrumMinSamples)) {
-        span.message = "the span holds too few samples for a spectrum (" + std::to_string(span.last - span.first) +
-                       ", at least " + std::to_string(kSpectrumMinSamples) + ")";
+        span.message = "the span holds too few samples for a spectrum (" +
+                       std::to_string(span.last - span.first) + ", at least " +
+                       std::to_string(kSpectrumMinSamples) + ")";
         return span;
     }
     span.ok = true;
@@ -189,8 +203,9 @@ CurveResult ComputeRunCurves(const CTestData& record, const CurveOptions& option
         std::vector<double>* targets[3] = {&c.vibZ, &c.vibX, &c.vibY};
         const Axis axes[3] = {Axis::Z, Axis::X, Axis::Y};
         for (int a = 0; a < 3; ++a) {
-            const std::vector<double> w = options.weighting ? options.weighting(axes[a], c.raw[a], kSampleRate)
-                                                            : WeightedAxis(record, axes[a], standard);
+            const std::vector<double> w = options.weighting
+                                              ? options.weighting(axes[a], c.raw[a], kSampleRate)
+                                              : WeightedAxis(record, axes[a], standard);
             targets[a]->assign(c.time.size(), 0.0);
             for (int k = 0; k < c.size(); ++k) {
                 const std::size_t i = static_cast<std::size_t>(k + shift);

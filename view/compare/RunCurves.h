@@ -24,7 +24,8 @@ bool ParseAxis(const std::string& text, Axis& axis);
 // A frequency weighting of one axis: acceleration in m/s^2 at the given
 // sample rate in, weighted acceleration out (same length). None is built in:
 // the standard figures supply them.
-using VibrationWeighting = std::function<std::vector<double>(Axis, const std::vector<double>&, double sampleRateHz)>;
+using VibrationWeighting =
+    std::function<std::vector<double>(Axis, const std::vector<double>&, double sampleRateHz)>;
 
 struct CurveOptions {
     // When set, the vibration curves are this weighting of each axis's
@@ -37,14 +38,14 @@ struct CurveOptions {
 };
 
 struct RunCurves {
-    double dt = 0.00125;    // s between samples
-    int motionStart = 0;    // index where the car starts to move
-    int motionEnd = 0;      // index where it stands again (one past the last moving sample)
-    bool weighted = false;  // vibration curves are frequency-weighted
-    std::vector<double> time;      // s from the record's first sample
-    std::vector<double> speed;     // m/s, positive upwards
-    std::vector<double> acc;       // vertical acceleration, m/s^2
-    std::vector<double> jerk;      // m/s^3, from the filtered acceleration
+    double dt = 0.00125;                   // s between samples
+    int motionStart = 0;                   // index where the car starts to move
+    int motionEnd = 0;                     // index where it stands again (one past the last moving sample)
+    bool weighted = false;                 // vibration curves are frequency-weighted
+    std::vector<double> time;              // s from the record's first sample
+    std::vector<double> speed;             // m/s, positive upwards
+    std::vector<double> acc;               // vertical acceleration, m/s^2
+    std::vector<double> jerk;              // m/s^3, from the filtered acceleration
     std::vector<double> vibZ, vibX, vibY;  // m/s^2
     // Height of the car above the lower end of its trip, m: the integral of
     // the speed, counted from the start for a run upwards and from the stop

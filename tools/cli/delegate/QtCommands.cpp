@@ -53,10 +53,11 @@ Command Delegated(const std::string& name, const std::string& usage) {
     return {name, usage, [name](const Args& args) { return RunInHelper(name, args); }};
 }
 
-const Registrar kReport(Delegated("report", "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] "
-                                               "[--rated-load KG] [--rule-set NAME] [--limits FILE]]"));
-const Registrar kCompare(Delegated("compare",
-                                   "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]"));
+const Registrar kReport(Delegated("report",
+                                  "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] "
+                                  "[--rated-load KG] [--rule-set NAME] [--limits FILE]]"));
+const Registrar kCompare(Delegated(
+    "compare", "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]"));
 
 }  // namespace
 }  // namespace tarvo::cli

@@ -28,8 +28,9 @@ int RunCompare(const Args& args) {
     const std::string svg = OptionValue(args, "--svg");
     const std::string by = OptionValue(args, "--by", "time");
     if (specsText.empty() || png.empty())
-        return Fail("usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
-                    "[--by time|position]");
+        return Fail(
+            "usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
+            "[--by time|position]");
     if (by != "time" && by != "position") return Fail("--by is time or position, not '" + by + "'");
     std::vector<RunSpec> specs;
     for (const std::string& text : specsText) {
@@ -41,7 +42,8 @@ int RunCompare(const Args& args) {
 
     RunSet set = LoadRuns(specs, app::CompareCurveOptions());
     if (!set.refused.empty()) return Fail(set.refused);
-    for (const std::string& p : set.problems) std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
+    for (const std::string& p : set.problems)
+        std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
     if (set.runs.empty()) return Fail("none of the runs can be shown");
 
     // Charts need a widget application, but never a display.
@@ -65,13 +67,14 @@ int RunCompare(const Args& args) {
 
     QString error;
     if (!charts.ExportPng(QString::fromStdString(png), &error)) return Fail(error.toStdString());
-    if (!svg.empty() && !charts.ExportSvg(QString::fromStdString(svg), &error)) return Fail(error.toStdString());
+    if (!svg.empty() && !charts.ExportSvg(QString::fromStdString(svg), &error))
+        return Fail(error.toStdString());
     return 0;
 }
 
-const Registrar kCompare({"compare",
-                          "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]",
-                          RunCompare});
+const Registrar kCompare(
+    {"compare", "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]",
+     RunCompare});
 
 }  // namespace
 }  // namespace tarvo::cli

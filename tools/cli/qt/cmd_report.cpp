@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -24,17 +24,16 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
+#include "platform/ControlIds.h"
 #include "platform/DrawContext.h"
 #include "platform/FormControls.h"
+#include "platform/HeadlessForm.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/StandardJson.h"
-#include "platform/HeadlessForm.h"
 #include "view/TarvoView.h"
-#include "platform/ControlIds.h"
 
 namespace tarvo::cli {
 namespace {
-
 
 int Fail(const std::string& message) {
     return Failed("report", message);
@@ -51,7 +50,8 @@ bool EndsLikeAPdf(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size < 16) return false;
     char tail[32] = {};
-    const off_t at = st.st_size > static_cast<off_t>(sizeof tail) ? st.st_size - static_cast<off_t>(sizeof tail) : 0;
+    const off_t at =
+        st.st_size > static_cast<off_t>(sizeof tail) ? st.st_size - static_cast<off_t>(sizeof tail) : 0;
     const ssize_t n = ::pread(fd, tail, sizeof tail, at);
     return n > 0 && std::string(tail, static_cast<size_t>(n)).find("%%EOF") != std::string::npos;
 }
@@ -63,8 +63,9 @@ int RunReport(const Args& args) {
     if (!OnlyKnownOptions("report", args, valueOptions, {"--standard"})) return kExitUsage;
     const std::string pdf = OptionValue(args, "--pdf");
     if (files.size() != 1 || pdf.empty())
-        return UsageError("report", "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard "
-                                    "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE]]");
+        return UsageError("report",
+                          "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard "
+                          "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE]]");
     if (SameFile(pdf, files[0]))
         return UsageError("report", pdf + " is the document being read; choose another output file");
 
@@ -121,7 +122,8 @@ int RunReport(const Args& args) {
     QString error;
     const QString tmp = QString::fromStdString(file.TemporaryPath());
     if (!app::PrintToPdf(*view, tmp, &error))
-        return Fail(error.isEmpty() ? "cannot write " + pdf : error.replace(tmp, QString::fromStdString(pdf)).toStdString());
+        return Fail(error.isEmpty() ? "cannot write " + pdf
+                                    : error.replace(tmp, QString::fromStdString(pdf)).toStdString());
     // The PDF writer does not report every failed write (a full disk cuts the
     // file short): a whole PDF ends with its end-of-file marker.
     if (!EndsLikeAPdf(file.Fd())) return Fail("could not write " + pdf + " completely");
@@ -129,10 +131,11 @@ int RunReport(const Args& args) {
     return 0;
 }
 
-const Registrar kReport({"report",
-                         "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] [--rated-load KG] "
-                         "[--rule-set NAME] [--limits FILE]]",
-                         RunReport});
+const Registrar kReport(
+    {"report",
+     "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] [--rated-load KG] "
+     "[--rule-set NAME] [--limits FILE]]",
+     RunReport});
 
 }  // namespace
 }  // namespace tarvo::cli
