@@ -40,6 +40,11 @@ public:
     void RunCommand(int id);
     // Enabling and check marks of every command (the platform's idle update).
     void UpdateCommandUI();
+    // A menu item added after the classic menus: like the classic commands,
+    // it waits while a run is under way.
+    void AddAppendedAction(QAction* action) {
+        if (action) m_appendedActions.append(action);
+    }
     // Rebuilds the recent-file entries of the File menu.
     void UpdateRecentFileMenu();
     // Shrinks the window around the form, never enlarging it.

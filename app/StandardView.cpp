@@ -279,11 +279,13 @@ QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame) {
         toggle->setObjectName(QStringLiteral("standardView"));
         toggle->setStatusTip(QObject::tr("显示所示记录的标准评定: 数值、限值和评定"));
         view->addAction(toggle);
+        frame.AddAppendedAction(toggle);
     }
     if (QMenu* choices = FindMenu(frame.menuBar()->actions(), U(kPrintChoiceMenu))) {
         QAction* choice = choices->addAction(QObject::tr("打印标准报告  Print&Standard"));
         choice->setObjectName(QStringLiteral("printStandard"));
         choice->setStatusTip(QObject::tr("打印所示记录的标准评定报告"));
+        frame.AddAppendedAction(choice);
         QObject::connect(choice, &QAction::triggered, &frame, [&app, &frame] {
             SelectStandardReport(app.View());
             app.View().OnUpdatePrintSelection();
