@@ -32,7 +32,10 @@ public:
     void InvalidateRect(const Rect&, bool) override {}
     void UpdateWindow() override {}
     MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::fprintf(stderr, "%s\n", utf8.c_str());
+        std::string text = utf8;
+        for (char& c : text)
+            if (c == '\r') c = '\n';  // the core's line breaks
+        std::fprintf(stderr, "%s\n", text.c_str());
         return MsgAnswer::Ok;
     }
     IDrawContext* GetGraphContext() override { return m_pGraph; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulation/SyntheticRecord.h"
+
 namespace tarvo::sim {
 
 MotionTrace MakeRideWithVibration(const RideScenario& s, const VerticalVibration& z, std::uint64_t seed) {
@@ -17,24 +19,7 @@ MotionTrace MakeRideWithVibration(const RideScenario& s, const VerticalVibration
 
 int StoreTraceWith(CTestData& record, const MotionTrace& trace, int mode, const CountsModel& model,
                    int maxSamples) {
-    const std::vector<CountSample> counts = ToCounts(trace, model);
-    const int n = std::min({static_cast<int>(counts.size()), maxSamples, kMaxSamples});
-    const int restFrames = std::min(400, n);
-    double zero[3] = {};
-    for (int k = 0; k < restFrames; ++k) {
-        zero[0] += counts[static_cast<std::size_t>(k)].z;
-        zero[1] += counts[static_cast<std::size_t>(k)].x;
-        zero[2] += counts[static_cast<std::size_t>(k)].y;
-    }
-    for (double& z : zero) z = restFrames > 0 ? z / restFrames : 0.0;
-    record.m_dSampleZ[0] = record.m_dSampleX[0] = record.m_dSampleY[0] = n;
-    for (int i = 1; i <= n; ++i) {
-        const CountSample& c = counts[static_cast<std::size_t>(i - 1)];
-        record.m_dSampleZ[static_cast<std::size_t>(i)] = c.z - zero[0];
-        record.m_dSampleX[static_cast<std::size_t>(i)] = c.x - zero[1];
-        record.m_dSampleY[static_cast<std::size_t>(i)] = c.y - zero[2];
-    }
-    record.m_nTestMode = mode;
+    const int n = StoreCounts(record, ToCounts(trace, model), mode, maxSamples);
     record.m_fGravity = static_cast<float>(model.gravity);
     record.m_fCoefZ = record.m_fCoefX = record.m_fCoefY = 1.0f;
     record.m_nFullScaleZ = static_cast<int>(std::lround(model.countsPerGZ));

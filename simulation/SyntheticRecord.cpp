@@ -4,8 +4,7 @@
 
 namespace tarvo::sim {
 
-int StoreTrace(CTestData& record, const MotionTrace& trace, int mode, int maxSamples) {
-    const std::vector<CountSample> counts = ToCounts(trace, CountsModel{});
+int StoreCounts(CTestData& record, const std::vector<CountSample>& counts, int mode, int maxSamples) {
     const int n = std::min({static_cast<int>(counts.size()), maxSamples, kMaxSamples});
     // The preparation measures the zero levels over 400 frames at rest.
     const int restFrames = std::min(400, n);
@@ -25,6 +24,11 @@ int StoreTrace(CTestData& record, const MotionTrace& trace, int mode, int maxSam
         record.m_dSampleY[static_cast<std::size_t>(i)] = c.y - zero[2];
     }
     record.m_nTestMode = mode;
+    return n;
+}
+
+int StoreTrace(CTestData& record, const MotionTrace& trace, int mode, int maxSamples) {
+    const int n = StoreCounts(record, ToCounts(trace, CountsModel{}), mode, maxSamples);
     record.m_fGravity = 9.81f;
     record.m_nFullScaleZ = record.m_nFullScaleX = record.m_nFullScaleY = 4096;
     return n;

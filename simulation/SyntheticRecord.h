@@ -12,4 +12,9 @@ namespace tarvo::sim {
 // mode, gravity 9.81 and 4096 counts per g. Returns the samples stored.
 int StoreTrace(CTestData& record, const MotionTrace& trace, int mode, int maxSamples = kMaxSamples);
 
+// The samples part of the above for counts of any model: at most maxSamples
+// counts minus the rest levels of the first 400, and the mode. Returns the
+// samples stored.
+int StoreCounts(CTestData& record, const std::vector<CountSample>& counts, int mode, int maxSamples);
+
 }  // namespace tarvo::sim

@@ -21,6 +21,7 @@
 #include "analysis/Numeric.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
+#include "platform/ControlIds.h"
 #include "platform/HeadlessForm.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
@@ -39,31 +40,14 @@ void OnInterrupt(int) {
 // so that metering sweeps end where they would on screen. Ctrl+C or the
 // time limit count as one key press; it stays pending until the run itself
 // has taken it, so a press during the preparation also ends the run.
-class RecordForm : public IFormControls {
+class RecordForm : public HeadlessForm {
 public:
     RecordForm(CTarvoView*& view, IClock& clock, double maxSeconds)
-        : m_view(view), m_clock(clock), m_maxSeconds(maxSeconds), m_tStart(clock.Ticks()) {}
-
-    void SetControlText(int id, const std::string& utf8) override { m_texts[id] = utf8; }
-    std::string GetControlText(int id) const override {
-        auto it = m_texts.find(id);
-        return it == m_texts.end() ? std::string() : it->second;
-    }
-    void SetSpinRange(int, int, int) override {}
-    Rect ControlRect(int id) const override {
+        : m_view(view), m_clock(clock), m_maxSeconds(maxSeconds), m_tStart(clock.Ticks()) {
         // The graph frame 1059; the graph itself starts 8 pixels lower.
-        return id == 1059 ? Rect{170, 6, 551 + 170, 6 + 398} : Rect{};
+        SetControlRect(ids::kGraphFrame, Rect{170, 6, 551 + 170, 6 + 398});
     }
-    void InvalidateRect(const Rect&, bool) override {}
-    void UpdateWindow() override {}
-    MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::string text = utf8;
-        for (char& c : text)
-            if (c == '\r') c = '\n';
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return MsgAnswer::Ok;
-    }
-    IDrawContext* GetGraphContext() override { return &m_graph; }
+
     bool TakeKeyPress(int& key) override {
         if (!m_pressed && (g_interrupted || TimeIsUp())) m_pressed = true;
         if (!m_pressed) return false;
@@ -85,8 +69,6 @@ private:
     double m_maxSeconds;
     std::int64_t m_tStart;
     bool m_pressed = false;
-    std::map<int, std::string> m_texts;
-    NullDrawContext m_graph;
 };
 
 int Fail(const std::string& message) {
