@@ -27,6 +27,7 @@ struct Fixture {
         ride.distance = 60.0;
         ride.restBefore = 1.5;
         ride.restAfter = 100.0;  // cut at 79,999 samples
+        doc->m_workData.SetDefaults();  // coefficients 1, as a new document has them
         samples = sim::StoreTrace(doc->m_workData, sim::MakeRide(ride), 1);
         view->BuildKernels();
         view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
