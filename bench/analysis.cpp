@@ -26,7 +26,7 @@ struct Fixture {
         ride.speed = 1.75;
         ride.distance = 60.0;
         ride.restBefore = 1.5;
-        ride.restAfter = 100.0;  // cut at 79,999 samples
+        ride.restAfter = 100.0;         // cut at 79,999 samples
         doc->m_workData.SetDefaults();  // coefficients 1, as a new document has them
         samples = sim::StoreTrace(doc->m_workData, sim::MakeRide(ride), 1);
         view->BuildKernels();

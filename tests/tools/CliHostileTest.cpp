@@ -72,6 +72,14 @@ TEST_F(CliHostile, ARecordCountBeyondTheListIsSaidOnceAndTheListIsAnalysed) {
         << r.err;
 }
 
+// The report command exists in a build with the window only (it draws with Qt).
+bool HasReport() {
+    return fs::exists(std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli-qt");
+}
+bool IsReport(const std::string& args) {
+    return args.rfind("report ", 0) == 0;
+}
+
 TEST_F(CliHostile, ErrorsHaveOneFormatAndTheDocumentedExitCodes) {
     ASSERT_EQ(::mkfifo("fifo.lif", 0644), 0);
     struct Case {
@@ -102,6 +110,7 @@ TEST_F(CliHostile, ErrorsHaveOneFormatAndTheDocumentedExitCodes) {
     fs::create_symlink("d.lif", "link.csv");
     const std::string document = test::ReadFile("d.lif");
     for (const Case& c : cases) {
+        if (IsReport(c.args) && !HasReport()) continue;
         const CliResult r = Cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tarvo-cli " + c.message, 0), 0u) << c.args << ": " << r.err;
@@ -113,6 +122,7 @@ TEST_F(CliHostile, ErrorsHaveOneFormatAndTheDocumentedExitCodes) {
 TEST_F(CliHostile, ReadOnlyCommandsMakeNoFilesAndSayNothingOfTheToolkit) {
     for (const char* args : {"info d.lif", "analyse d.lif", "export d.lif --record 1 --csv out.csv",
                              "report d.lif --pdf out.pdf", "analyse broken.lif"}) {
+        if (IsReport(args) && !HasReport()) continue;
         if (std::string(args) == "analyse broken.lif") test::WriteFile("broken.lif", "not a document");
         const CliResult r = Cli(args);
         EXPECT_EQ(r.err.find("Q"), std::string::npos) << args << ": " << r.err;
@@ -122,10 +132,10 @@ TEST_F(CliHostile, ReadOnlyCommandsMakeNoFilesAndSayNothingOfTheToolkit) {
     }
     // The outputs asked for were written, nothing else.
     EXPECT_TRUE(fs::exists("out.csv"));
-    EXPECT_GT(fs::file_size("out.pdf"), 1000u);
+    if (HasReport()) EXPECT_GT(fs::file_size("out.pdf"), 1000u);
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(cwd.Dir())) files += e.path().filename() != "stderr.txt";
-    EXPECT_EQ(files, 5u);  // d.lif, huge-count.lif, broken.lif, out.csv, out.pdf
+    EXPECT_EQ(files, HasReport() ? 5u : 4u);  // d.lif, huge-count.lif, broken.lif, out.csv (, out.pdf)
 }
 
 // An output is written beside its name and renamed into place: a link at the
@@ -140,6 +150,7 @@ TEST_F(CliHostile, OutputsAreWrittenWholeOrNotAtAll) {
 
     // A full disk, as the file-size limit makes it.
     for (const char* args : {"export d.lif --record 1 --csv full.csv", "report d.lif --pdf full.pdf"}) {
+        if (IsReport(args) && !HasReport()) continue;
         const std::string command = "sh -c 'ulimit -f 8; trap \"\" XFSZ; exec " +
                                     std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli " + args +
                                     "' 2>/dev/null";

@@ -74,8 +74,10 @@ TEST_P(LongTexts, ReportAndEditsShowTheBeginningAndTheFileKeepsAll) {
     f.doc->GetRecord(2)->m_strStartFloor = LongGbkText(bytes / 8);
     f.doc->LoadCurrentRecord();
 
-    const std::string path = std::string(TARVO_BINARY_DIR) + "/long-texts-in.lif";
-    const std::string again = std::string(TARVO_BINARY_DIR) + "/long-texts-out.lif";
+    // A name per size: the sizes may run side by side.
+    const std::string stem = std::string(TARVO_BINARY_DIR) + "/long-texts-" + std::to_string(bytes);
+    const std::string path = stem + "-in.lif";
+    const std::string again = stem + "-out.lif";
     ASSERT_TRUE(WriteLifFile(path, f.doc->m_recordList, 3).ok);
 
     RecordingDrawContext dc;
