@@ -132,7 +132,9 @@ TEST_F(CliHostile, ReadOnlyCommandsMakeNoFilesAndSayNothingOfTheToolkit) {
     }
     // The outputs asked for were written, nothing else.
     EXPECT_TRUE(fs::exists("out.csv"));
-    if (HasReport()) EXPECT_GT(fs::file_size("out.pdf"), 1000u);
+    if (HasReport()) {
+        EXPECT_GT(fs::file_size("out.pdf"), 1000u);
+    }
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(cwd.Dir())) files += e.path().filename() != "stderr.txt";
     EXPECT_EQ(files, HasReport() ? 5u : 4u);  // d.lif, huge-count.lif, broken.lif, out.csv (, out.pdf)
