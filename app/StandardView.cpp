@@ -120,9 +120,13 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     connect(m_pSpeed, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
     connect(m_pLoad, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
     connect(m_pRuleSet, &QComboBox::activated, this, [this] { OnLiftValuesEdited(); });
-    connect(this, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    // The dock is hidden once more while the frame is being destroyed: by
+    // then only the form's own pointer may be asked.
+    QPointer<QWidget> form(&m_frame.Form());
+    connect(this, &QDockWidget::visibilityChanged, this, [this, form](bool shown) {
+        if (!form) return;
         if (shown) Refresh();
-        m_frame.Form().update();
+        form->update();
     });
     QPointer<StandardView> self(this);
     m_frame.Form().SetOverlay([self](QPainter& painter) {

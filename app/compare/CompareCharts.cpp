@@ -148,7 +148,11 @@ CompareChartView::CompareChartView(CompareCharts& owner, CompareCharts::Chart wh
     }
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
+    // The view comes with a chart of its own, which it gives up to this one
+    // without deleting it.
+    QChart* previous = this->chart();
     setChart(chart);
+    delete previous;
     setRenderHint(QPainter::Antialiasing, true);
     setRubberBand(QChartView::NoRubberBand);
     setMinimumSize(200, 110);
