@@ -122,11 +122,11 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     connect(m_pRuleSet, &QComboBox::activated, this, [this] { OnLiftValuesEdited(); });
     // The dock is hidden once more while the frame is being destroyed: by
     // then only the form's own pointer may be asked.
-    QPointer<QWidget> form(&m_frame.Form());
-    connect(this, &QDockWidget::visibilityChanged, this, [this, form](bool shown) {
-        if (!form) return;
+    QPointer<QWidget> graphForm(&m_frame.Form());
+    connect(this, &QDockWidget::visibilityChanged, this, [this, graphForm](bool shown) {
+        if (!graphForm) return;
         if (shown) Refresh();
-        form->update();
+        graphForm->update();
     });
     QPointer<StandardView> self(this);
     m_frame.Form().SetOverlay([self](QPainter& painter) {
