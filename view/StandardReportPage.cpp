@@ -280,7 +280,7 @@ struct Marker {
     std::string label;
 };
 
-struct ChartSpec {
+struct ChartLayout {
     std::string title;
     const std::vector<double>* curve;
     std::vector<Marker> markers;
@@ -294,11 +294,11 @@ double NiceStep(double span, int maxTicks) {
     return 200;
 }
 
-void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const ChartSpec& spec, double t0,
-               double t1) {
+void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const ChartLayout& chart,
+               double t0, double t1) {
     const int right = left + width;
     const int bottom = top - height;
-    const std::vector<double>& y = *spec.curve;
+    const std::vector<double>& y = *chart.curve;
     const double rate = standard::kSampleRate;
     const std::size_t n = y.size();
     const std::size_t i0 = std::min(n, static_cast<std::size_t>(std::max(0.0, t0 * rate)));
@@ -321,7 +321,7 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     auto Y = [&](double v) { return bottom + static_cast<int>(std::lround((v - lo) / (hi - lo) * height)); };
 
     dc.SelectFont(kChartFont);
-    dc.TextOut(left, top + 45, TranslateText(spec.title));
+    dc.TextOut(left, top + 45, TranslateText(chart.title));
     dc.SelectPen(kFramePen);
     Line(dc, left, top, right, top);
     Line(dc, right, top, right, bottom);
@@ -372,16 +372,16 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     }
 
     dc.SelectPen(kMarkerPen);
-    for (const Marker& m : spec.markers) {
+    for (const Marker& m : chart.markers) {
         if (m.t < t0 || m.t > t1) continue;
         const int x = X(m.t);
         Line(dc, x, top, x, bottom);
         dc.TextOut(x + 6, top - 8, m.label);
     }
 
-    if (spec.pair && spec.pair->first < n && spec.pair->second < n && spec.pair->value > 0) {
+    if (chart.pair && chart.pair->first < n && chart.pair->second < n && chart.pair->value > 0) {
         dc.SelectPen(kPairPen);
-        const std::size_t idx[2] = {spec.pair->first, spec.pair->second};
+        const std::size_t idx[2] = {chart.pair->first, chart.pair->second};
         for (std::size_t i : idx) {
             const int x = X(static_cast<double>(i) / rate);
             const int yy = Y(y[i]);
@@ -391,7 +391,7 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
         const int x = X(static_cast<double>(idx[1]) / rate);
         Line(dc, x, Y(y[idx[0]]), x, Y(y[idx[1]]));
         dc.TextOut(std::min(x + 15, right - 420), top - 8 - kChartFont.height - 5,
-                   TranslateText("最大峰峰值 ") + Number(spec.pair->value, 3) + " m/s²");
+                   TranslateText("最大峰峰值 ") + Number(chart.pair->value, 3) + " m/s²");
     }
 }
 
@@ -413,7 +413,7 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
             for (int i = 0; i < 4; ++i)
                 marks.push_back({f.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i)});
         }
-        const ChartSpec charts[6] = {
+        const ChartLayout charts[6] = {
             {"加速度 (m/s², 10 Hz 低通)", &f.acceleration, marks, nullptr},
             {"速度 (m/s)", &f.velocity, marks, nullptr},
             {"加加速度 (m/s³)", &f.jerk, marks, nullptr},
@@ -441,7 +441,7 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
             const char* names[3] = {"t0", "tB", "tS"};
             for (int i = 0; i < 3; ++i) marks.push_back({f.instants[static_cast<std::size_t>(i)], names[i]});
         }
-        const ChartSpec charts[2] = {
+        const ChartLayout charts[2] = {
             {"加速度 (m/s², 向上为正, 100 Hz 低通)", &f.acceleration, marks, nullptr},
             {"速度 (m/s, 向上为正)", &f.velocity, marks, nullptr},
         };

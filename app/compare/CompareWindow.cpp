@@ -150,8 +150,8 @@ bool CompareWindow::Append(std::vector<LoadedRun> runs, const std::vector<std::s
     return true;
 }
 
-bool CompareWindow::AddRuns(const std::vector<RunSpec>& specs) {
-    RunSet set = LoadRuns(specs, CompareCurveOptions());
+bool CompareWindow::AddRuns(const std::vector<RunChoice>& choices) {
+    RunSet set = LoadRuns(choices, CompareCurveOptions());
     if (!set.refused.empty()) {
         ShowProblems({set.refused});
         return false;
@@ -244,9 +244,9 @@ void CompareWindow::OnAddFile() {
         ShowProblems({tr("记录号应为从 1 起的数字, 以逗号分开").toStdString()});
         return;
     }
-    std::vector<RunSpec> specs;
-    for (const QString& f : files) specs.push_back({QFile::encodeName(f).toStdString(), records});
-    AddRuns(specs);
+    std::vector<RunChoice> choices;
+    for (const QString& f : files) choices.push_back({QFile::encodeName(f).toStdString(), records});
+    AddRuns(choices);
 }
 
 void CompareWindow::OnAddFromDocument() {
@@ -313,16 +313,16 @@ QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource op
     return action;
 }
 
-CompareWindow* OpenCompareWindow(const QStringList& specs, QWidget* parent, QString* error) {
-    std::vector<RunSpec> parsed;
-    for (const QString& s : specs) {
-        RunSpec spec;
+CompareWindow* OpenCompareWindow(const QStringList& choices, QWidget* parent, QString* error) {
+    std::vector<RunChoice> parsed;
+    for (const QString& s : choices) {
+        RunChoice choice;
         std::string why;
-        if (!ParseRunSpec(QFile::encodeName(s).toStdString(), spec, why)) {
+        if (!ParseRunChoice(QFile::encodeName(s).toStdString(), choice, why)) {
             if (error) *error = QString::fromStdString(why);
             return nullptr;
         }
-        parsed.push_back(spec);
+        parsed.push_back(choice);
     }
     auto* window = new CompareWindow(nullptr, QString(), parent);
     if (parent) window->setWindowFlag(Qt::Window, true);

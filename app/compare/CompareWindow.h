@@ -33,7 +33,7 @@ public:
     // Adds the runs of .lif files; false (and nothing added) when the
     // comparison would hold more than eight. Files or records that cannot
     // be shown are listed in the problem line; the others are added.
-    bool AddRuns(const std::vector<RunSpec>& specs);
+    bool AddRuns(const std::vector<RunChoice>& choices);
     // Adds records of the open document by number.
     bool AddDocumentRecords(const std::vector<int>& records);
     void RemoveRun(int index);
@@ -74,8 +74,8 @@ QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource op
                             std::function<QString()> docName, std::function<int()> currentRecord);
 
 // The comparison window of `tarvo --compare FILE[:K,...] ...`; the problems
-// are on its problem line. Null when the specs cannot be parsed (error set).
-CompareWindow* OpenCompareWindow(const QStringList& specs, QWidget* parent, QString* error);
+// are on its problem line. Null when the choices cannot be parsed (error set).
+CompareWindow* OpenCompareWindow(const QStringList& choices, QWidget* parent, QString* error);
 
 // Draws the comparison window into a PNG file (tarvo --compare ... --screenshot).
 bool TakeCompareScreenshot(CompareWindow& window, const QString& path);

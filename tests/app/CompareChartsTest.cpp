@@ -52,7 +52,7 @@ class CompareChartsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    RunSet Load(std::vector<RunSpec> specs) { return LoadRuns(specs, CompareCurveOptions()); }
+    RunSet Load(std::vector<RunChoice> choices) { return LoadRuns(choices, CompareCurveOptions()); }
 
     // Two rides with standard figures.
     std::unique_ptr<CompareCharts> Rides() {

@@ -138,7 +138,7 @@ TEST(RunCurves, SineOnOneAxisOfARecordGivesItsPeak) {
     }
 }
 
-TEST(RunCurves, ParseRunSpec) {
+TEST(RunCurves, ParseRunChoice) {
     struct Case {
         const char* text;
         bool ok;
@@ -155,12 +155,12 @@ TEST(RunCurves, ParseRunSpec) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        RunSpec spec;
+        RunChoice choice;
         std::string error;
-        EXPECT_EQ(ParseRunSpec(c.text, spec, error), c.ok) << error;
+        EXPECT_EQ(ParseRunChoice(c.text, choice, error), c.ok) << error;
         if (c.ok) {
-            EXPECT_EQ(spec.file, c.file);
-            EXPECT_EQ(spec.records, c.records);
+            EXPECT_EQ(choice.file, c.file);
+            EXPECT_EQ(choice.records, c.records);
         } else {
             EXPECT_FALSE(error.empty());
         }

@@ -218,20 +218,20 @@ CurveResult ComputeRunCurves(const CTestData& record, const CurveOptions& option
     return r;
 }
 
-bool ParseRunSpec(const std::string& text, RunSpec& spec, std::string& error) {
-    spec = RunSpec{};
+bool ParseRunChoice(const std::string& text, RunChoice& choice, std::string& error) {
+    choice = RunChoice{};
     // The record list follows the last colon when it is made of digits and
     // commas only; otherwise the colon belongs to the file name.
     const std::size_t colon = text.rfind(':');
     std::string list;
     if (colon != std::string::npos && colon + 1 < text.size() &&
         text.find_first_not_of("0123456789,", colon + 1) == std::string::npos) {
-        spec.file = text.substr(0, colon);
+        choice.file = text.substr(0, colon);
         list = text.substr(colon + 1);
     } else {
-        spec.file = text;
+        choice.file = text;
     }
-    if (spec.file.empty()) {
+    if (choice.file.empty()) {
         error = "'" + text + "' names no file";
         return false;
     }
@@ -243,7 +243,7 @@ bool ParseRunSpec(const std::string& text, RunSpec& spec, std::string& error) {
             error = "'" + text + "': records are numbers from 1, separated by commas";
             return false;
         }
-        spec.records.push_back(std::atoi(item.c_str()));
+        choice.records.push_back(std::atoi(item.c_str()));
         at = comma + 1;
     }
     return true;
@@ -264,24 +264,24 @@ RunLabel LabelOf(const std::string& file, int record, const CTestData& data, con
     return label;
 }
 
-RunSet LoadRuns(const std::vector<RunSpec>& specs, const CurveOptions& options) {
+RunSet LoadRuns(const std::vector<RunChoice>& choices, const CurveOptions& options) {
     RunSet set;
     struct Opened {
-        const RunSpec* spec;
+        const RunChoice* choice;
         std::unique_ptr<CTarvoDoc> doc;
         std::vector<int> records;
     };
     std::vector<Opened> opened;
     int asked = 0;
-    for (const RunSpec& spec : specs) {
+    for (const RunChoice& choice : choices) {
         auto doc = std::make_unique<CTarvoDoc>();
-        const DocResult result = doc->OnOpenDocument(spec.file);
+        const DocResult result = doc->OnOpenDocument(choice.file);
         if (!result.ok) {
-            set.problems.push_back(FileOpenMessage(spec.file, result.message));
-            asked += static_cast<int>(spec.records.size());
+            set.problems.push_back(FileOpenMessage(choice.file, result.message));
+            asked += static_cast<int>(choice.records.size());
             continue;
         }
-        Opened o{&spec, std::move(doc), spec.records};
+        Opened o{&choice, std::move(doc), choice.records};
         if (o.records.empty())
             for (int k = 1; k <= o.doc->m_nRecordCount; ++k) o.records.push_back(k);
         asked += static_cast<int>(o.records.size());
@@ -296,16 +296,16 @@ RunSet LoadRuns(const std::vector<RunSpec>& specs, const CurveOptions& options) 
         for (int k : o.records) {
             const CTestData* data = k <= o.doc->m_nRecordCount ? o.doc->GetRecord(k - 1) : nullptr;
             if (!data) {
-                set.problems.push_back(RecordName(o.spec->file, k) + ": no such record (the file holds " +
+                set.problems.push_back(RecordName(o.choice->file, k) + ": no such record (the file holds " +
                                        std::to_string(o.doc->m_nRecordCount) + ")");
                 continue;
             }
             CurveResult curves = ComputeRunCurves(*data, options);
             if (!curves.ok) {
-                set.problems.push_back(RecordName(o.spec->file, k) + ": " + curves.message);
+                set.problems.push_back(RecordName(o.choice->file, k) + ": " + curves.message);
                 continue;
             }
-            set.runs.push_back({LabelOf(o.spec->file, k, *data, curves.curves), std::move(curves.curves)});
+            set.runs.push_back({LabelOf(o.choice->file, k, *data, curves.curves), std::move(curves.curves)});
         }
     }
     return set;

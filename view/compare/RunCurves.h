@@ -112,11 +112,11 @@ SampleSpan SpanOfRecord(int sampleCount, double dt, double fromS, double toS);
 // ---- runs named on a command line or picked in the window ----------------
 
 // "FILE.lif" (every record) or "FILE.lif:K[,K...]".
-struct RunSpec {
+struct RunChoice {
     std::string file;
     std::vector<int> records;  // empty: every record of the file
 };
-bool ParseRunSpec(const std::string& text, RunSpec& spec, std::string& error);
+bool ParseRunChoice(const std::string& text, RunChoice& choice, std::string& error);
 
 struct LoadedRun {
     RunLabel label;
@@ -135,6 +135,6 @@ RunLabel LabelOf(const std::string& file, int record, const CTestData& data, con
 // Reads the files and computes the curves of the records named. More than
 // kMaxComparedRuns runs are refused as a whole; a file that cannot be read,
 // a missing record or a metering record is reported and the rest is shown.
-RunSet LoadRuns(const std::vector<RunSpec>& specs, const CurveOptions& options = {});
+RunSet LoadRuns(const std::vector<RunChoice>& choices, const CurveOptions& options = {});
 
 }  // namespace tarvo

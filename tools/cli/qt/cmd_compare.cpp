@@ -32,15 +32,15 @@ int RunCompare(const Args& args) {
             "usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
             "[--by time|position]");
     if (by != "time" && by != "position") return Fail("--by is time or position, not '" + by + "'");
-    std::vector<RunSpec> specs;
+    std::vector<RunChoice> choices;
     for (const std::string& text : specsText) {
-        RunSpec spec;
+        RunChoice choice;
         std::string error;
-        if (!ParseRunSpec(text, spec, error)) return Fail(error);
-        specs.push_back(spec);
+        if (!ParseRunChoice(text, choice, error)) return Fail(error);
+        choices.push_back(choice);
     }
 
-    RunSet set = LoadRuns(specs, app::CompareCurveOptions());
+    RunSet set = LoadRuns(choices, app::CompareCurveOptions());
     if (!set.refused.empty()) return Fail(set.refused);
     for (const std::string& p : set.problems)
         std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
