@@ -54,11 +54,8 @@ void CTarvoView::ShowStoredRecord() {
     pDoc->m_pCurRecord = pDoc->GetRecord(m_nRecord - 1);
     pDoc->LoadCurrentRecord();
 
-    m_strTestMass = work.m_strTestMass;
-    m_strTestDate = work.m_strTestDate;
+    TakeRecordTexts(work);
     m_nTestMode = work.m_nTestMode;
-    m_strStartFloor = work.m_strStartFloor;
-    m_strTargetFloor = work.m_strTargetFloor;
     Form().SetControlText(ids::kEditTestMass, GbkToUtf8Shown(m_strTestMass));
     Form().SetControlText(ids::kEditTestDate, GbkToUtf8Shown(m_strTestDate));
     Form().SetControlText(ids::kEditStartFloor, GbkToUtf8Shown(m_strStartFloor));

@@ -48,11 +48,8 @@ void CTarvoView::OnInitialUpdate() {
     UpdateData();
 
     CTestData& work = pDoc->m_workData;
-    m_strTestMass = work.m_strTestMass;
-    m_strTestDate = work.m_strTestDate;
+    TakeRecordTexts(work);
     m_nTestMode = work.m_nTestMode;
-    m_strStartFloor = work.m_strStartFloor;
-    m_strTargetFloor = work.m_strTargetFloor;
     m_fCoefZ = work.m_fCoefZ;
     m_fCoefX = work.m_fCoefX;
     m_fCoefY = work.m_fCoefY;

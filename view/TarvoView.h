@@ -43,6 +43,8 @@ public:
     void UpdateData();
     // Fills m_fSinc and the three FIR kernels and loads the parameters.
     void BuildKernels();
+    // Copies a record's test load, date and floors into the view's members.
+    void TakeRecordTexts(const CTestData& work);
     void MakeLowPassKernel(int kernel, int cutoffHz);
     // Scale factors of a test mode (1 ride, 2 fall, other metering) from
     // coefficients, gravity and counts per g.

@@ -27,6 +27,14 @@ void CTarvoView::MakeLowPassKernel(int kernel, int cutoffHz) {
     tarvo::MakeLowPassKernel(*this, kernel, cutoffHz, m_fPi);
 }
 
+// The texts of a record that the form shows: test load, date and floors.
+void CTarvoView::TakeRecordTexts(const CTestData& work) {
+    m_strTestMass = work.m_strTestMass;
+    m_strTestDate = work.m_strTestDate;
+    m_strStartFloor = work.m_strStartFloor;
+    m_strTargetFloor = work.m_strTargetFloor;
+}
+
 void CTarvoView::BuildKernels() {
     BuildFilterKernels(*this, m_fPi);
 
@@ -34,14 +42,11 @@ void CTarvoView::BuildKernels() {
 
     const CTestData& work = GetDocument()->m_workData;
     m_nRecord = GetDocument()->m_nCurRecord;
-    m_strStartFloor = work.m_strStartFloor;
-    m_strTargetFloor = work.m_strTargetFloor;
+    TakeRecordTexts(work);
     m_fGravity = work.m_fGravity;
     m_fCoefZ = work.m_fCoefZ;
     m_fCoefX = work.m_fCoefX;
     m_fCoefY = work.m_fCoefY;
-    m_strTestDate = work.m_strTestDate;
-    m_strTestMass = work.m_strTestMass;
     m_strFilterZ = "10";
     m_strFilterXYZ = "ISO";
 

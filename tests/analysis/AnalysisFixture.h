@@ -15,6 +15,7 @@
 #include "analysis/Kernels.h"
 #include "analysis/Metrics.h"
 #include "analysis/RecordAnalysis.h"
+#include "tests/support/SampleFill.h"
 
 namespace tarvo::test {
 
@@ -64,10 +65,7 @@ protected:
     CTestData& Work() { return doc->m_workData; }
 
     // Fills samples 1..n of a raw array from f(i) and sets the count.
-    static void Fill(SampleArray& a, int n, const std::function<double(int)>& f) {
-        a[0] = n;
-        for (int i = 1; i <= n; ++i) a[i] = f(i);
-    }
+    static void Fill(SampleArray& a, int n, const std::function<double(int)>& f) { FillSamples(a, n, f); }
     // Ride calibration: coefficient 1, g 9.81, 4096 counts per g.
     void RideScale() { view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096); }
 

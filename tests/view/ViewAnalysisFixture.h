@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/FakeForm.h"
+#include "tests/support/SampleFill.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::test {
@@ -18,10 +19,7 @@ protected:
     CTestData& Work() { return doc->m_workData; }
 
     // Fills samples 1..n of a raw array from f(i) and sets the count.
-    static void Fill(SampleArray& a, int n, const std::function<double(int)>& f) {
-        a[0] = n;
-        for (int i = 1; i <= n; ++i) a[i] = f(i);
-    }
+    static void Fill(SampleArray& a, int n, const std::function<double(int)>& f) { FillSamples(a, n, f); }
     // Ride calibration: coefficient 1, g 9.81, 4096 counts per g.
     void RideScale() { view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096); }
 
