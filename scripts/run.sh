@@ -64,6 +64,9 @@ out=${1:-"$work/out"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export QT_QPA_PLATFORM=offscreen
+# The offscreen platform's notices (what it cannot do without a screen) are
+# not the program's messages.
+export QT_LOGGING_RULES=${QT_LOGGING_RULES:-"qt.qpa.*=false"}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-"$work/xdg"}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cd "$work"
