@@ -116,7 +116,8 @@ bool CoreTextTranslator::MatchFrom(const Pattern& p, const std::string& text, st
     const std::string& next = p.literals[gap + 1];
     const bool last = gap + 1 == p.marks.size();
     if (last) {
-        if (text.size() < at + next.size() + 1 || text.compare(text.size() - next.size(), next.size(), next) != 0)
+        if (text.size() < at + next.size() + 1 ||
+            text.compare(text.size() - next.size(), next.size(), next) != 0)
             return false;
         parts[gap] = text.substr(at, text.size() - next.size() - at);
         return true;

@@ -94,7 +94,8 @@ TEST_F(EnglishReport, TarvoCliReportInEnglish) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const auto pages = ReadPdfWords(pdf);
         ASSERT_EQ(pages.size(), 1u);
-        for (const char* word : c.words) EXPECT_NE(FindWord(pages[0], word), nullptr) << c.record << ": " << word;
+        for (const char* word : c.words)
+            EXPECT_NE(FindWord(pages[0], word), nullptr) << c.record << ": " << word;
         ExpectEnglishAndFitting(pages[0]);
     }
 }

@@ -101,7 +101,8 @@ TEST_F(CliLanguage, ASensorFileThatCannotBeMadeIsToldInEnglish) {
     fs::create_directory("SensorsX.TXT");  // neither read nor made, even by root
     const CliResult zh = Cli("", "new zh.lif");
     EXPECT_EQ(zh.status, 0) << zh.err;
-    EXPECT_NE(zh.err.find("对 SensorsX.TXT 的存取被拒绝。传感器系数按 1.000 计算。"), std::string::npos) << zh.err;
+    EXPECT_NE(zh.err.find("对 SensorsX.TXT 的存取被拒绝。传感器系数按 1.000 计算。"), std::string::npos)
+        << zh.err;
 
     const CliResult en = Cli("", "--lang en new en.lif");
     EXPECT_EQ(en.status, 0) << en.err;

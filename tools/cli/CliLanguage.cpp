@@ -68,7 +68,8 @@ bool ChooseLanguage(Args& args, std::string& error) {
             error = "--lang is en or zh, not '" + args[i + 1] + "'";
             return false;
         }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     }
     if (chosen.empty()) {
         // A value the program does not know leaves the default, as in the window.

@@ -86,7 +86,8 @@ bool Unescape(const std::string& in, std::string* out) {
             const bool hex = name[1] == 'x';
             const std::string digits = name.substr(hex ? 2 : 1);
             if (digits.empty()) return false;
-            if (digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos ||
+            if (digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                    std::string::npos ||
                 digits.size() > 8)
                 return false;
             const unsigned long cp = std::stoul(digits, nullptr, hex ? 16 : 10);
