@@ -9,13 +9,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
+#include <string>
 #include <vector>
 
 #include "app/AppStrings.h"
 #include "app/MessageBox.h"
+#include "platform/CoreTextTranslator.h"
 #include "platform/TextTranslator.h"
 
 namespace tarvo::app {
@@ -44,126 +45,25 @@ Installed& Translators() {
     return t;
 }
 
-bool HasIdeograph(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
-    return false;
+// The core's texts through the window's catalogue ("core" context), by the
+// rules every front end shares.
+const CoreTextTranslator& Core() {
+    static const CoreTextTranslator core(
+        [] {
+            std::vector<std::string> sources;
+            for (const QString& s : CoreTexts()) sources.push_back(s.toStdString());
+            return sources;
+        }(),
+        [](const std::string& source) {
+            return QCoreApplication::translate(kCoreContext, source.c_str()).toStdString();
+        });
+    return core;
 }
-
-// The core's texts with variable parts: "%1".."%3" stand for the arguments.
-struct Pattern {
-    QString source;
-    QRegularExpression match;
-    std::vector<int> marks;  // the argument number of each capture, in order
-};
-
-const std::vector<Pattern>& Patterns() {
-    static const std::vector<Pattern> patterns = [] {
-        std::vector<Pattern> out;
-        static const QRegularExpression mark(QStringLiteral("%([1-9])"));
-        for (const QString& source : CoreTexts()) {
-            if (!source.contains(mark)) continue;
-            Pattern p{source, {}, {}};
-            QString re = QStringLiteral("^");
-            qsizetype at = 0;
-            for (auto it = mark.globalMatch(source); it.hasNext();) {
-                const auto m = it.next();
-                re += QRegularExpression::escape(source.mid(at, m.capturedStart() - at));
-                re += QStringLiteral("(.+?)");
-                p.marks.push_back(m.captured(1).toInt());
-                at = m.capturedEnd();
-            }
-            re += QRegularExpression::escape(source.mid(at)) + QStringLiteral("$");
-            p.match = QRegularExpression(re, QRegularExpression::DotMatchesEverythingOption);
-            out.push_back(std::move(p));
-        }
-        return out;
-    }();
-    return patterns;
-}
-
-QString Lookup(const QString& source) {
-    const QByteArray utf8 = source.toUtf8();
-    return QCoreApplication::translate(kCoreContext, utf8.constData());
-}
-
-// One whole text: as it is, or as a template with its arguments.
-bool TranslateWhole(const QString& text, QString* out) {
-    const QString direct = Lookup(text);
-    if (direct != text) {
-        *out = direct;
-        return true;
-    }
-    for (const Pattern& p : Patterns()) {
-        const auto m = p.match.match(text);
-        if (!m.hasMatch()) continue;
-        QString shown = Lookup(p.source);
-        if (shown == p.source) return false;
-        // Filled in one pass, so an argument holding "%2" stays as it is.
-        QStringList args(10);
-        for (std::size_t i = 0; i < p.marks.size(); ++i)
-            args[p.marks[i]] = m.captured(static_cast<int>(i) + 1);
-        QString filled;
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (shown[i] == '%' && i + 1 < shown.size() && shown[i + 1] >= '1' && shown[i + 1] <= '9') {
-                filled += args[shown[i + 1].digitValue()];
-                ++i;
-            } else {
-                filled += shown[i];
-            }
-        }
-        *out = filled;
-        return true;
-    }
-    return false;
-}
-
-// One line: its blanks kept, then whole, else sentence by sentence.
-QString TranslateLine(const QString& line) {
-    if (!HasIdeograph(line)) return line;
-    qsizetype begin = 0, end = line.size();
-    while (begin < end && line[begin].isSpace()) ++begin;
-    while (end > begin && line[end - 1].isSpace()) --end;
-    const QString core = line.mid(begin, end - begin);
-    QString shown = Lookup(core);
-    if (shown != core) return line.left(begin) + shown + line.mid(end);
-    // Sentences put together: each one on its own, when each is known (a
-    // template's argument must not swallow the sentences after it).
-    static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[。；])"));
-    const QStringList sentences = core.split(sentenceEnd, Qt::SkipEmptyParts);
-    if (sentences.size() > 1) {
-        QString joined;
-        bool all = true;
-        for (const QString& s : sentences) {
-            QString part;
-            if (!TranslateWhole(s.trimmed(), &part)) {
-                all = false;
-                break;
-            }
-            if (!joined.isEmpty()) joined += ' ';
-            joined += part;
-        }
-        if (all) return line.left(begin) + joined + line.mid(end);
-    }
-    if (TranslateWhole(core, &shown)) return line.left(begin) + shown + line.mid(end);
-    return line;
-}
-
-class CoreTranslator : public ITextTranslator {
-public:
-    std::string Translate(const std::string& utf8) const override {
-        return TranslateCoreText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
-            .toStdString();
-    }
-};
 
 }  // namespace
 
 QString NormalizeLanguage(const QString& value) {
-    const QString v = value.trimmed().toLower();
-    if (v.startsWith(QLatin1String("en"))) return kLanguageEnglish;
-    if (v.startsWith(QLatin1String("zh")) || v == QLatin1String("cn")) return kLanguageChinese;
-    return QString();
+    return QString::fromStdString(NormalizeLanguageName(value.toStdString()));
 }
 
 void SetCommandLineLanguage(const QString& lang) {
@@ -226,21 +126,12 @@ void InstallLanguage(QObject* owner, const QString& lang) {
             delete toolkit;
         }
     }
-    static const CoreTranslator core;
-    SetTextTranslator(english ? &core : nullptr);
+    SetTextTranslator(english ? &Core() : nullptr);
 }
 
 QString TranslateCoreText(const QString& text) {
-    if (InstalledLanguage() == kLanguageChinese || !HasIdeograph(text)) return text;
-    static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = lineBreak.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += TranslateLine(text.mid(at, m.capturedStart() - at)) + m.captured();
-        at = m.capturedEnd();
-    }
-    return out + TranslateLine(text.mid(at));
+    if (InstalledLanguage() == kLanguageChinese) return text;
+    return QString::fromStdString(Core().Translate(text.toStdString()));
 }
 
 void AddLanguageMenu(QMainWindow& frame) {

@@ -8,6 +8,7 @@
 
 #include "platform/DrawContextBase.h"
 #include "platform/FormControls.h"
+#include "platform/TextTranslator.h"
 
 namespace tarvo {
 
@@ -32,7 +33,7 @@ public:
     void InvalidateRect(const Rect&, bool) override {}
     void UpdateWindow() override {}
     MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::string text = utf8;
+        std::string text = TranslateText(utf8);  // in the front end's language
         for (char& c : text)
             if (c == '\r') c = '\n';  // the core's line breaks
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -1106,10 +1106,6 @@ Start Test</translation>
         <translation>Cursor: t = %1 s</translation>
     </message>
     <message>
-        <source>cannot write %1</source>
-        <translation>cannot write %1</translation>
-    </message>
-    <message>
         <source>运行比较</source>
         <translation>Run comparison</translation>
     </message>
@@ -1136,6 +1132,10 @@ Start Test</translation>
     <message>
         <source>整个记录 %1 … %2 s</source>
         <translation>Whole record %1 … %2 s</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1。</source>
+        <translation>Cannot write the file %1.</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "analysis/spectrum/Spectrum.h"
+#include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 namespace {
@@ -502,7 +503,8 @@ void CompareCharts::UpdateLegend() {
         html += tr("记录 %1").arg(l.record) + QStringLiteral(" · ") +
                 QString::fromStdString(l.file).toHtmlEscaped() + QStringLiteral(" · ") +
                 QString::fromStdString(l.date).toHtmlEscaped() + QStringLiteral(" · ") +
-                QString::fromStdString(l.direction) + QStringLiteral(" · ") + QString::fromStdString(l.mode);
+                QString::fromStdString(TranslateText(l.direction)) + QStringLiteral(" · ") +
+                QString::fromStdString(TranslateText(l.mode));
         if (m_runs[r].curves.weighted) html += tr(" (计权)");
         html += QStringLiteral("&nbsp;&nbsp;&nbsp; ");
     }
@@ -663,7 +665,7 @@ void CompareCharts::Render(QPainter& painter, const QRect& target) {
 bool CompareCharts::ExportPng(const QString& path, QString* error) {
     const QPixmap shot = grab();
     if (!shot.save(path, "PNG")) {
-        if (error) *error = tr("cannot write %1").arg(path);
+        if (error) *error = tr("无法写入文件 %1。").arg(path);
         return false;
     }
     return true;
@@ -677,7 +679,7 @@ bool CompareCharts::ExportSvg(const QString& path, QString* error) {
     svg.setTitle(tr("运行比较"));
     QPainter painter;
     if (!painter.begin(&svg)) {
-        if (error) *error = tr("cannot write %1").arg(path);
+        if (error) *error = tr("无法写入文件 %1。").arg(path);
         return false;
     }
     Render(painter, rect());

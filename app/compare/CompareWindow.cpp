@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "document/TarvoDoc.h"
+#include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 namespace {
@@ -215,7 +216,8 @@ void CompareWindow::Refresh() {
             tr("记录 %1  %2\n%3  %4  %5")
                 .arg(l.record)
                 .arg(QFileInfo(QString::fromStdString(l.file)).fileName(), QString::fromStdString(l.date),
-                     QString::fromStdString(l.direction), QString::fromStdString(l.mode)));
+                     QString::fromStdString(TranslateText(l.direction)),
+                     QString::fromStdString(TranslateText(l.mode))));
         item->setToolTip(QString::fromStdString(l.file));
         m_legend->addItem(item);
     }

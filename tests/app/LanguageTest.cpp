@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +29,9 @@
 #include "app/MessageBox.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "app/compare/CompareCharts.h"
+#include "app/compare/CompareWindow.h"
+#include "tests/support/CompareFixtures.h"
 
 using namespace tarvo;
 using namespace tarvo::app;
@@ -269,6 +273,30 @@ private slots:
             }
         }
         QVERIFY(seen > 50);
+    }
+
+    // The comparison's legends name each run's direction and test mode, texts
+    // of the core: English with the window, Chinese as written without.
+    void compareLegendsInTheWindowLanguage() {
+        const auto up = test::RideRecord(6.0, +1, 1.5, 1);
+        const auto down = test::RideRecord(6.0, -1, 2.5, 2);
+        QVERIFY(test::SaveRecords("runs.lif", {up.get(), down.get()}));
+        for (const QString& lang : {kLanguageEnglish, kLanguageChinese}) {
+            InstallLanguage(qApp, lang);
+            CompareWindow w(nullptr, QString());
+            QVERIFY(w.AddRuns({{"runs.lif", {1, 2}}}));
+            QCOMPARE(w.Legend()->count(), 2);
+            const QString list = w.Legend()->item(0)->text() + '\n' + w.Legend()->item(1)->text();
+            const auto* label = w.Charts().findChild<QLabel*>(QStringLiteral("legend"));
+            QVERIFY(label);
+            const QString shown = list + '\n' + label->text();
+            const bool english = lang == kLanguageEnglish;
+            for (const char* word : {"Up", "Down", "Ride test"})
+                QVERIFY2(shown.contains(QLatin1String(word)) == english, qPrintable(shown));
+            for (const char* word : {"上行", "下行", "运行测量"})
+                QVERIFY2(shown.contains(QString::fromUtf8(word)) != english, qPrintable(shown));
+            if (english) QVERIFY2(!HasIdeograph(shown), qPrintable(shown));
+        }
     }
 
     void whereTheChoiceComesFrom() {

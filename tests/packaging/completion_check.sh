@@ -33,12 +33,16 @@ expect() {
   [ "$got" = "$want" ] || fail "tarvo-cli $* <TAB>: expected '$want', got '$got'"
 }
 
-expect "--help analyse compare demo export info new ports record report spectrum" ""
+expect "--help --lang analyse compare demo export info new ports record report spectrum" ""
 expect "record report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
-expect "--csv --record --standard" export a.lif --
-expect "--max-seconds --mode --out --port" record --
+expect "--csv --lang --record --standard" export a.lif --
+expect "--lang --max-seconds --mode --out --port" record --
+expect "en zh" --lang ""
+expect "en zh" info a.lif --lang ""
+expect "B.LIF a.lif site" --lang en info ""
+expect "--lang" ports --
 expect "fall metering ride" record --mode ""
 expect "1 10 11 12 13 14 15 16 17 18 19" record --port 1
 expect "B.LIF a.lif site" record --mode ride --out ""

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Language.h"
 #include "app/Printing.h"
@@ -69,6 +71,33 @@ TEST_F(EnglishReport, BrakeReportCaptions) {
     for (const char* word : {"Lift", "Brake", "Test", "Report", "Braking", "(mm)", "(g)"})
         EXPECT_NE(FindWord(page, word), nullptr) << word;
     ExpectEnglishAndFitting(page);
+}
+
+// tarvo-cli report --lang en: the same English page without the window, for
+// the record chosen (a ride, then a brake test).
+TEST_F(EnglishReport, TarvoCliReportInEnglish) {
+    ReportFixture f(3, 1);
+    f.doc->m_recordList[1]->m_nTestMode = 2;
+    const std::string lif = std::string(TARVO_BINARY_DIR) + "/report-test-en-cli.lif";
+    ASSERT_TRUE(f.doc->OnSaveDocument(lif).ok);
+    const std::string cli = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+    const struct {
+        const char* record;
+        std::vector<const char*> words;
+    } cases[] = {{"1", {"Lift", "Acceleration", "Vibration", "Site:", "Direction", "Up", "A95"}},
+                 {"2", {"Brake", "Braking", "(mm)"}}};
+    for (const auto& c : cases) {
+        const std::string pdf = std::string(TARVO_BINARY_DIR) + "/report-test-en-cli.pdf";
+        std::remove(pdf.c_str());
+        const std::string command = "env -u TARVO_LANG '" + cli + "' report '" + lif + "' --pdf '" + pdf +
+                                    "' --record " + c.record + " --lang en";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const auto pages = ReadPdfWords(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        for (const char* word : c.words)
+            EXPECT_NE(FindWord(pages[0], word), nullptr) << c.record << ": " << word;
+        ExpectEnglishAndFitting(pages[0]);
+    }
 }
 
 // Back in Chinese the page is the classic one again.

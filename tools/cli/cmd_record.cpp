@@ -25,6 +25,7 @@
 #include "platform/HeadlessForm.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 
@@ -160,7 +161,7 @@ int RunRecord(const Args& args) {
     struct stat st {};
     if (::stat(out.c_str(), &st) == 0) {
         DocResult opened = doc->OnOpenDocument(out);
-        if (!opened.ok) return Fail(out + ": " + opened.message + " (the file is left as it is)");
+        if (!opened.ok) return Fail(out + ": " + Shown(opened.message) + " (the file is left as it is)");
         if (!doc->m_strRecordCountNote.empty()) Fail(out + ": " + doc->m_strRecordCountNote);
     } else if (errno == ENOENT) {
         if (!doc->OnNewDocument()) return Fail("cannot start a new document");

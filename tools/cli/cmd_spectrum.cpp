@@ -9,6 +9,7 @@
 #include "analysis/spectrum/Spectrum.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
 #include "view/compare/RunCurves.h"
 #include "view/compare/StandardCurves.h"
@@ -21,7 +22,7 @@ constexpr const char* kUsage =
     "usage: tarvo-cli spectrum FILE.lif --record K --axis z|x|y [--from S --to S] [--weighted]";
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli spectrum: %s\n", message.c_str());
+    std::fprintf(stderr, "tarvo-cli spectrum: %s\n", Shown(message).c_str());
     return 1;
 }
 

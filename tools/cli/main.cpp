@@ -1,9 +1,9 @@
 // tarvo-cli: the command-line front end on the core.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 
 namespace tarvo::cli {
 
@@ -25,12 +25,12 @@ bool HasFlag(const Args& args, const std::string& name) {
 }
 
 int Failed(const std::string& command, const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), message.c_str());
+    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), Shown(message).c_str());
     return kExitFailed;
 }
 
 int UsageError(const std::string& command, const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), message.c_str());
+    std::fprintf(stderr, "tarvo-cli %s: %s\n", command.c_str(), Shown(message).c_str());
     return kExitUsage;
 }
 
@@ -78,18 +78,28 @@ Args Positionals(const Args& args, const std::vector<std::string>& valueOptions)
 }  // namespace tarvo::cli
 
 static void PrintUsage(FILE* out) {
-    std::fprintf(out, "usage: tarvo-cli COMMAND [ARGS...]\n\nCommands:\n");
+    std::fprintf(out, "usage: tarvo-cli [--lang en|zh] COMMAND [ARGS...]\n\nCommands:\n");
     for (const auto& c : tarvo::cli::Registry()) std::fprintf(out, "  tarvo-cli %s\n", c.usage.c_str());
+    std::fprintf(out,
+                 "\nOptions of every command:\n"
+                 "  --lang en|zh   the language of the program's Chinese texts (messages, reports,\n"
+                 "                 charts); Chinese unless TARVO_LANG says otherwise\n");
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintUsage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    tarvo::cli::Args args(argv + 1, argv + argc);
+    std::string error;
+    if (!tarvo::cli::ChooseLanguage(args, error)) {
+        std::fprintf(stderr, "tarvo-cli: %s\n", error.c_str());
+        return tarvo::cli::kExitUsage;
     }
-    const std::string name = argv[1];
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string name = args[0];
     for (const auto& c : tarvo::cli::Registry()) {
-        if (c.name == name) return c.run(tarvo::cli::Args(argv + 2, argv + argc));
+        if (c.name == name) return c.run(tarvo::cli::Args(args.begin() + 1, args.end()));
     }
     std::fprintf(stderr, "tarvo-cli %s: unknown command\n", name.c_str());
     PrintUsage(stderr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 
 namespace tarvo::cli {
 namespace {
@@ -37,7 +38,8 @@ std::string HelperPath() {
 
 int RunInHelper(const std::string& name, const Args& args) {
     const std::string helper = HelperPath();
-    std::vector<std::string> words{"tarvo-cli", name};
+    // The language chosen here, whether from --lang or TARVO_LANG.
+    std::vector<std::string> words{"tarvo-cli", name, "--lang", Language()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

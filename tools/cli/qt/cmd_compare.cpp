@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Language.h"
 #include "app/compare/CompareCharts.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 #include "view/compare/RunCurves.h"
 
 namespace tarvo::cli {
@@ -18,7 +20,7 @@ constexpr int kWidth = 1600;  // the picture is at least 1200 x 800
 constexpr int kHeight = 1000;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli compare: %s\n", message.c_str());
+    std::fprintf(stderr, "tarvo-cli compare: %s\n", Shown(message).c_str());
     return 1;
 }
 
@@ -43,7 +45,7 @@ int RunCompare(const Args& args) {
     RunSet set = LoadRuns(choices, app::CompareCurveOptions());
     if (!set.refused.empty()) return Fail(set.refused);
     for (const std::string& p : set.problems)
-        std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", p.c_str());
+        std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", Shown(p).c_str());
     if (set.runs.empty()) return Fail("none of the runs can be shown");
 
     // Charts need a widget application, but never a display.
@@ -52,6 +54,7 @@ int RunCompare(const Args& args) {
     static char name[] = "tarvo-cli";
     static char* argv[] = {name, nullptr};
     QApplication qapp(argc, argv);
+    if (Language() == kLanguageEnglish) app::InstallLanguage(&qapp, app::kLanguageEnglish);
 
     app::CompareCharts charts;
     charts.setAttribute(Qt::WA_DontShowOnScreen);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Language.h"
 #include "app/Printing.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
@@ -29,6 +30,7 @@
 #include "platform/FormControls.h"
 #include "platform/HeadlessForm.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliLanguage.h"
 #include "tools/cli/StandardJson.h"
 #include "view/TarvoView.h"
 
@@ -98,6 +100,7 @@ int RunReport(const Args& args) {
     static char name[] = "tarvo-cli";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    if (Language() == kLanguageEnglish) app::InstallLanguage(&app, app::kLanguageEnglish);
 
     HeadlessForm form;
     auto view = std::make_unique<CTarvoView>(*doc, form);

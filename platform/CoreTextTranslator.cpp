@@ -1,0 +1,210 @@
+#include "platform/CoreTextTranslator.h"
+
+#include <utility>
+
+namespace tarvo {
+
+namespace {
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The code point starting at byte i and its length in bytes; a byte that
+// starts no valid sequence counts as itself.
+char32_t Decode(const std::string& s, std::size_t i, std::size_t* length) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + n > s.size()) n = 1;
+    for (std::size_t k = 1; k < n; ++k)
+        if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) n = 1;
+    *length = n;
+    if (n == 1) return c;
+    char32_t cp = c & (0xFF >> (n + 1));
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return cp;
+}
+
+// The blanks the toolkit trims: the separators of Unicode and the control
+// characters that act as blanks.
+bool IsBlank(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// The text without the blanks at either end; begin and end tell where the
+// rest lies.
+std::string Trimmed(const std::string& s, std::size_t* beginOut = nullptr, std::size_t* endOut = nullptr) {
+    std::size_t begin = 0, end = s.size(), n = 0;
+    while (begin < end && IsBlank(Decode(s, begin, &n))) begin += n;
+    while (end > begin) {
+        std::size_t last = end - 1;
+        while (last > begin && IsContinuation(static_cast<unsigned char>(s[last]))) --last;
+        if (!IsBlank(Decode(s, last, &n)) || last + n != end) break;
+        end = last;
+    }
+    if (beginOut) *beginOut = begin;
+    if (endOut) *endOut = end;
+    return s.substr(begin, end - begin);
+}
+
+// The sentences of a text, each with its closing "。" or "；"; no empty one.
+std::vector<std::string> Sentences(const std::string& s) {
+    static const std::string kEnds[] = {"\xE3\x80\x82", "\xEF\xBC\x9B"};  // 。 ；
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        for (const std::string& e : kEnds) {
+            if (s.compare(i, e.size(), e) != 0) continue;
+            out.push_back(s.substr(start, i + e.size() - start));
+            start = i + e.size();
+            i = start - 1;
+            break;
+        }
+    }
+    if (start < s.size()) out.push_back(s.substr(start));
+    return out;
+}
+
+// The argument number at s[i] ("%1".."%9"), or 0.
+int MarkAt(const std::string& s, std::size_t i) {
+    return s[i] == '%' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '9' ? s[i + 1] - '0' : 0;
+}
+
+}  // namespace
+
+bool HasIdeograph(const std::string& utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += n) {
+        const char32_t c = Decode(utf8, i, &n);
+        if (c >= 0x3000 && c <= 0x9FFF) return true;
+    }
+    return false;
+}
+
+std::string NormalizeLanguageName(const std::string& value) {
+    std::string v = Trimmed(value);
+    for (char& c : v)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (v.compare(0, 2, "en") == 0) return "en";
+    if (v.compare(0, 2, "zh") == 0 || v == "cn") return "zh";
+    return std::string();
+}
+
+CoreTextTranslator::CoreTextTranslator(const std::vector<std::string>& sources, Lookup lookup)
+    : m_lookup(std::move(lookup)) {
+    for (const std::string& source : sources) {
+        Pattern p{source, {std::string()}, {}};
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            if (const int mark = MarkAt(source, i)) {
+                p.marks.push_back(mark);
+                p.literals.emplace_back();
+                ++i;
+            } else {
+                p.literals.back() += source[i];
+            }
+        }
+        if (!p.marks.empty()) m_patterns.push_back(std::move(p));
+    }
+}
+
+// Matches the gaps from `gap` on, the text before `at` matched already. Each
+// gap takes the fewest characters (at least one) that let the rest match.
+bool CoreTextTranslator::MatchFrom(const Pattern& p, const std::string& text, std::size_t at, std::size_t gap,
+                                   std::vector<std::string>& parts) {
+    const std::string& next = p.literals[gap + 1];
+    const bool last = gap + 1 == p.marks.size();
+    if (last) {
+        if (text.size() < at + next.size() + 1 ||
+            text.compare(text.size() - next.size(), next.size(), next) != 0)
+            return false;
+        parts[gap] = text.substr(at, text.size() - next.size() - at);
+        return true;
+    }
+    std::size_t n = 0;
+    for (std::size_t end = at; end < text.size();) {
+        Decode(text, end, &n);
+        end += n;
+        if (text.compare(end, next.size(), next) != 0) continue;
+        if (MatchFrom(p, text, end + next.size(), gap + 1, parts)) {
+            parts[gap] = text.substr(at, end - at);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CoreTextTranslator::TranslateWhole(const std::string& text, std::string* out) const {
+    const std::string direct = m_lookup(text);
+    if (direct != text) {
+        *out = direct;
+        return true;
+    }
+    for (const Pattern& p : m_patterns) {
+        const std::string& first = p.literals.front();
+        if (text.compare(0, first.size(), first) != 0) continue;
+        std::vector<std::string> parts(p.marks.size());
+        if (!MatchFrom(p, text, first.size(), 0, parts)) continue;
+        const std::string shown = m_lookup(p.source);
+        if (shown == p.source) return false;
+        // Filled in one pass, so an argument holding "%2" stays as it is.
+        std::string args[10];
+        for (std::size_t i = 0; i < parts.size(); ++i) args[p.marks[i]] = parts[i];
+        std::string filled;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (const int mark = MarkAt(shown, i)) {
+                filled += args[mark];
+                ++i;
+            } else {
+                filled += shown[i];
+            }
+        }
+        *out = filled;
+        return true;
+    }
+    return false;
+}
+
+std::string CoreTextTranslator::TranslateLine(const std::string& line) const {
+    if (!HasIdeograph(line)) return line;
+    std::size_t begin = 0, end = 0;
+    const std::string core = Trimmed(line, &begin, &end);
+    auto framed = [&](const std::string& shown) { return line.substr(0, begin) + shown + line.substr(end); };
+    const std::string direct = m_lookup(core);
+    if (direct != core) return framed(direct);
+    // Sentences put together: each one on its own, when each is known (a
+    // template's argument must not swallow the sentences after it).
+    const std::vector<std::string> sentences = Sentences(core);
+    if (sentences.size() > 1) {
+        std::string joined;
+        bool all = true;
+        for (const std::string& s : sentences) {
+            std::string part;
+            if (!TranslateWhole(Trimmed(s), &part)) {
+                all = false;
+                break;
+            }
+            if (!joined.empty()) joined += ' ';
+            joined += part;
+        }
+        if (all) return framed(joined);
+    }
+    std::string shown;
+    if (TranslateWhole(core, &shown)) return framed(shown);
+    return line;
+}
+
+std::string CoreTextTranslator::Translate(const std::string& utf8) const {
+    if (!HasIdeograph(utf8)) return utf8;
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r' && utf8[i] != '\n') continue;
+        out += TranslateLine(utf8.substr(at, i - at)) + utf8[i];
+        at = i + 1;
+    }
+    return out + TranslateLine(utf8.substr(at));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,56 @@
+#pragma once
+// How a core text finds its translation, the same for the window and for
+// tarvo-cli; only where the translations come from differs (the window's
+// Qt catalogue, tarvo-cli's built-in table).
+//
+// A text is translated line by line. A line (its surrounding blanks kept) is
+// looked up whole; else, when it is made of sentences ending in "。" or "；",
+// sentence by sentence if every sentence is known; else as a template: a
+// source text with "%1".."%9" for the parts that vary (file names, numbers,
+// user data) matches the line, and its translation gets the same parts. A
+// line without a Chinese character is left as it is.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/TextTranslator.h"
+
+namespace tarvo {
+
+// True when the UTF-8 text holds a CJK character or CJK punctuation
+// (U+3000..U+9FFF).
+bool HasIdeograph(const std::string& utf8);
+
+// "en" or "zh" from a command-line or environment value; empty when it is
+// neither (zh_CN, en_GB and the like are taken by their first part).
+std::string NormalizeLanguageName(const std::string& value);
+
+class CoreTextTranslator : public ITextTranslator {
+public:
+    // The shown text of one whole source text; the text itself when there is
+    // no translation.
+    using Lookup = std::function<std::string(const std::string&)>;
+
+    // sources: every source text that may be shown whole or as a template;
+    // templates are tried in this order.
+    CoreTextTranslator(const std::vector<std::string>& sources, Lookup lookup);
+
+    std::string Translate(const std::string& utf8) const override;
+
+private:
+    struct Pattern {
+        std::string source;
+        std::vector<std::string> literals;  // one more than marks
+        std::vector<int> marks;             // the argument number of each gap, in order
+    };
+
+    bool TranslateWhole(const std::string& text, std::string* out) const;
+    std::string TranslateLine(const std::string& line) const;
+    static bool MatchFrom(const Pattern& p, const std::string& text, std::size_t at, std::size_t gap,
+                          std::vector<std::string>& parts);
+
+    std::vector<Pattern> m_patterns;
+    Lookup m_lookup;
+};
+
+}  // namespace tarvo

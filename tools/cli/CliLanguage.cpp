@@ -1,0 +1,96 @@
+#include "tools/cli/CliLanguage.h"
+
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/CoreTextTranslator.h"
+#include "platform/TextTranslator.h"
+#include "tools/tstable/TextPair.h"
+
+namespace tarvo::cli {
+
+// Written by the build from translations/tarvo_en.ts ("core" context).
+namespace english {
+extern const TextPair kTranslations[];
+extern const std::size_t kTranslationCount;
+}  // namespace english
+
+namespace {
+
+std::string& Installed() {
+    static std::string lang = kLanguageChinese;
+    return lang;
+}
+
+const CoreTextTranslator& English() {
+    static const CoreTextTranslator translator = [] {
+        std::vector<std::string> sources;
+        for (std::size_t i = 0; i < english::kTranslationCount; ++i)
+            sources.emplace_back(english::kTranslations[i].source);
+        std::unordered_map<std::string, std::string> table;
+        for (std::size_t i = 0; i < english::kTranslationCount; ++i)
+            table.emplace(english::kTranslations[i].source, english::kTranslations[i].translation);
+        return CoreTextTranslator(sources, [table = std::move(table)](const std::string& source) {
+            const auto it = table.find(source);
+            return it == table.end() ? source : it->second;
+        });
+    }();
+    return translator;
+}
+
+}  // namespace
+
+const std::string& Language() {
+    return Installed();
+}
+
+void InstallLanguage(const std::string& lang) {
+    const bool english = lang == kLanguageEnglish;
+    Installed() = english ? kLanguageEnglish : kLanguageChinese;
+    SetTextTranslator(english ? &English() : nullptr);
+}
+
+bool ChooseLanguage(Args& args, std::string& error) {
+    std::string chosen;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--lang") {
+            ++i;
+            continue;
+        }
+        if (i + 1 == args.size()) {
+            error = "--lang needs a language (en or zh)";
+            return false;
+        }
+        chosen = NormalizeLanguageName(args[i + 1]);
+        if (chosen.empty()) {
+            error = "--lang is en or zh, not '" + args[i + 1] + "'";
+            return false;
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+    if (chosen.empty()) {
+        // A value the program does not know leaves the default, as in the window.
+        const char* env = std::getenv("TARVO_LANG");
+        chosen = NormalizeLanguageName(env ? env : "");
+    }
+    InstallLanguage(chosen.empty() ? kLanguageChinese : chosen);
+    return true;
+}
+
+std::string Shown(const std::string& message) {
+    if (Installed() == kLanguageChinese || !HasIdeograph(message)) return message;
+    const std::string whole = TranslateText(message);
+    if (whole != message) return whole;
+    // "FILE: message" and the like: the core's part after the name.
+    for (std::size_t at = message.find(": "); at != std::string::npos; at = message.find(": ", at + 1)) {
+        const std::string tail = message.substr(at + 2);
+        const std::string shown = TranslateText(tail);
+        if (shown != tail) return message.substr(0, at + 2) + shown;
+    }
+    return message;
+}
+
+}  // namespace tarvo::cli
