@@ -1,9 +1,11 @@
 #include "app/StandardView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "app/QtPainterContext.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "view/StandardGraphCurves.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
 #include "view/StandardReportPage.h"
@@ -73,6 +76,7 @@ struct StandardView::State {
     bool evaluated = false;
     standard::StandardResult result;
     std::vector<standard::Verdict> verdicts;
+    StandardGraphCurves curves;  // drawn over the graph
 };
 
 StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
@@ -98,6 +102,24 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     form->addRow(tr("额定速度 (m/s):"), m_pSpeed);
     form->addRow(tr("额定载重 (kg):"), m_pLoad);
     form->addRow(tr("规则集:"), m_pRuleSet);
+    // The standard curves over the graph, each beside its classic row.
+    auto* curves = new QGridLayout;
+    const QString names[4] = {tr("加加速度"), tr("Z 计权振动"), tr("X 计权振动"), tr("Y 计权振动")};
+    const char* ids[4] = {"curveJerk", "curveVibZ", "curveVibX", "curveVibY"};
+    bool StandardGraphCurves::*const flags[4] = {&StandardGraphCurves::jerk, &StandardGraphCurves::vibZ,
+                                                 &StandardGraphCurves::vibX, &StandardGraphCurves::vibY};
+    for (int i = 0; i < 4; ++i) {
+        m_pCurves[i] = new QCheckBox(names[i]);
+        m_pCurves[i]->setObjectName(QLatin1String(ids[i]));
+        m_pCurves[i]->setToolTip(tr("在曲线图上画出运行记录的这条标准曲线"));
+        curves->addWidget(m_pCurves[i], i / 2, i % 2);
+        connect(m_pCurves[i], &QCheckBox::toggled, this, [this, flag = flags[i]](bool on) {
+            m_state->curves.*flag = on;
+            m_frame.Form().update();
+        });
+    }
+    curves->setColumnStretch(2, 1);
+    form->addRow(tr("曲线:"), curves);
     layout->addLayout(form);
     m_pSummary->setObjectName(QStringLiteral("standardSummary"));
     m_pSummary->setWordWrap(true);
@@ -268,6 +290,7 @@ void StandardView::DrawOverlay(QPainter& painter) {
     painter.save();
     QtPainterContext dc(painter);
     DrawStandardMarkers(dc, view, m_state->result);
+    DrawStandardCurves(dc, view, m_state->result, m_state->curves);
     painter.restore();
 }
 
