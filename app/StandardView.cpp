@@ -27,6 +27,7 @@
 #include "view/StandardGraphCurves.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
+#include "view/StandardReasons.h"
 #include "view/StandardReportPage.h"
 #include "view/TarvoView.h"
 
@@ -43,6 +44,10 @@ QString U(const std::string& s) {
 }
 QString U(const char* s) {
     return TranslateCoreText(QString::fromUtf8(s));
+}
+// A reason of the analysis in the user's language.
+QString Reason(const std::string& s) {
+    return U(StandardReasonText(s));
 }
 
 std::optional<double> PositiveNumber(const QString& text) {
@@ -245,7 +250,7 @@ void StandardView::Refresh(bool force) {
     };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const StandardRow& row = rows[static_cast<std::size_t>(r)];
-        const QString reason = row.value->applicable ? QString() : U(row.value->reason);
+        const QString reason = row.value->applicable ? QString() : Reason(row.value->reason);
         cell(r, 0, row.firstOfFigure ? U(StandardCaption(row)) : QString());
         cell(r, 1, row.firstOfFigure ? U(StandardValueText(*row.value, row.label.decimals)) : QString(),
              reason);
@@ -254,7 +259,7 @@ void StandardView::Refresh(bool force) {
             const standard::Verdict& v = *row.verdict;
             cell(r, 3, U(v.limit));
             QString result = U(StandardResultText(v.result));
-            if (v.result == standard::Result::NotApplicable) result += QStringLiteral(": ") + U(v.reason);
+            if (v.result == standard::Result::NotApplicable) result += QStringLiteral(": ") + Reason(v.reason);
             cell(r, 4, result);
             cell(r, 5, U(v.source), U(v.source));
         } else {
@@ -267,13 +272,13 @@ void StandardView::Refresh(bool force) {
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
     if (!m_state->result.reason.empty())
-        summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(U(m_state->result.reason));
+        summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(Reason(m_state->result.reason));
     for (const standard::Verdict& v : m_state->verdicts)
-        if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(U(v.reason));
+        if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(Reason(v.reason));
     summary +=
         QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
     summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
-    if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + U(settings.limitsWarning);
+    if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + Reason(settings.limitsWarning);
     m_pSummary->setText(summary);
     m_frame.Form().update();
 }
