@@ -112,7 +112,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "未输入额定速度"),
     QT_TRANSLATE_NOOP("core", "此规则不适用于该额定速度"),
     QT_TRANSLATE_NOOP("core", "未输入规则集"),
-    QT_TRANSLATE_NOOP("core", "限值文件中没有规则集 \"%1\""),
+    QT_TRANSLATE_NOOP("core", "限值文件中没有规则集 “%1”"),
     QT_TRANSLATE_NOOP("core", "未进行"),
     QT_TRANSLATE_NOOP("core", "未进行: %1"),
     QT_TRANSLATE_NOOP("core", "未找到自由落体 (%1)"),

@@ -1115,7 +1115,7 @@ Start Test</translation>
         <translation>no rule set entered</translation>
     </message>
     <message>
-        <source>限值文件中没有规则集 &quot;%1&quot;</source>
+        <source>限值文件中没有规则集 “%1”</source>
         <translation>rule set &quot;%1&quot; is not in the limits file</translation>
     </message>
     <message>

@@ -46,7 +46,7 @@ const ReasonText kReasons[] = {
     {"rated speed not entered", "未输入额定速度"},
     {"rule not for this rated speed", "此规则不适用于该额定速度"},
     {"no rule set entered", "未输入规则集"},
-    {"rule set \"%1\" is not in the limits file", "限值文件中没有规则集 \"%1\""},
+    {"rule set \"%1\" is not in the limits file", "限值文件中没有规则集 “%1”"},
     // The brake test's calibration
     {"not attempted", "未进行"},
     {"not attempted: %1", "未进行: %1"},

@@ -47,7 +47,7 @@ TEST(StandardReasons, ShownTextsKeepTheVaryingParts) {
          "垂直通道: 计数损坏 (第 501 个采样不是采集器的读数)"},
         {"no free fall found (too little rest after the motion (0.20 s; 0.50 s needed))",
          "未找到自由落体 (运动后静止时间不足 (0.20 s; 需要 0.50 s))"},
-        {"rule set \"GB x\" is not in the limits file", "限值文件中没有规则集 \"GB x\""},
+        {"rule set \"GB x\" is not in the limits file", "限值文件中没有规则集 “GB x”"},
         {"limits file /home/a/limits.json not used (bad number); the shipped limits apply",
          "未使用限值文件 /home/a/limits.json (bad number); 采用程序自带的限值"},
         // Not ours, or a reason only in part: as it is.
