@@ -14,7 +14,9 @@
 #include "platform/TextTranslator.h"
 #include "simulation/MotionProfile.h"
 #include "simulation/SyntheticRecord.h"
+#include "tests/support/RecordingDrawContext.h"
 #include "view/StandardReasons.h"
+#include "view/StandardReportPage.h"
 
 namespace tarvo {
 namespace {
@@ -139,6 +141,29 @@ TEST(StandardReasons, TemplatesGoThroughTheTranslator) {
         StandardReasonText("vertical channel: damaged counts (sample 7 is not a collector reading)");
     SetTextTranslator(nullptr);
     EXPECT_EQ(shown, "<垂直通道: <计数损坏 (第 7 个采样不是采集器的读数)>>");
+}
+
+// The standard report of a record the method cannot evaluate: its notes give
+// the reasons in the report's language, never the analysis' English.
+TEST(StandardReasons, TheReportsNotesShowTheReasons) {
+    auto record = std::make_unique<CTestData>();
+    record->SetDefaults();
+    sim::StoreTrace(*record, sim::MakeRest({0.8}), 1);
+    StandardReportSettings settings;
+    const StandardReportData data = MakeStandardReportData(*record, settings);
+    ASSERT_FALSE(data.result.reason.empty());
+    for (int page = 1; page <= kStandardReportPages; ++page) {
+        SCOPED_TRACE(page);
+        test::RecordingDrawContext dc;
+        DrawStandardReportPage(dc, data, page);
+        bool shown = false;
+        for (const auto& t : dc.texts) {
+            EXPECT_EQ(t.text.find("too short"), std::string::npos) << t.text;
+            EXPECT_EQ(t.text.find("not entered"), std::string::npos) << t.text;
+            shown = shown || t.text.find("记录太短, 取不出静止段 (0.80 s;") != std::string::npos;
+        }
+        EXPECT_TRUE(shown);
+    }
 }
 
 }  // namespace
