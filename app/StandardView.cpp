@@ -259,7 +259,8 @@ void StandardView::Refresh(bool force) {
             const standard::Verdict& v = *row.verdict;
             cell(r, 3, U(v.limit));
             QString result = U(StandardResultText(v.result));
-            if (v.result == standard::Result::NotApplicable) result += QStringLiteral(": ") + Reason(v.reason);
+            if (v.result == standard::Result::NotApplicable)
+                result += QStringLiteral(": ") + Reason(v.reason);
             cell(r, 4, result);
             cell(r, 5, U(v.source), U(v.source));
         } else {

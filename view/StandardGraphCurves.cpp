@@ -29,7 +29,8 @@ const StandardCurveStyle kVibY{"Y 计权振动", "m/s²", RGB(130, 80, 0), kRowA
 // channel's element k + 1; the same mapping as the boundaries' markers.
 bool SampleX(const CTarvoView& view, std::size_t k, int& x) {
     const Rect& rc = view.m_rcGraph;
-    const double px = (1.0 + static_cast<double>(k) - view.m_nViewStart) * static_cast<double>(view.m_fPxPerSample);
+    const double px =
+        (1.0 + static_cast<double>(k) - view.m_nViewStart) * static_cast<double>(view.m_fPxPerSample);
     if (!std::isfinite(px) || px > 1e8) {
         x = rc.right;
         return false;
@@ -70,7 +71,8 @@ void DrawCurve(IDrawContext& dc, const CTarvoView& view, const std::vector<doubl
     const int baseline = rc.top + style.row;
     auto Y = [&](double v) {
         const long off = std::lround(v / full * kStandardCurveHalfHeight);
-        return baseline - static_cast<int>(std::clamp<long>(off, -kStandardCurveHalfHeight, kStandardCurveHalfHeight));
+        return baseline -
+               static_cast<int>(std::clamp<long>(off, -kStandardCurveHalfHeight, kStandardCurveHalfHeight));
     };
 
     dc.SelectPen(Pen{PenStyle::Solid, 1, style.color});

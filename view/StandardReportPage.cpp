@@ -169,7 +169,8 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     dc.TextOut(kLeft, y,
                Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin), CharsIn(kRight - kLeft, kHeaderFont)));
+               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin),
+                   CharsIn(kRight - kLeft, kHeaderFont)));
 }
 
 // The notes below the table: one per distinct reason, numbered from 1.
@@ -256,7 +257,8 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         dc.TextOut(kLeft, y, Fit(text, chars));
         y -= kNotePitch;
     };
-    if (d.result.kind == standard::Kind::None) note(TranslateText("本记录没有标准评定: ") + StandardReasonText(d.result.reason));
+    if (d.result.kind == standard::Kind::None)
+        note(TranslateText("本记录没有标准评定: ") + StandardReasonText(d.result.reason));
     for (const standard::Verdict& v : d.verdicts)
         if (v.figure == "*") note(TranslateText("没有评定: ") + StandardReasonText(v.reason));
     if (d.result.kind == standard::Kind::Brake) {
@@ -268,7 +270,8 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
                  TranslateText(" 计数 (记录标定 ") + Number(c.nominalCountsPerG, 1) +
                  TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
         else
-            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + StandardReasonText(c.note) + ")");
+            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + StandardReasonText(c.note) +
+                 ")");
     }
     const auto& texts = notes.Texts();
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -452,9 +455,9 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
         return;
     }
     dc.SelectFont(kTableFont);
-    dc.TextOut(
-        kLeft, -300,
-        TranslateText("本记录没有可绘制的标准评定曲线: ") + (r.reason.empty() ? std::string("—") : StandardReasonText(r.reason)));
+    dc.TextOut(kLeft, -300,
+               TranslateText("本记录没有可绘制的标准评定曲线: ") +
+                   (r.reason.empty() ? std::string("—") : StandardReasonText(r.reason)));
 }
 
 }  // namespace

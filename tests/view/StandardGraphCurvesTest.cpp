@@ -38,10 +38,22 @@ const StandardCurveStyle& VibY() {
 }
 
 const CurveCase kCases[] = {
-    {"jerk", {true, false, false, false}, Jerk, [](const standard::RideFigures& f) -> const std::vector<double>& { return f.jerk; }},
-    {"vibZ", {false, true, false, false}, VibZ, [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibZ; }},
-    {"vibX", {false, false, true, false}, VibX, [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibX; }},
-    {"vibY", {false, false, false, true}, VibY, [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibY; }},
+    {"jerk",
+     {true, false, false, false},
+     Jerk,
+     [](const standard::RideFigures& f) -> const std::vector<double>& { return f.jerk; }},
+    {"vibZ",
+     {false, true, false, false},
+     VibZ,
+     [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibZ; }},
+    {"vibX",
+     {false, false, true, false},
+     VibX,
+     [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibX; }},
+    {"vibY",
+     {false, false, false, true},
+     VibY,
+     [](const standard::RideFigures& f) -> const std::vector<double>& { return f.vibY; }},
 };
 
 class StandardGraphCurvesTest : public test::ViewFixture {
@@ -144,7 +156,8 @@ TEST_F(StandardGraphCurvesTest, EachChosenCurveLiesOnItsRowWithItsPeakAtItsSampl
             EXPECT_GE(std::abs(peakY - baseline), kStandardCurveHalfHeight * 2 / 5);
             bool reached = false;
             for (const auto& l : lines)
-                for (const Point& p : {l.from, l.to}) reached = reached || (std::abs(p.x - peakX) <= 1 && p.y == peakY);
+                for (const Point& p : {l.from, l.to})
+                    reached = reached || (std::abs(p.x - peakX) <= 1 && p.y == peakY);
             EXPECT_TRUE(reached) << "peak at sample " << peak << " x " << peakX << " y " << peakY;
 
             // Its label: caption and scale in its colour above its band.
