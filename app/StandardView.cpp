@@ -1,9 +1,11 @@
 #include "app/StandardView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +24,10 @@
 #include "app/QtPainterContext.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "view/StandardGraphCurves.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
+#include "view/StandardReasons.h"
 #include "view/StandardReportPage.h"
 #include "view/TarvoView.h"
 
@@ -40,6 +44,10 @@ QString U(const std::string& s) {
 }
 QString U(const char* s) {
     return TranslateCoreText(QString::fromUtf8(s));
+}
+// A reason of the analysis in the user's language.
+QString Reason(const std::string& s) {
+    return U(StandardReasonText(s));
 }
 
 std::optional<double> PositiveNumber(const QString& text) {
@@ -73,6 +81,7 @@ struct StandardView::State {
     bool evaluated = false;
     standard::StandardResult result;
     std::vector<standard::Verdict> verdicts;
+    StandardGraphCurves curves;  // drawn over the graph
 };
 
 StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
@@ -98,6 +107,24 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     form->addRow(tr("额定速度 (m/s):"), m_pSpeed);
     form->addRow(tr("额定载重 (kg):"), m_pLoad);
     form->addRow(tr("规则集:"), m_pRuleSet);
+    // The standard curves over the graph, each beside its classic row.
+    auto* curves = new QGridLayout;
+    const QString names[4] = {tr("加加速度"), tr("Z 计权振动"), tr("X 计权振动"), tr("Y 计权振动")};
+    const char* ids[4] = {"curveJerk", "curveVibZ", "curveVibX", "curveVibY"};
+    bool StandardGraphCurves::*const flags[4] = {&StandardGraphCurves::jerk, &StandardGraphCurves::vibZ,
+                                                 &StandardGraphCurves::vibX, &StandardGraphCurves::vibY};
+    for (int i = 0; i < 4; ++i) {
+        m_pCurves[i] = new QCheckBox(names[i]);
+        m_pCurves[i]->setObjectName(QLatin1String(ids[i]));
+        m_pCurves[i]->setToolTip(tr("在曲线图上画出运行记录的这条标准曲线"));
+        curves->addWidget(m_pCurves[i], i / 2, i % 2);
+        connect(m_pCurves[i], &QCheckBox::toggled, this, [this, flag = flags[i]](bool on) {
+            m_state->curves.*flag = on;
+            m_frame.Form().update();
+        });
+    }
+    curves->setColumnStretch(2, 1);
+    form->addRow(tr("曲线:"), curves);
     layout->addLayout(form);
     m_pSummary->setObjectName(QStringLiteral("standardSummary"));
     m_pSummary->setWordWrap(true);
@@ -223,7 +250,7 @@ void StandardView::Refresh(bool force) {
     };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const StandardRow& row = rows[static_cast<std::size_t>(r)];
-        const QString reason = row.value->applicable ? QString() : U(row.value->reason);
+        const QString reason = row.value->applicable ? QString() : Reason(row.value->reason);
         cell(r, 0, row.firstOfFigure ? U(StandardCaption(row)) : QString());
         cell(r, 1, row.firstOfFigure ? U(StandardValueText(*row.value, row.label.decimals)) : QString(),
              reason);
@@ -232,7 +259,8 @@ void StandardView::Refresh(bool force) {
             const standard::Verdict& v = *row.verdict;
             cell(r, 3, U(v.limit));
             QString result = U(StandardResultText(v.result));
-            if (v.result == standard::Result::NotApplicable) result += QStringLiteral(": ") + U(v.reason);
+            if (v.result == standard::Result::NotApplicable)
+                result += QStringLiteral(": ") + Reason(v.reason);
             cell(r, 4, result);
             cell(r, 5, U(v.source), U(v.source));
         } else {
@@ -245,13 +273,13 @@ void StandardView::Refresh(bool force) {
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
     if (!m_state->result.reason.empty())
-        summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(U(m_state->result.reason));
+        summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(Reason(m_state->result.reason));
     for (const standard::Verdict& v : m_state->verdicts)
-        if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(U(v.reason));
+        if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(Reason(v.reason));
     summary +=
         QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
     summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
-    if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + U(settings.limitsWarning);
+    if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + Reason(settings.limitsWarning);
     m_pSummary->setText(summary);
     m_frame.Form().update();
 }
@@ -268,6 +296,7 @@ void StandardView::DrawOverlay(QPainter& painter) {
     painter.save();
     QtPainterContext dc(painter);
     DrawStandardMarkers(dc, view, m_state->result);
+    DrawStandardCurves(dc, view, m_state->result, m_state->curves);
     painter.restore();
 }
 

@@ -3,13 +3,15 @@
 // standard figures and verdicts of the record shown, and the lift's values
 // (rated speed, rated load, rule set) kept in the document's sidecar. The
 // classic result panel on the form stays as it is; while this view is shown,
-// the method's boundaries are drawn over the graph. It also adds the
+// the method's boundaries are drawn over the graph, with the standard curves
+// the user chooses. It also adds the
 // standard report as a fourth print choice.
 #include <QDockWidget>
 #include <QString>
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +42,9 @@ public:
     QLineEdit* RatedLoadEdit() const { return m_pLoad; }
     QComboBox* RuleSetBox() const { return m_pRuleSet; }
     QLabel* Summary() const { return m_pSummary; }
+    // The choice of standard curves drawn over the graph: jerk, then the
+    // weighted vibration Z, X and Y (all off at first).
+    QCheckBox* CurveBox(int i) const { return m_pCurves[i]; }
     // The evaluation shown; null before the first.
     const standard::StandardResult* Result() const;
 
@@ -55,6 +60,7 @@ private:
     QComboBox* m_pRuleSet;
     QLabel* m_pSummary;
     QTableWidget* m_pTable;
+    QCheckBox* m_pCurves[4];
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -1006,6 +1006,170 @@ Start Test</translation>
         <source>本记录没有可绘制的标准评定曲线:</source>
         <translation>No standard evaluation curves to draw for this record:</translation>
     </message>
+    <message>
+        <source>未计算</source>
+        <translation>not computed</translation>
+    </message>
+    <message>
+        <source>记录中没有垂直方向的采样</source>
+        <translation>the record holds no vertical samples</translation>
+    </message>
+    <message>
+        <source>记录的标定 (重力加速度或传感器系数) 无效</source>
+        <translation>the record's calibration (gravity or sensor coefficient) is not valid</translation>
+    </message>
+    <message>
+        <source>垂直通道: %1</source>
+        <translation>vertical channel: %1</translation>
+    </message>
+    <message>
+        <source>X 通道: %1</source>
+        <translation>x channel: %1</translation>
+    </message>
+    <message>
+        <source>Y 通道: %1</source>
+        <translation>y channel: %1</translation>
+    </message>
+    <message>
+        <source>计数损坏 (第 %1 个采样不是采集器的读数)</source>
+        <translation>damaged counts (sample %1 is not a collector reading)</translation>
+    </message>
+    <message>
+        <source>采样被削顶 (通道停在计数范围的极限上)</source>
+        <translation>clipped samples (the channel sat at its limit of the count range)</translation>
+    </message>
+    <message>
+        <source>该通道的长度与垂直通道不同</source>
+        <translation>the channel's length differs from the vertical one</translation>
+    </message>
+    <message>
+        <source>传感器系数无效</source>
+        <translation>the sensor coefficient is not valid</translation>
+    </message>
+    <message>
+        <source>记录太短, 取不出静止段 (%1; 两端各需 %2 静止)</source>
+        <translation>record too short for the rest segments (%1; %2 of rest needed at each end)</translation>
+    </message>
+    <message>
+        <source>记录中没有运动</source>
+        <translation>no motion in the record</translation>
+    </message>
+    <message>
+        <source>运动前静止时间不足 (%1; 需要 %2)</source>
+        <translation>too little rest before the motion (%1; %2 needed)</translation>
+    </message>
+    <message>
+        <source>运动后静止时间不足 (%1; 需要 %2)</source>
+        <translation>too little rest after the motion (%1; %2 needed)</translation>
+    </message>
+    <message>
+        <source>行程太短, 定不出 0.5 m 边界</source>
+        <translation>travel too short for the 0.5 m boundaries</translation>
+    </message>
+    <message>
+        <source>运动时间短于加加速度的计算窗口</source>
+        <translation>motion shorter than the jerk window</translation>
+    </message>
+    <message>
+        <source>匀速段太短, 留不出两端各 2 s 的稳定余量</source>
+        <translation>constant-speed region too short for the 2 s settling margins</translation>
+    </message>
+    <message>
+        <source>评定区间内没有完整的振动周期</source>
+        <translation>no complete vibration cycle in the window</translation>
+    </message>
+    <message>
+        <source>计量记录没有标准评定数值</source>
+        <translation>metering records have no standard figures</translation>
+    </message>
+    <message>
+        <source>记录中没有自由落体</source>
+        <translation>no free fall in the record</translation>
+    </message>
+    <message>
+        <source>记录内下落没有开始制动</source>
+        <translation>the fall is not braked within the record</translation>
+    </message>
+    <message>
+        <source>记录内轿厢没有停止</source>
+        <translation>the car does not stop within the record</translation>
+    </message>
+    <message>
+        <source>没有制动时间</source>
+        <translation>no braking time</translation>
+    </message>
+    <message>
+        <source>没有制动距离</source>
+        <translation>no braking distance</translation>
+    </message>
+    <message>
+        <source>未输入额定速度</source>
+        <translation>rated speed not entered</translation>
+    </message>
+    <message>
+        <source>此规则不适用于该额定速度</source>
+        <translation>rule not for this rated speed</translation>
+    </message>
+    <message>
+        <source>未输入规则集</source>
+        <translation>no rule set entered</translation>
+    </message>
+    <message>
+        <source>限值文件中没有规则集 “%1”</source>
+        <translation>rule set &quot;%1&quot; is not in the limits file</translation>
+    </message>
+    <message>
+        <source>未进行</source>
+        <translation>not attempted</translation>
+    </message>
+    <message>
+        <source>未进行: %1</source>
+        <translation>not attempted: %1</translation>
+    </message>
+    <message>
+        <source>未找到自由落体 (%1)</source>
+        <translation>no free fall found (%1)</translation>
+    </message>
+    <message>
+        <source>没有至少 0.05 s 接近 0 g 的区段</source>
+        <translation>no stretch of at least 0.05 s near 0 g</translation>
+    </message>
+    <message>
+        <source>自由落体的读数不低于静止的读数</source>
+        <translation>free fall level not below the rest level</translation>
+    </message>
+    <message>
+        <source>已找到静止段和自由落体段</source>
+        <translation>rest and free fall found</translation>
+    </message>
+    <message>
+        <source>未使用限值文件 %1 (%2); 采用程序自带的限值</source>
+        <translation>limits file %1 not used (%2); the shipped limits apply</translation>
+    </message>
+    <message>
+        <source>无法读取限值文件 %1; 采用程序自带的限值</source>
+        <translation>cannot read limits file %1; the shipped limits apply</translation>
+    </message>
+    <message>
+        <source>程序自带</source>
+        <translation>shipped</translation>
+    </message>
+    <message>
+        <source>加加速度</source>
+        <translation>Jerk</translation>
+    </message>
+    <message>
+        <source>Z 计权振动</source>
+        <translation>Z weighted vibration</translation>
+    </message>
+    <message>
+        <source>X 计权振动</source>
+        <translation>X weighted vibration</translation>
+    </message>
+    <message>
+        <source>Y 计权振动</source>
+        <translation>Y weighted vibration</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareCharts</name>
@@ -1312,6 +1476,30 @@ Start Test</translation>
     <message>
         <source>方法: %1</source>
         <translation>Method: %1</translation>
+    </message>
+    <message>
+        <source>加加速度</source>
+        <translation>Jerk</translation>
+    </message>
+    <message>
+        <source>Z 计权振动</source>
+        <translation>Z weighted vibration</translation>
+    </message>
+    <message>
+        <source>X 计权振动</source>
+        <translation>X weighted vibration</translation>
+    </message>
+    <message>
+        <source>Y 计权振动</source>
+        <translation>Y weighted vibration</translation>
+    </message>
+    <message>
+        <source>在曲线图上画出运行记录的这条标准曲线</source>
+        <translation>Draw this standard curve of a ride record over the graph</translation>
+    </message>
+    <message>
+        <source>曲线:</source>
+        <translation>Curves:</translation>
     </message>
 </context>
 </TS>

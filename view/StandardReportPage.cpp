@@ -16,6 +16,7 @@
 #include "document/Gbk.h"
 #include "platform/TextTranslator.h"
 #include "view/StandardLabels.h"
+#include "view/StandardReasons.h"
 #include "view/TarvoView.h"
 
 #ifndef TARVO_VERSION
@@ -168,7 +169,8 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     dc.TextOut(kLeft, y,
                Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               Fit(TranslateText("限值文件: ") + s.limits.origin, CharsIn(kRight - kLeft, kHeaderFont)));
+               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin),
+                   CharsIn(kRight - kLeft, kHeaderFont)));
 }
 
 // The notes below the table: one per distinct reason, numbered from 1.
@@ -218,7 +220,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             dc.TextOut(kLeft + 15, ty,
                        Fit(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
             std::string value = TranslateText(StandardValueText(*row.value, row.label.decimals));
-            if (!row.value->applicable) value = WithNote(value, notes, row.value->reason);
+            if (!row.value->applicable) value = WithNote(value, notes, StandardReasonText(row.value->reason));
             dc.TextOut(kColValue + 15, ty, value);
             dc.TextOut(kColUnit + 15, ty, row.label.unit);
         }
@@ -226,7 +228,8 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             const standard::Verdict& v = *row.verdict;
             dc.TextOut(kColLimit + 15, ty, Fit(v.limit, CharsIn(kColResult - kColLimit - 20, kTableFont)));
             std::string result = TranslateText(StandardResultText(v.result));
-            if (v.result == standard::Result::NotApplicable) result = WithNote(result, notes, v.reason);
+            if (v.result == standard::Result::NotApplicable)
+                result = WithNote(result, notes, StandardReasonText(v.reason));
             dc.TextOut(kColResult + 15, ty, result);
             dc.SelectFont(kSourceFont);
             std::string rest;
@@ -254,9 +257,10 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         dc.TextOut(kLeft, y, Fit(text, chars));
         y -= kNotePitch;
     };
-    if (d.result.kind == standard::Kind::None) note(TranslateText("本记录没有标准评定: ") + d.result.reason);
+    if (d.result.kind == standard::Kind::None)
+        note(TranslateText("本记录没有标准评定: ") + StandardReasonText(d.result.reason));
     for (const standard::Verdict& v : d.verdicts)
-        if (v.figure == "*") note(TranslateText("没有评定: ") + v.reason);
+        if (v.figure == "*") note(TranslateText("没有评定: ") + StandardReasonText(v.reason));
     if (d.result.kind == standard::Kind::Brake) {
         const standard::BrakeCalibration& c = d.result.brake.calibration;
         if (c.found)
@@ -266,7 +270,8 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
                  TranslateText(" 计数 (记录标定 ") + Number(c.nominalCountsPerG, 1) +
                  TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
         else
-            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + c.note + ")");
+            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + StandardReasonText(c.note) +
+                 ")");
     }
     const auto& texts = notes.Texts();
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -450,9 +455,9 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
         return;
     }
     dc.SelectFont(kTableFont);
-    dc.TextOut(
-        kLeft, -300,
-        TranslateText("本记录没有可绘制的标准评定曲线: ") + (r.reason.empty() ? std::string("—") : r.reason));
+    dc.TextOut(kLeft, -300,
+               TranslateText("本记录没有可绘制的标准评定曲线: ") +
+                   (r.reason.empty() ? std::string("—") : StandardReasonText(r.reason)));
 }
 
 }  // namespace

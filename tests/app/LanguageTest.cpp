@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QXmlStreamReader>
@@ -23,14 +24,17 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/standard/StandardAnalysis.h"
 #include "app/AppStrings.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "app/StandardView.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "app/compare/CompareCharts.h"
 #include "app/compare/CompareWindow.h"
+#include "simulation/MotionProfile.h"
 #include "tests/support/CompareFixtures.h"
 
 using namespace tarvo;
@@ -296,6 +300,56 @@ private slots:
             for (const char* word : {"上行", "下行", "运行测量"})
                 QVERIFY2(shown.contains(QString::fromUtf8(word)) != english, qPrintable(shown));
             if (english) QVERIFY2(!HasIdeograph(shown), qPrintable(shown));
+        }
+    }
+
+    // The standard view's reasons (a record too short for the method, no
+    // rated speed entered): Chinese in the Chinese window, and in the English
+    // one the analysis' own words, as the command line gives them.
+    void standardReasonsInTheUsersLanguage() {
+        const QString path = m_dir->filePath(QStringLiteral("short.lif"));
+        auto record = std::make_unique<CTestData>();
+        record->SetDefaults();
+        sim::StoreTrace(*record, sim::MakeRest({0.8}), 1);
+        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {record.get()}));
+        const std::string reason = standard::AnalyseStandard(*record).reason;
+        QVERIFY(QString::fromStdString(reason).startsWith(QStringLiteral("record too short")));
+
+        for (const QString& lang : {kLanguageChinese, kLanguageEnglish}) {
+            SetCommandLineLanguage(lang);
+            m_app = std::make_unique<CTarvoApp>();
+            CommandLine cmd;
+            cmd.file = path;
+            QVERIFY(m_app->InitInstance(cmd));
+            auto* view = Frame().findChild<StandardView*>();
+            QVERIFY(view);
+            view->show();
+            view->Refresh(true);
+            QTableWidget* table = view->Table();
+            QVERIFY(table->rowCount() > 5);
+            QStringList shown{view->Summary()->text()};
+            QString valueTip;
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    const QTableWidgetItem* item = table->item(r, c);
+                    if (!item) continue;
+                    shown << item->text() << item->toolTip();
+                    if (c == 1 && valueTip.isEmpty()) valueTip = item->toolTip();
+                }
+            const QString english = QString::fromStdString(reason);
+            if (lang == kLanguageChinese) {
+                for (const QString& text : shown) {
+                    QVERIFY2(!text.contains(QStringLiteral("too short")), qPrintable(text));
+                    QVERIFY2(!text.contains(QStringLiteral("rated speed not entered")), qPrintable(text));
+                }
+                QVERIFY2(valueTip.startsWith(QStringLiteral("记录太短")), qPrintable(valueTip));
+                QVERIFY(view->Summary()->text().contains(QStringLiteral("记录太短")));
+            } else {
+                QCOMPARE(valueTip, english);
+                QVERIFY(view->Summary()->text().contains(english));
+                for (const QString& text : shown) QVERIFY2(!HasIdeograph(text), qPrintable(text));
+            }
+            m_app.reset();
         }
     }
 

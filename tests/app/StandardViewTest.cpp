@@ -3,6 +3,7 @@
 // default, and the boundaries drawn over the graph only while the view is on.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "tests/support/CompareFixtures.h"
+#include "view/StandardGraphCurves.h"
 #include "view/StandardMarkers.h"
 #include "view/StandardReportPage.h"
 #include "view/TarvoView.h"
@@ -151,6 +153,63 @@ private slots:
         QCOMPARE(View()->RatedSpeedEdit()->text(), QStringLiteral("1.6"));
         QCOMPARE(View()->RatedLoadEdit()->text(), QStringLiteral("800"));
         QCOMPARE(View()->RuleSetBox()->currentIndex(), 0);  // not entered: the default rule set
+    }
+
+    // The standard curves: off at first; a box checked draws its curve on
+    // its row and nowhere else; unchecked, or with the view hidden, the
+    // graph is as before.
+    void chosenCurvesAreDrawnOverTheGraph() {
+        const QString path = m_dir->filePath(QStringLiteral("ride.lif"));
+        auto ride = test::RideRecord(12.0, 1);
+        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
+        m_app = std::make_unique<CTarvoApp>();
+        CommandLine cmd;
+        cmd.file = path;
+        QVERIFY(m_app->InitInstance(cmd));
+        CTarvoForm& form = m_app->Frame().Form();
+        const QImage classic = form.grab().toImage();
+        View()->show();
+        QTRY_VERIFY(View()->Result());
+        for (int i = 0; i < 4; ++i) QVERIFY(!View()->CurveBox(i)->isChecked());
+        const QImage markers = form.grab().toImage();
+
+        const Rect rc = m_app->View().m_rcGraph;
+        // Pixels of a colour inside the rows [from, to) below the graph's top
+        // (near it: the offscreen surface keeps fewer bits per channel).
+        auto count = [&rc](const QImage& image, Rgb color, int from, int to) {
+            int n = 0;
+            for (int y = std::max(rc.top, rc.top + from); y < std::min(rc.bottom, rc.top + to); ++y)
+                for (int x = rc.left + 1; x < rc.right; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    n += std::abs(qRed(p) - color.r) <= 8 && std::abs(qGreen(p) - color.g) <= 8 &&
+                         std::abs(qBlue(p) - color.b) <= 8;
+                }
+            return n;
+        };
+        const StandardCurveStyle& jerk = StandardJerkStyle();
+        const StandardCurveStyle& vibX = StandardVibrationStyle('x');
+        const int band = kStandardCurveHalfHeight + 14;
+        QCOMPARE(count(markers, jerk.color, 0, rc.Height()), 0);
+
+        View()->CurveBox(0)->setChecked(true);
+        const QImage withJerk = form.grab().toImage();
+        QVERIFY(count(withJerk, jerk.color, jerk.row - band, jerk.row + band) > 100);
+        QCOMPARE(count(withJerk, jerk.color, jerk.row + band, rc.Height()), 0);
+        QCOMPARE(count(withJerk, vibX.color, 0, rc.Height()), 0);
+
+        View()->CurveBox(2)->setChecked(true);
+        const QImage withBoth = form.grab().toImage();
+        QVERIFY(count(withBoth, vibX.color, vibX.row - band, vibX.row + band) > 100);
+        QCOMPARE(count(withBoth, vibX.color, 0, vibX.row - band), 0);
+        withBoth.save(QDir::temp().filePath(QStringLiteral("standard-view-curves.png")));
+        m_app->Frame().grab().save(QDir::temp().filePath(QStringLiteral("standard-view-curves-window.png")));
+
+        View()->CurveBox(0)->setChecked(false);
+        View()->CurveBox(2)->setChecked(false);
+        QCOMPARE(form.grab().toImage(), markers);
+        View()->CurveBox(1)->setChecked(true);
+        View()->hide();
+        QTRY_COMPARE(form.grab().toImage(), classic);
     }
 };
 

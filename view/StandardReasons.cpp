@@ -1,0 +1,113 @@
+#include "view/StandardReasons.h"
+
+#include <vector>
+
+#include "platform/TextTranslator.h"
+
+namespace tarvo {
+
+namespace {
+
+// The analysis' reason with %1, %2 for its varying parts, and the text shown
+// for it (a core text: put into the user's language by the translator).
+struct ReasonText {
+    const char* reason;
+    const char* shown;
+};
+
+const ReasonText kReasons[] = {
+    // Figures
+    {"not computed", "未计算"},
+    {"the record holds no vertical samples", "记录中没有垂直方向的采样"},
+    {"the record's calibration (gravity or sensor coefficient) is not valid",
+     "记录的标定 (重力加速度或传感器系数) 无效"},
+    {"vertical channel: %1", "垂直通道: %1"},
+    {"x channel: %1", "X 通道: %1"},
+    {"y channel: %1", "Y 通道: %1"},
+    {"damaged counts (sample %1 is not a collector reading)", "计数损坏 (第 %1 个采样不是采集器的读数)"},
+    {"clipped samples (the channel sat at its limit of the count range)",
+     "采样被削顶 (通道停在计数范围的极限上)"},
+    {"the channel's length differs from the vertical one", "该通道的长度与垂直通道不同"},
+    {"the sensor coefficient is not valid", "传感器系数无效"},
+    {"record too short for the rest segments (%1; %2 of rest needed at each end)",
+     "记录太短, 取不出静止段 (%1; 两端各需 %2 静止)"},
+    {"no motion in the record", "记录中没有运动"},
+    {"too little rest before the motion (%1; %2 needed)", "运动前静止时间不足 (%1; 需要 %2)"},
+    {"too little rest after the motion (%1; %2 needed)", "运动后静止时间不足 (%1; 需要 %2)"},
+    {"travel too short for the 0.5 m boundaries", "行程太短, 定不出 0.5 m 边界"},
+    {"motion shorter than the jerk window", "运动时间短于加加速度的计算窗口"},
+    {"constant-speed region too short for the 2 s settling margins",
+     "匀速段太短, 留不出两端各 2 s 的稳定余量"},
+    {"no complete vibration cycle in the window", "评定区间内没有完整的振动周期"},
+    {"metering records have no standard figures", "计量记录没有标准评定数值"},
+    {"no free fall in the record", "记录中没有自由落体"},
+    {"the fall is not braked within the record", "记录内下落没有开始制动"},
+    {"the car does not stop within the record", "记录内轿厢没有停止"},
+    {"no braking time", "没有制动时间"},
+    {"no braking distance", "没有制动距离"},
+    // Verdicts
+    {"rated speed not entered", "未输入额定速度"},
+    {"rule not for this rated speed", "此规则不适用于该额定速度"},
+    {"no rule set entered", "未输入规则集"},
+    {"rule set \"%1\" is not in the limits file", "限值文件中没有规则集 “%1”"},
+    // The brake test's calibration
+    {"not attempted", "未进行"},
+    {"not attempted: %1", "未进行: %1"},
+    {"no free fall found (%1)", "未找到自由落体 (%1)"},
+    {"no stretch of at least 0.05 s near 0 g", "没有至少 0.05 s 接近 0 g 的区段"},
+    {"free fall level not below the rest level", "自由落体的读数不低于静止的读数"},
+    {"rest and free fall found", "已找到静止段和自由落体段"},
+    // The limits file
+    {"limits file %1 not used (%2); the shipped limits apply", "未使用限值文件 %1 (%2); 采用程序自带的限值"},
+    {"cannot read limits file %1; the shipped limits apply", "无法读取限值文件 %1; 采用程序自带的限值"},
+    {"shipped", "程序自带"},
+};
+
+// Matches `text` from `at` against `pattern` from `p`, a "%N" taking the
+// shortest text that lets the rest match (and at least one character).
+bool Match(const std::string& pattern, std::size_t p, const std::string& text, std::size_t at,
+           std::vector<std::string>& parts) {
+    while (p < pattern.size()) {
+        if (pattern[p] == '%' && p + 1 < pattern.size() && pattern[p + 1] >= '1' && pattern[p + 1] <= '9') {
+            const auto slot = static_cast<std::size_t>(pattern[p + 1] - '1');
+            for (std::size_t end = at + 1; end <= text.size(); ++end) {
+                if (Match(pattern, p + 2, text, end, parts)) {
+                    if (parts.size() <= slot) parts.resize(slot + 1);
+                    parts[slot] = text.substr(at, end - at);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (at >= text.size() || text[at] != pattern[p]) return false;
+        ++p;
+        ++at;
+    }
+    return at == text.size();
+}
+
+std::string Fill(const std::string& shown, const std::vector<std::string>& parts) {
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '%' && i + 1 < shown.size() && shown[i + 1] >= '1' && shown[i + 1] <= '9') {
+            const auto slot = static_cast<std::size_t>(shown[i + 1] - '1');
+            if (slot < parts.size()) out += StandardReasonText(parts[slot]);
+            ++i;
+        } else {
+            out += shown[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string StandardReasonText(const std::string& reason) {
+    for (const ReasonText& r : kReasons) {
+        std::vector<std::string> parts;
+        if (Match(r.reason, 0, reason, 0, parts)) return Fill(TranslateText(r.shown), parts);
+    }
+    return reason;
+}
+
+}  // namespace tarvo
