@@ -1016,7 +1016,7 @@ Start Test</translation>
     </message>
     <message>
         <source>记录的标定 (重力加速度或传感器系数) 无效</source>
-        <translation>the record's calibration (gravity or sensor coefficient) is not valid</translation>
+        <translation>the record&apos;s calibration (gravity or sensor coefficient) is not valid</translation>
     </message>
     <message>
         <source>垂直通道: %1</source>
@@ -1040,7 +1040,7 @@ Start Test</translation>
     </message>
     <message>
         <source>该通道的长度与垂直通道不同</source>
-        <translation>the channel's length differs from the vertical one</translation>
+        <translation>the channel&apos;s length differs from the vertical one</translation>
     </message>
     <message>
         <source>传感器系数无效</source>
