@@ -122,6 +122,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "未使用限值文件 %1 (%2); 采用程序自带的限值"),
     QT_TRANSLATE_NOOP("core", "无法读取限值文件 %1; 采用程序自带的限值"),
     QT_TRANSLATE_NOOP("core", "程序自带"),
+    QT_TRANSLATE_NOOP("core", "额定速度"),
     QT_TRANSLATE_NOOP("core", "加加速度"),
     QT_TRANSLATE_NOOP("core", "Z 计权振动"),
     QT_TRANSLATE_NOOP("core", "X 计权振动"),

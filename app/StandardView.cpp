@@ -257,7 +257,7 @@ void StandardView::Refresh(bool force) {
         cell(r, 2, row.firstOfFigure ? U(row.label.unit) : QString());
         if (row.verdict) {
             const standard::Verdict& v = *row.verdict;
-            cell(r, 3, U(v.limit));
+            cell(r, 3, U(StandardLimitText(v.limit)));
             QString result = U(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result += QStringLiteral(": ") + Reason(v.reason);

@@ -1170,6 +1170,10 @@ Start Test</translation>
         <source>Y 计权振动</source>
         <translation>Y weighted vibration</translation>
     </message>
+    <message>
+        <source>额定速度</source>
+        <translation>rated speed</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareCharts</name>

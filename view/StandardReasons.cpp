@@ -102,6 +102,16 @@ std::string Fill(const std::string& shown, const std::vector<std::string>& parts
 
 }  // namespace
 
+std::string StandardLimitText(const std::string& limit) {
+    static const std::string kWords = "rated speed";
+    const std::string shown = TranslateText("额定速度");
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t found; (found = limit.find(kWords, at)) != std::string::npos; at = found + kWords.size())
+        out += limit.substr(at, found - at) + shown;
+    return out + limit.substr(at);
+}
+
 std::string StandardReasonText(const std::string& reason) {
     for (const ReasonText& r : kReasons) {
         std::vector<std::string> parts;

@@ -13,4 +13,8 @@ namespace tarvo {
 // is shown in turn.
 std::string StandardReasonText(const std::string& reason);
 
+// The shown text of a verdict's limit ("0.92-1.05 x rated speed (rated speed
+// > 1 <= 2 m/s)"): its numbers as they are, its words in the user's language.
+std::string StandardLimitText(const std::string& limit);
+
 }  // namespace tarvo

@@ -226,7 +226,8 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         }
         if (row.verdict) {
             const standard::Verdict& v = *row.verdict;
-            dc.TextOut(kColLimit + 15, ty, Fit(v.limit, CharsIn(kColResult - kColLimit - 20, kTableFont)));
+            dc.TextOut(kColLimit + 15, ty,
+                       Fit(StandardLimitText(v.limit), CharsIn(kColResult - kColLimit - 20, kTableFont)));
             std::string result = TranslateText(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result = WithNote(result, notes, StandardReasonText(v.reason));

@@ -61,6 +61,14 @@ TEST(StandardReasons, ShownTextsKeepTheVaryingParts) {
     for (const auto& c : cases) EXPECT_EQ(StandardReasonText(c.reason), c.shown) << c.reason;
 }
 
+// A limit keeps its numbers and shows its words in the user's language.
+TEST(StandardReasons, LimitTextsShowTheirWordsInChinese) {
+    EXPECT_EQ(StandardLimitText("0.92-1.05 x rated speed (0.92-1.05)"), "0.92-1.05 x 额定速度 (0.92-1.05)");
+    EXPECT_EQ(StandardLimitText(">= 0.5 (rated speed > 1 <= 2 m/s)"), ">= 0.5 (额定速度 > 1 <= 2 m/s)");
+    EXPECT_EQ(StandardLimitText("<= 1.5"), "<= 1.5");
+    EXPECT_EQ(StandardLimitText(""), "");
+}
+
 // Every reason the analysis gives for bad records, their verdicts and the
 // brake test's calibration notes has a shown text of its own.
 TEST(StandardReasons, EveryReasonOfBadRecordsIsShownInChinese) {
