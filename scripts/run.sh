@@ -64,19 +64,20 @@ out=${1:-"$work/out"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export QT_QPA_PLATFORM=offscreen
-# The offscreen platform's notices (what it cannot do without a screen) are
-# not the program's messages.
-export QT_LOGGING_RULES=${QT_LOGGING_RULES:-"qt.qpa.*=false"}
+# The offscreen platform's notice of what it cannot do without a screen is
+# not one of the program's messages.
+quiet_offscreen() { grep -v 'does not support propagateSizeHints' >&2 || true; }
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-"$work/xdg"}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cd "$work"
 rm -f "$out/ride.lif"
 echo "No display: recording the ride offscreen (about 20 s) ..."
 "$build/tools/tarvo-cli" record --port 1 --mode ride --out "$out/ride.lif" --max-seconds 90 >"$out/figures.json"
-"$build/app/tarvo" --no-single-instance --screenshot "$out/window.png" "$out/ride.lif" --record 1
+"$build/app/tarvo" --no-single-instance --screenshot "$out/window.png" "$out/ride.lif" --record 1 \
+  2> >(quiet_offscreen)
 report=""
 if "$build/tools/tarvo-cli" --help | grep -q "report "; then
-  "$build/tools/tarvo-cli" report "$out/ride.lif" --pdf "$out/report.pdf"
+  "$build/tools/tarvo-cli" report "$out/ride.lif" --pdf "$out/report.pdf" 2> >(quiet_offscreen)
   report="$out/report.pdf"
 fi
 
