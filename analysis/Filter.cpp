@@ -146,19 +146,29 @@ void MakeTrendWith(const DoubleArray& low, DoubleArray& trend, int last,
         for (int i = 1; i <= last; ++i) trend[i] = TrendAt(low, i, last);
         return;
     }
+    // The terms in the window, kept until they leave it.
+    constexpr int kRing = 128;
+    TrendTerm ring[kRing];
     long long sum = 0;
     int notUp = 0, notDown = 0;
-    auto add = [&](int k, int sign) {
+    auto enter = [&](int k) {
         const TrendTerm t = TermOf(low[k]);
-        sum += sign * t.whole;
-        notUp += sign * t.notUp;
-        notDown += sign * t.notDown;
+        ring[k % kRing] = t;
+        sum += t.whole;
+        notUp += t.notUp;
+        notDown += t.notDown;
+    };
+    auto leave = [&](int k) {
+        const TrendTerm& t = ring[k % kRing];
+        sum -= t.whole;
+        notUp -= t.notUp;
+        notDown -= t.notDown;
     };
     auto slideTo = [&](int i) {
-        if (i + 39 <= last) add(i + 39, 1);
-        if (i - 40 >= 1) add(i - 40, -1);
+        if (i + 39 <= last) enter(i + 39);
+        if (i - 40 >= 1) leave(i - 40);
     };
-    for (int k = 1; k <= 39 && k <= last; ++k) add(k, 1);
+    for (int k = 1; k <= 39 && k <= last; ++k) enter(k);
     for (int i = 1; i <= last;) {
         slideTo(i);
         if (notUp == 0 || notDown == 0) {

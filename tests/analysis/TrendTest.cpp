@@ -41,7 +41,8 @@ TEST(Trend, EqualsTheChainOfTruncationsToTheBit) {
         {"negative", 5000, [](int, double u) { return -2048 - 300 * u; }},
         {"across zero", 5000, [](int i, double u) { return 400 * std::sin(i / 60.0) + u; }},
         {"hair below whole", 3000, [](int i, double) { return 2000 + i % 7 - std::ldexp(1.0, -30); }},
-        {"hair above negative whole", 3000, [](int i, double) { return -2000 - i % 7 + std::ldexp(1.0, -30); }},
+        {"hair above negative whole", 3000,
+         [](int i, double) { return -2000 - i % 7 + std::ldexp(1.0, -30); }},
         {"fraction near the safety margin", 3000,
          [](int i, double) { return 1e6 + i % 3 - std::ldexp(1.0, -19 - i % 5); }},
         {"largest values", 3000, [](int i, double u) { return (i % 2 ? 16777215.0 : 16777000.0) - u; }},
@@ -53,7 +54,8 @@ TEST(Trend, EqualsTheChainOfTruncationsToTheBit) {
         for (int i = 1; i <= c.last; ++i) (*low)[i] = c.value(i, unit(rng));
         // A sprinkling of hair-below values inside an otherwise safe record.
         if (c.last > 1000)
-            for (int i = 500; i <= c.last; i += 997) (*low)[i] = std::nextafter(std::floor((*low)[i]) + 1, 0.0);
+            for (int i = 500; i <= c.last; i += 997)
+                (*low)[i] = std::nextafter(std::floor((*low)[i]) + 1, 0.0);
         for (auto make : {MakeTrend, MakeTrendBaseline}) {
             trend->fill(-1.0);
             make(*low, *trend, c.last);
