@@ -4,6 +4,12 @@
 #include "analysis/Filter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "analysis/Fir.h"
 #include "analysis/Numeric.h"
@@ -34,27 +40,160 @@ bool SumsFitInt(const DoubleArray& low, int last) {
     return true;
 }
 
-}  // namespace
+// How one value of the 20 Hz output enters a truncating sum. While every
+// partial sum and every value added keep one sign, truncating the sum is
+// truncating each value and adding whole numbers: trunc(a + x) = a + trunc(x)
+// for a whole a of the same sign as x, as long as rounding a + x to a double
+// cannot carry it across the next whole number. With |a + x| below 2^31 the
+// rounding moves a sum by at most 2^-23, so a value whose fraction lies
+// further than 2^-20 from the next whole number (away from zero) is safe.
+struct TrendTerm {
+    long long whole;  // the value truncated toward zero
+    int notUp;        // 1 unless the value can join a non-negative sum exactly
+    int notDown;      // 1 unless the value can join a non-positive sum exactly
+};
 
-// Each value is a chain of 79 dependent truncations; away from the ends eight
-// values are formed side by side, in the same order each, so the chains
-// overlap in time.
-void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
-    constexpr int kBlock = 8;
-    int i = 1;
-    if (SumsFitInt(low, last)) {
-        for (; i < 40 && i <= last; ++i) trend[i] = TrendAt(low, i, last);
-        for (; i + kBlock - 1 <= last - 39; i += kBlock) {
-            int a[kBlock];
-            for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(2 * low[i + b]);
-            for (int j = 1; j <= 39; ++j) {
-                for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(a[b] + low[i + b - j]);
-                for (int b = 0; b < kBlock; ++b) a[b] = static_cast<int>(a[b] + low[i + b + j]);
-            }
-            for (int b = 0; b < kBlock; ++b) trend[i + b] = a[b] / 80;
+TrendTerm TermOf(double x) {
+    constexpr double kSafeFraction = 1.0 - 1.0 / (1 << 20);
+    const long long whole = static_cast<long long>(x);
+    const bool safe = std::fabs(x - static_cast<double>(whole)) < kSafeFraction;
+    return {whole, !(safe && x >= 0.0), !(safe && x <= 0.0)};
+}
+
+// Where a window holds values of both signs the partial sums can change sign
+// and the chain itself must run. Consecutive values run their chains side by
+// side, lane by lane in the order TrendAt takes: the whole sum converted to a
+// double, the value added, the sum truncated back (exact in the int range,
+// which SumsFitInt has checked).
+typedef double TrendQuad __attribute__((vector_size(32)));
+typedef int TrendInts __attribute__((vector_size(16)));
+
+template <int kVectors>
+__attribute__((always_inline)) inline void TrendChains(const double* low, double* trend) {
+    constexpr int kLanes = 4;
+    TrendInts a[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        TrendQuad x;
+        std::memcpy(&x, low + kLanes * v, sizeof x);
+        a[v] = __builtin_convertvector(x + x, TrendInts);
+    }
+    for (int j = 1; j <= 39; ++j) {
+        for (int v = 0; v < kVectors; ++v) {
+            TrendQuad x;
+            std::memcpy(&x, low + kLanes * v - j, sizeof x);
+            a[v] = __builtin_convertvector(__builtin_convertvector(a[v], TrendQuad) + x, TrendInts);
+        }
+        for (int v = 0; v < kVectors; ++v) {
+            TrendQuad x;
+            std::memcpy(&x, low + kLanes * v + j, sizeof x);
+            a[v] = __builtin_convertvector(__builtin_convertvector(a[v], TrendQuad) + x, TrendInts);
         }
     }
-    for (; i <= last; ++i) trend[i] = TrendAt(low, i, last);
+    for (int v = 0; v < kVectors; ++v) {
+        const TrendQuad t = __builtin_convertvector(a[v] / 80, TrendQuad);
+        std::memcpy(trend + kLanes * v, &t, sizeof t);
+    }
+}
+
+constexpr int kChainOutputs = 32;  // outputs per call of a chains variant
+
+void TrendChainsBaseline(const double* low, double* trend) {
+    TrendChains<8>(low, trend);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With AVX2 the whole sum stays a double and is truncated in place, which is
+// the same number the round trip through an int gives; one int conversion
+// at the end feeds the division.
+__attribute__((target("avx2"))) void TrendChainsAvx2(const double* low, double* trend) {
+    constexpr int kVectors = 8;
+    constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+    __m256d a[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        const __m256d x = _mm256_loadu_pd(low + 4 * v);
+        a[v] = _mm256_round_pd(_mm256_add_pd(x, x), kTrunc);
+    }
+    for (int j = 1; j <= 39; ++j) {
+        for (int v = 0; v < kVectors; ++v)
+            a[v] = _mm256_round_pd(_mm256_add_pd(a[v], _mm256_loadu_pd(low + 4 * v - j)), kTrunc);
+        for (int v = 0; v < kVectors; ++v)
+            a[v] = _mm256_round_pd(_mm256_add_pd(a[v], _mm256_loadu_pd(low + 4 * v + j)), kTrunc);
+    }
+    for (int v = 0; v < kVectors; ++v) {
+        TrendInts whole;
+        const __m128i w = _mm256_cvttpd_epi32(a[v]);
+        std::memcpy(&whole, &w, sizeof whole);
+        const TrendQuad t = __builtin_convertvector(whole / 80, TrendQuad);
+        std::memcpy(trend + 4 * v, &t, sizeof t);
+    }
+}
+const auto kTrendChains = __builtin_cpu_supports("avx2") ? TrendChainsAvx2 : TrendChainsBaseline;
+#else
+const auto kTrendChains = TrendChainsBaseline;
+#endif
+
+// The window of a trend value (its neighbours and itself, clipped to
+// 1..last) slides along the record with a running sum of the whole parts and
+// running counts of the values that could not join an exact one-signed sum.
+// Where the window is all of one sign and safe, the value is the sum of the
+// whole parts, exactly what the chain of truncations gives; elsewhere (a
+// window across zero, a value next to a whole number) the chain runs as
+// written, for a block of consecutive values at once away from the ends.
+void MakeTrendWith(const DoubleArray& low, DoubleArray& trend, int last,
+                   void (*chains)(const double*, double*)) {
+    if (last < 1) return;
+    if (!SumsFitInt(low, last)) {
+        for (int i = 1; i <= last; ++i) trend[i] = TrendAt(low, i, last);
+        return;
+    }
+    // The terms in the window, kept until they leave it.
+    constexpr int kRing = 128;
+    TrendTerm ring[kRing];
+    long long sum = 0;
+    int notUp = 0, notDown = 0;
+    auto enter = [&](int k) {
+        const TrendTerm t = TermOf(low[k]);
+        ring[k % kRing] = t;
+        sum += t.whole;
+        notUp += t.notUp;
+        notDown += t.notDown;
+    };
+    auto leave = [&](int k) {
+        const TrendTerm& t = ring[k % kRing];
+        sum -= t.whole;
+        notUp -= t.notUp;
+        notDown -= t.notDown;
+    };
+    auto slideTo = [&](int i) {
+        if (i + 39 <= last) enter(i + 39);
+        if (i - 40 >= 1) leave(i - 40);
+    };
+    for (int k = 1; k <= 39 && k <= last; ++k) enter(k);
+    for (int i = 1; i <= last;) {
+        slideTo(i);
+        if (notUp == 0 || notDown == 0) {
+            // The centre counts twice; 2 * low[i] is exact and keeps its sign.
+            const long long a = static_cast<long long>(2 * low[i]) + sum - static_cast<long long>(low[i]);
+            trend[i++] = static_cast<int>(a) / 80;
+        } else if (i >= 40 && i + kChainOutputs - 1 <= last - 39) {
+            chains(&low[i], &trend[i]);
+            for (int k = i + 1; k < i + kChainOutputs; ++k) slideTo(k);
+            i += kChainOutputs;
+        } else {
+            trend[i] = TrendAt(low, i, last);
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last) {
+    MakeTrendWith(low, trend, last, kTrendChains);
+}
+
+void MakeTrendBaseline(const DoubleArray& low, DoubleArray& trend, int last) {
+    MakeTrendWith(low, trend, last, TrendChainsBaseline);
 }
 
 namespace {

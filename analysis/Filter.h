@@ -9,6 +9,8 @@ namespace tarvo {
 // 80-sample moving mean of the 20 Hz output over samples 1..last, each
 // partial sum truncated toward zero to a whole number (see Filter.cpp).
 void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last);
+// The same on the baseline instruction set, whatever the processor offers.
+void MakeTrendBaseline(const DoubleArray& low, DoubleArray& trend, int last);
 
 // Filters samples 1..count of the record in the mode (ride, fall, or any
 // other value: metering) into the curves. A ride or fall resumes after what

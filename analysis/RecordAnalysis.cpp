@@ -39,11 +39,15 @@ void AnalyseAsRun(const AnalysisSetup& setup, CTestData& work, AnalysisCurves& c
     viewStart = 0;
 
     // The live speed of the run: one value per raw sample.
+    // The running maximum stays in a local: the record's member would be
+    // stored and read back on every sample.
     const float w = setup.dt * setup.scale.m_fScaleAccZ;
+    float maxSpeed = work.m_fMaxSpeed;
     for (int k = 1; k <= n; ++k) {
         c.m_fSpeed[k] = c.m_fSpeed[k - 1] + w * work.m_dSampleZ[k];
-        if (std::fabs(c.m_fSpeed[k]) > work.m_fMaxSpeed) work.m_fMaxSpeed = std::fabs(c.m_fSpeed[k]);
+        if (std::fabs(c.m_fSpeed[k]) > maxSpeed) maxSpeed = std::fabs(c.m_fSpeed[k]);
     }
+    work.m_fMaxSpeed = maxSpeed;
     c.m_fSpeed[0] = static_cast<float>(n);
 
     // The final analysis: metrics on the live speed, drift correction, the

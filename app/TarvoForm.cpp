@@ -15,6 +15,7 @@
 #include "app/Language.h"
 #include "app/MessageBox.h"
 #include "app/RecordSpin.h"
+#include "platform/ControlIds.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::app {
@@ -31,12 +32,18 @@ struct EditChange {
 };
 
 const EditChange kEditChanges[] = {
-    {1015, &CTarvoView::OnChangeRecord, true},     {1019, &CTarvoView::OnChangeTestMass, true},
-    {1020, &CTarvoView::OnChangeStartFloor, true}, {1021, &CTarvoView::OnChangeTargetFloor, true},
-    {1047, &CTarvoView::OnChangeTestDate, true},   {1025, &CTarvoView::OnChangeGravity, true},
-    {1024, &CTarvoView::OnChangeCoefZ, false},     {1026, &CTarvoView::OnChangeCoefX, false},
-    {1027, &CTarvoView::OnChangeCoefY, false},     {1085, &CTarvoView::OnChangeFilterZ, true},
-    {1106, &CTarvoView::OnChangeModel, true},      {1107, &CTarvoView::OnChangeMaker, true},
+    {ids::kEditRecord, &CTarvoView::OnChangeRecord, true},
+    {ids::kEditTestMass, &CTarvoView::OnChangeTestMass, true},
+    {ids::kEditStartFloor, &CTarvoView::OnChangeStartFloor, true},
+    {ids::kEditTargetFloor, &CTarvoView::OnChangeTargetFloor, true},
+    {ids::kEditTestDate, &CTarvoView::OnChangeTestDate, true},
+    {ids::kEditGravity, &CTarvoView::OnChangeGravity, true},
+    {ids::kEditCoefZ, &CTarvoView::OnChangeCoefZ, false},
+    {ids::kEditCoefX, &CTarvoView::OnChangeCoefX, false},
+    {ids::kEditCoefY, &CTarvoView::OnChangeCoefY, false},
+    {ids::kEditFilterZ, &CTarvoView::OnChangeFilterZ, true},
+    {ids::kEditModel, &CTarvoView::OnChangeModel, true},
+    {ids::kEditMaker, &CTarvoView::OnChangeMaker, true},
 };
 
 const EditChange* FindEditChange(int id) {
@@ -68,8 +75,10 @@ struct RowCaption {
     int id;
     int row;
 };
-constexpr RowCaption kRowCaptions[] = {{1180, 107}, {1174, 187}, {1175, 267}, {1176, 347}};
-constexpr int kGraphFrame = 1059;
+constexpr RowCaption kRowCaptions[] = {{ids::kCaptionSpeedAcc, 107},
+                                       {ids::kCaptionAccZ, 187},
+                                       {ids::kCaptionAccX, 267},
+                                       {ids::kCaptionAccY, 347}};
 constexpr int kGraphTopInFrame = 8;
 
 // A caption in another language may be wider than its box, which was made
@@ -171,10 +180,10 @@ void CTarvoForm::CreateControls() {
             m_controls[def.id] = w;
         }
     }
-    m_pSpin->SetBuddy(Edit(1015));
-    m_pSpin->SetWriter([this](int pos) { SetControlText(1015, std::to_string(pos)); });
+    m_pSpin->SetBuddy(Edit(ids::kEditRecord));
+    m_pSpin->SetWriter([this](int pos) { SetControlText(ids::kEditRecord, std::to_string(pos)); });
 
-    const int graphTop = Control(kGraphFrame)->geometry().top() + kGraphTopInFrame;
+    const int graphTop = Control(ids::kGraphFrame)->geometry().top() + kGraphTopInFrame;
     for (const RowCaption& caption : kRowCaptions) {
         QWidget* label = Control(caption.id);
         QRect box = label->geometry();
@@ -248,7 +257,7 @@ std::string CTarvoForm::GetControlText(int id) const {
 }
 
 void CTarvoForm::SetSpinRange(int id, int lower, int upper) {
-    if (id == 1014 && m_pSpin) m_pSpin->SetRange(lower, upper);
+    if (id == ids::kSpinRecord && m_pSpin) m_pSpin->SetRange(lower, upper);
 }
 
 Rect CTarvoForm::ControlRect(int id) const {

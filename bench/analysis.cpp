@@ -1,13 +1,15 @@
 // The analysis of a full ride record (79,999 samples, 100 s at 800 samples/s):
 // the whole end-of-run analysis as tarvo-cli analyse runs it, FilterAndIntegrate
 // in the ride mode, its FIR step alone (6 filters x 101 taps x 79,898 outputs:
-// the arithmetic bound of the analysis), and ComputeMetrics.
+// the arithmetic bound of the analysis), the trend of three axes, and
+// ComputeMetrics.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "analysis/Filter.h"
 #include "analysis/Fir.h"
 #include "analysis/RecordAnalysis.h"
 #include "platform/HeadlessForm.h"
@@ -88,6 +90,23 @@ void FirStep(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(FirStep, FirFilter)->Name("FirStep")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(FirStep, FirFilterReference)->Name("FirStepPlainLoop")->Unit(benchmark::kMillisecond);
+
+// The integer trend of the three axes of the filtered ride (the vertical
+// axis keeps one sign, the horizontal ones hover around zero).
+void Trend(benchmark::State& state) {
+    Fixture f;
+    CTarvoView& v = *f.view;
+    v.m_dBandZ[0] = 0;
+    v.FilterAndIntegrate(f.doc.get(), f.samples, 1);
+    const int last = f.samples - 101;
+    for (auto _ : state) {
+        MakeTrend(v.m_dLowZ, v.m_dTrendZ, last);
+        MakeTrend(v.m_dLowX, v.m_dTrendX, last);
+        MakeTrend(v.m_dLowY, v.m_dTrendY, last);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Trend)->Unit(benchmark::kMillisecond);
 
 void ComputeMetrics(benchmark::State& state) {
     Fixture f;

@@ -118,6 +118,16 @@ bool ReadSamples(LifInput& in, CTestData& r) {
     return true;
 }
 
+// Only index 0 (the three counts); the rest of the block is passed over.
+bool ReadSampleCounts(LifInput& in, CTestData& r) {
+    char first[kBytesPerIndex];
+    if (!in.Read(first, kBytesPerIndex)) return false;
+    r.m_dSampleZ[0] = LoadDoubleLE(first);
+    r.m_dSampleX[0] = LoadDoubleLE(first + 8);
+    r.m_dSampleY[0] = LoadDoubleLE(first + 16);
+    return in.Discard(uint64_t{kSampleCapacity - 1} * kBytesPerIndex);
+}
+
 // The figures in file order are their declaration order.
 void WriteFigures(LifOutput& out, const CTestData& r) {
     for (int i = 0; i < CTestData::kFigureCount; ++i) out.WriteF32(r.Figure(i));
@@ -169,7 +179,7 @@ bool ReadClassDescriptor(LifInput& in) {
 
 // Reads one list slot: its tag and, for a new record, its body.
 bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTestData>& slot,
-               MemoryBudget& budget) {
+               MemoryBudget& budget, LifSamples samples) {
     uint16_t tag = 0;
     if (!in.ReadU16(tag)) return false;
     uint32_t number = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & 0x7FFFu);
@@ -196,7 +206,7 @@ bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTe
     if (budget.recordsCount && !budget.Take(sizeof(CTestData))) return false;
     slot = std::make_unique<CTestData>(CTestData::SamplesUnset{});
     numbers.push_back({false, slot.get()});
-    return ReadRecordBody(in, *slot) &&
+    return ReadRecordBody(in, *slot, samples) &&
            (!budget.recordsCount || budget.Take(RecordMemory(*slot) - sizeof(CTestData)));
 }
 
@@ -250,7 +260,7 @@ void WriteRecordBody(LifOutput& out, const CTestData& r) {
     WriteSamples(out, r);
 }
 
-bool ReadRecordBody(LifInput& in, CTestData& r) {
+bool ReadRecordBody(LifInput& in, CTestData& r, LifSamples samples) {
     return ReadLifString(in, r.m_strText1) && ReadLifString(in, r.m_strText4) && in.ReadI32(r.m_nTestMode) &&
            ReadLifString(in, r.m_strPlace) && ReadLifString(in, r.m_strTestDate) &&
            ReadLifString(in, r.m_strTestMass) && ReadLifString(in, r.m_strStartFloor) &&
@@ -258,7 +268,7 @@ bool ReadRecordBody(LifInput& in, CTestData& r) {
            ReadLifString(in, r.m_strText3) && in.ReadF32(r.m_fCoefZ) && in.ReadF32(r.m_fCoefX) &&
            in.ReadF32(r.m_fCoefY) && in.ReadF32(r.m_fGravity) && in.ReadI32(r.m_nFullScaleZ) &&
            in.ReadI32(r.m_nFullScaleX) && in.ReadI32(r.m_nFullScaleY) && ReadFigures(in, r) &&
-           ReadSamples(in, r);
+           (samples == LifSamples::All ? ReadSamples(in, r) : ReadSampleCounts(in, r));
 }
 
 bool WriteLif(LifOutput& out, const CTestDataList& list, int recordCount) {
@@ -290,7 +300,7 @@ bool WriteLif(LifOutput& out, const CTestDataList& list, int recordCount) {
     return out.Flush();
 }
 
-LifStatus ReadLif(LifInput& in, CTestDataList& list, int& recordCount) {
+LifStatus ReadLif(LifInput& in, CTestDataList& list, int& recordCount, LifSamples samples) {
     auto failed = [&in] { return in.Error() ? LifStatus::IoError : LifStatus::BadFormat; };
     uint16_t shortCount = 0;
     if (!in.ReadU16(shortCount)) return failed();
@@ -324,7 +334,7 @@ LifStatus ReadLif(LifInput& in, CTestDataList& list, int& recordCount) {
         }
         for (uint64_t i = 0; i < count; ++i) {
             std::unique_ptr<CTestData> slot;
-            if (!ReadEntry(in, numbers, slot, budget)) return failed();
+            if (!ReadEntry(in, numbers, slot, budget, samples)) return failed();
             loaded.push_back(std::move(slot));
         }
     } catch (const std::bad_alloc&) {

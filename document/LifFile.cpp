@@ -104,7 +104,7 @@ std::string FileErrorMessage(int err, const std::string& fileName, const std::st
     }
 }
 
-DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
+DocResult ReadLifFile(const std::string& path, LifFileContents& contents, LifSamples samples) {
     // Not blocking on a FIFO or device, which is no document either.
     int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, path, kMsgOpenFailed));
@@ -127,7 +127,7 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents) {
     }
     contents.opened = true;
     LifInput in(fd, static_cast<uint64_t>(st.st_size));
-    LifStatus status = ReadLif(in, contents.list, contents.recordCount);
+    LifStatus status = ReadLif(in, contents.list, contents.recordCount, samples);
     int err = in.Error();
     ::close(fd);
     switch (status) {

@@ -3,6 +3,7 @@
 // messages the user is shown when either fails.
 #include <string>
 
+#include "document/LifArchive.h"
 #include "document/TarvoDoc.h"
 
 namespace tarvo {
@@ -23,8 +24,9 @@ struct LifFileContents {
     bool opened = false;     // the file could be opened (a failure came while reading it)
 };
 
-// Reads a whole document file.
-DocResult ReadLifFile(const std::string& path, LifFileContents& contents);
+// Reads a whole document file (or, for a listing, all but the samples).
+DocResult ReadLifFile(const std::string& path, LifFileContents& contents,
+                      LifSamples samples = LifSamples::All);
 
 // Writes a temporary file beside path, flushes it to the disk and renames it
 // over path, so a failed save leaves the earlier file as it was.

@@ -13,6 +13,10 @@ namespace {
 
 // Large enough that a 19 MB document moves in a few dozen system calls.
 constexpr size_t kBufferSize = 1 << 20;
+// Reading takes smaller pieces: the record's arrays take the bytes on at once,
+// and a buffer that stays in the cache, with few pages to fault in, costs
+// less than the system calls it saves.
+constexpr size_t kInputBufferSize = 64 << 10;
 
 constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
@@ -42,7 +46,7 @@ void ToLE(unsigned char* p, T v) {
 
 LifInput::LifInput(std::string_view bytes) : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) {}
 
-LifInput::LifInput(int fd, uint64_t size) : m_fd(fd), m_buffer(kBufferSize), m_unread(size) {
+LifInput::LifInput(int fd, uint64_t size) : m_fd(fd), m_buffer(kInputBufferSize), m_unread(size) {
     m_pos = m_end = m_buffer.data();
 }
 
@@ -86,6 +90,35 @@ size_t LifInput::Peek(const char*& data) {
     if (m_pos == m_end && !Fill()) return 0;
     data = m_pos;
     return static_cast<size_t>(m_end - m_pos);
+}
+
+bool LifInput::Discard(uint64_t n) {
+    const uint64_t buffered = static_cast<uint64_t>(m_end - m_pos);
+    if (n <= buffered) {
+        m_pos += n;
+        return true;
+    }
+    if (m_fd < 0) return false;
+    n -= buffered;
+    m_pos = m_end;
+    if (m_unread != kUnknownSize) {
+        if (n > m_unread) {
+            m_unread = 0;
+            return false;
+        }
+        if (::lseek(m_fd, static_cast<off_t>(n), SEEK_CUR) >= 0) {
+            m_unread -= n;
+            return true;
+        }
+    }
+    // A pipe or a size not known: the bytes are read and dropped.
+    while (n > 0) {
+        if (!Fill()) return false;
+        const uint64_t take = std::min<uint64_t>(n, static_cast<uint64_t>(m_end - m_pos));
+        m_pos += take;
+        n -= take;
+    }
+    return true;
 }
 
 bool LifInput::ReadU16(uint16_t& v) {

@@ -37,6 +37,10 @@ public:
     size_t Peek(const char*& data);
     void Skip(size_t n) { m_pos += n; }
 
+    // Passes over n bytes without copying them; a file is not even read
+    // there (its offset moves on). False, as Read, when fewer bytes are left.
+    bool Discard(uint64_t n);
+
     // Bytes still to come, or kUnknownSize.
     uint64_t Remaining() const;
     int Error() const { return m_errno; }

@@ -27,6 +27,25 @@ constexpr int kLegendSpeed = 1125;      // "V:1.0m/s"
 constexpr int kLegendAcc = 1126;        // "A:1.0m/s2"
 constexpr int kLegendVib = 1127;        // "Axyz:4.0cm/s2"
 
+// ---- the form's captions, frames and logo -----------------------------------
+constexpr int kGroupParameters = 1087;  // "试验参数"
+constexpr int kLabelTestMass = 1063;
+constexpr int kLabelStartFloor = 1064;
+constexpr int kLabelTargetFloor = 1065;
+constexpr int kLabelFilterZ = 1067;
+constexpr int kLabelFilterXYZ = 1086;
+constexpr int kLabelCoefZ = 1068;
+constexpr int kLabelGravity = 1069;
+constexpr int kLabelCoefX = 1070;
+constexpr int kLabelCoefY = 1071;
+constexpr int kLogo = 1060;
+constexpr int kGroupResults = 1084;  // "试验结果"
+// The row captions beside the graph.
+constexpr int kCaptionSpeedAcc = 1180;  // "VA"
+constexpr int kCaptionAccZ = 1174;      // "Az"
+constexpr int kCaptionAccX = 1175;      // "Ax"
+constexpr int kCaptionAccY = 1176;      // "Ay"
+
 // ---- commands ---------------------------------------------------------------
 constexpr int kCmdBasicParameters = 32779;
 constexpr int kCmdPrintCurrent = 32781;
@@ -38,6 +57,8 @@ constexpr int kCmdRecalculate = 32793;
 constexpr int kCmdModeRide = 32804;
 constexpr int kCmdModeMetering = 32805;
 constexpr int kCmdModeFall = 32808;
+// Commands with a handler that does nothing.
+constexpr int kCmdUnused[] = {32784, 32785, 32786, 32787, 32788, 32794};
 // COM1..COM9 in menu order: 32795, 32796, 32803, 32797 .. 32802.
 constexpr int kCmdComPorts[10] = {0, 32795, 32796, 32803, 32797, 32798, 32799, 32800, 32801, 32802};
 constexpr int kCmdFileNew = 57600;
@@ -56,6 +77,8 @@ constexpr int kCmdUndoRecording = 57643;
 constexpr int kCmdAppAbout = 57664;
 constexpr int kCmdAppExit = 57665;
 constexpr int kCmdHelp = 57667;
+constexpr int kCmdHelpShiftF1 = 57669;  // Shift+F1
+constexpr int kCmdHelpF1 = 57670;       // F1
 constexpr int kCmdNextPane = 57680;
 constexpr int kCmdPrevPane = 57681;
 constexpr int kCmdToolBar = 59392;

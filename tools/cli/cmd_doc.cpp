@@ -79,7 +79,8 @@ int RunInfo(const Args& args) {
     if (files.size() != 1) return UsageError("info", "usage: tarvo-cli info FILE.lif");
     SetOwnFilesReadOnly(true);
     LifFileContents contents;
-    DocResult read = ReadLifFile(files[0], contents);
+    // The listing shows the sample counts, never the samples.
+    DocResult read = ReadLifFile(files[0], contents, LifSamples::CountsOnly);
     if (!read.ok) return Failed("info", read.message);
 
     JsonWriter json;
