@@ -127,7 +127,7 @@ __attribute__((target("avx2"))) void TrendChainsAvx2(const double* low, double* 
         std::memcpy(trend + 4 * v, &t, sizeof t);
     }
 }
-const auto kTrendChains = __builtin_cpu_supports("avx2") ? TrendChainsAvx2 : TrendChainsBaseline;
+const auto kTrendChains = CpuHasAvx2() ? TrendChainsAvx2 : TrendChainsBaseline;
 #else
 const auto kTrendChains = TrendChainsBaseline;
 #endif

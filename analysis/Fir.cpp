@@ -52,15 +52,26 @@ __attribute__((target("avx2"))) int FirBlocksAvx2(const float* kernel, int taps,
                                                   double* out, int first, int last) {
     return FirBlocks<Quad, 8>(kernel, taps, in, out, first, last);
 }
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
 
+bool CpuHasAvx2() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 void FirFilter(const float* kernel, int taps, const double* in, double* out, int first, int last) {
     int i;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2)
+    if (CpuHasAvx2())
         i = FirBlocksAvx2(kernel, taps, in, out, first, last);
     else
 #endif

@@ -12,6 +12,10 @@ void FirFilter(const float* kernel, int taps, const double* in, double* out, int
 // runs where they are missing).
 void FirFilterBaseline(const float* kernel, int taps, const double* in, double* out, int first, int last);
 
+// True where the processor has AVX2 (asked once; safe during static
+// initialisation, before the runtime has probed the processor itself).
+bool CpuHasAvx2();
+
 // The plain loop, kept as the reference the fast one must match.
 void FirFilterReference(const float* kernel, int taps, const double* in, double* out, int first, int last);
 
