@@ -14,29 +14,17 @@
 #include "simulation/SyntheticRecord.h"
 #include "tests/document/DocFixtures.h"
 #include "tests/support/FakeForm.h"
+#include "tests/support/ShellRun.h"
 #include "tools/cli/Json.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
 namespace {
 
-struct CliResult {
-    int status;
-    std::string out;
-};
+using CliResult = test::ShellResult;
 
 CliResult Cli(const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!std::filesystem::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
-    FILE* p = popen((exe + " " + args + " 2>&1").c_str(), "r");
-    CliResult r{-1, {}};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunShell(test::TarvoCli() + " " + args + " 2>&1");
 }
 
 // A ride stored twice: once as recorded with coefficient 1, once with a

@@ -7,37 +7,23 @@
 #include <string>
 
 #include "tests/document/DocFixtures.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-};
-
 // Runs tarvo-cli with stderr merged into the captured output.
-CliRun Cli(const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!std::filesystem::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
-    FILE* p = popen((exe + " " + args + " 2>&1").c_str(), "r");
-    CliRun r{-1, {}};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+test::ShellResult Cli(const std::string& args) {
+    return test::RunShell(test::TarvoCli() + " " + args + " 2>&1");
 }
 
 TEST(CliDoc, NewWritesTheNewDocumentAndInfoDescribesIt) {
     test::TempCwd cwd;
-    CliRun made = Cli("new x.lif");
+    test::ShellResult made = Cli("new x.lif");
     ASSERT_EQ(made.status, 0) << made.out;
     EXPECT_EQ(std::filesystem::file_size("x.lif"), 1920158u);
 
-    CliRun info = Cli("info x.lif");
+    test::ShellResult info = Cli("info x.lif");
     ASSERT_EQ(info.status, 0) << info.out;
     for (const char* part :
          {"\"list_count\":1", "\"record_count\":0", "\"index\":0", "\"mode\":1",
@@ -53,7 +39,7 @@ TEST(CliDoc, InfoShowsGbkTextsAsUtf8) {
     doc.m_recordList[0]->m_strPlace = "\xca\xd4\xd1\xe9\xcb\xfe";  // "试验塔" in GBK
     doc.m_recordList[0]->m_dSampleX[0] = 1234;
     ASSERT_TRUE(doc.OnSaveDocument("g.lif").ok);
-    CliRun info = Cli("info g.lif");
+    test::ShellResult info = Cli("info g.lif");
     ASSERT_EQ(info.status, 0) << info.out;
     EXPECT_NE(info.out.find("\"m_strPlace\":\"试验塔\""), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("\"x\":1234"), std::string::npos) << info.out;
@@ -71,7 +57,7 @@ TEST(CliDoc, FailuresGoToStderrWithANonZeroExit) {
         {"new nodir/x.lif", "没有找到 nodir/x.lif。"},
     };
     for (const Case& c : cases) {
-        CliRun r = Cli(c.args);
+        test::ShellResult r = Cli(c.args);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }

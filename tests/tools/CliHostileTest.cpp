@@ -13,6 +13,7 @@
 #include "document/LifArchive.h"
 #include "document/TarvoDoc.h"
 #include "tests/document/DocFixtures.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
@@ -27,16 +28,9 @@ struct CliResult {
 
 // Runs tarvo-cli under a time limit (a hang fails instead of blocking).
 CliResult Cli(const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!fs::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
-    FILE* p = popen(("timeout 20 " + exe + " " + args + " 2>stderr.txt").c_str(), "r");
-    CliResult r{-1, {}, {}};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::ShellResult run =
+        test::RunShell("timeout 20 " + test::TarvoCli() + " " + args + " 2>stderr.txt");
+    CliResult r{run.status, run.out, {}};
     r.err = test::ReadFile("stderr.txt");
     fs::remove("stderr.txt");
     return r;

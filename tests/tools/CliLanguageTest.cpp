@@ -11,6 +11,7 @@
 
 #include "document/LifArchive.h"
 #include "tests/document/DocFixtures.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
@@ -25,18 +26,9 @@ struct CliResult {
 // Runs tarvo-cli with TARVO_LANG set to env (unset when empty); stdout is
 // dropped, stderr kept.
 CliResult Cli(const std::string& env, const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!fs::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
     const std::string setEnv = env.empty() ? "env -u TARVO_LANG " : "env TARVO_LANG=" + env + " ";
-    FILE* p = popen((setEnv + exe + " " + args + " 2>&1 >/dev/null").c_str(), "r");
-    CliResult r{-1, {}};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.err.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const test::ShellResult run = test::RunShell(setEnv + test::TarvoCli() + " " + args + " 2>&1 >/dev/null");
+    return {run.status, run.out};
 }
 
 // A CJK character or CJK punctuation (U+3000..U+9FFF) in UTF-8.

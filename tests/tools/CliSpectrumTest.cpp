@@ -14,6 +14,7 @@
 #include "analysis/standard/Weighting.h"
 #include "tests/document/DocFixtures.h"
 #include "tests/support/CompareFixtures.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
@@ -24,16 +25,8 @@ struct CliRun {
 };
 
 CliRun Spectrum(const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!std::filesystem::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
-    FILE* p = popen((exe + " spectrum " + args + " 2>err.txt").c_str(), "r");
-    CliRun r{-1, {}, {}};
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::ShellResult run = test::RunShell(test::TarvoCli() + " spectrum " + args + " 2>err.txt");
+    CliRun r{run.status, run.out, {}};
     std::ifstream err("err.txt");
     r.err.assign(std::istreambuf_iterator<char>(err), {});
     return r;

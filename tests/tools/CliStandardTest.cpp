@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "analysis/standard/JsonValue.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
 
 using standard::JsonValue;
 
-struct CliResult {
-    int status;
-    std::string out;
-};
+using CliResult = test::ShellResult;
 
 class CliStandard : public ::testing::Test {
 protected:
@@ -35,18 +33,8 @@ protected:
 
     // Runs with a private per-user folder; stdout only unless asked.
     CliResult Cli(const std::string& args, bool withErrors = false) {
-        const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-        const std::string cmd = "XDG_CONFIG_HOME='" + (m_dir / "config").string() + "' " + exe + " " + args +
-                                (withErrors ? " 2>&1" : " 2>/dev/null");
-        FILE* p = popen(cmd.c_str(), "r");
-        CliResult r{-1, {}};
-        if (!p) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return test::RunShell("XDG_CONFIG_HOME='" + (m_dir / "config").string() + "' " + test::TarvoCli() +
+                              " " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
     }
     JsonValue Analyse(const std::string& extra) {
         const CliResult r = Cli("analyse " + m_doc + " " + extra);

@@ -15,6 +15,7 @@
 #include "platform/SerialPortInfo.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Pty.h"
+#include "tests/support/ShellRun.h"
 
 namespace tarvo {
 namespace {
@@ -29,8 +30,7 @@ struct CliRun {
 // Runs "tarvo-cli ARGS" in a child that is an ordinary user, with the given
 // port environment; stdout and stderr come back apart.
 CliRun Ports(const std::string& args, const std::string& portDir, const std::string& portMap) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!fs::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
+    const std::string exe = test::TarvoCli();
     char tmpl[] = "/tmp/tarvo-ports-XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
     ::chmod(dir.c_str(), 0777);

@@ -16,28 +16,14 @@
 #include "acquisition/FrameParser.h"
 #include "document/TarvoDoc.h"
 #include "simulation/CollectorSim.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/SimProcess.h"
 
 namespace tarvo::test {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun Cli(const std::string& args) {
-    const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
-    if (!std::filesystem::exists(exe)) ADD_FAILURE() << exe << " is missing: build the tarvo-cli target";
-    CliRun r;
-    FILE* p = ::popen((exe + " " + args).c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+ShellResult Cli(const std::string& args) {
+    return RunShell(TarvoCli() + " " + args);
 }
 
 // A number from the record command's JSON output.
@@ -75,7 +61,7 @@ TEST(CliRecord, RideOnThePtyIsRecordedFrameForFrame) {
     ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
     ScopedTempCwd cwd;
 
-    const CliRun run = Cli("record --port 1 --mode ride --out ride.lif --max-seconds 60");
+    const ShellResult run = Cli("record --port 1 --mode ride --out ride.lif --max-seconds 60");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\"end\":\"finished\""), std::string::npos) << run.out;
 
@@ -141,7 +127,7 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
 
     // Two metering runs cut short: the second is appended to the first.
     for (int i = 1; i <= 2; ++i) {
-        const CliRun run = Cli("record --port 1 --mode metering --out m.lif --max-seconds 1.5");
+        const ShellResult run = Cli("record --port 1 --mode metering --out m.lif --max-seconds 1.5");
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("\"record\":" + std::to_string(i)), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("\"end\":\"cancelled\""), std::string::npos) << run.out;
@@ -154,7 +140,7 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
     EXPECT_GT(doc.GetRecord(1)->m_dSampleZ[0], 400);
 
     cwd.WriteFile("bad.lif", "not a document");
-    const CliRun bad = Cli("record --port 1 --mode ride --out bad.lif --max-seconds 1 2>&1");
+    const ShellResult bad = Cli("record --port 1 --mode ride --out bad.lif --max-seconds 1 2>&1");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(cwd.ReadFile("bad.lif"), "not a document");
 }
@@ -162,7 +148,7 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
 TEST(CliRecord, NoCollectorRecordsNothing) {
     ScopedTempCwd cwd;
     ScopedEnv ports("TARVO_PORT_DIR", cwd.Dir());  // no COMn links at all
-    const CliRun run = Cli("record --port 3 --mode fall --out f.lif 2>&1");
+    const ShellResult run = Cli("record --port 3 --mode fall --out f.lif 2>&1");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("抱歉,连接失败"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/f.lif"));
@@ -184,7 +170,7 @@ TEST(CliRecord, RecordingIntoAFileWithAHostileCountAppendsAfterTheList) {
         made.m_nRecordCount = stored;
         ASSERT_TRUE(made.OnSaveDocument("h.lif").ok);
 
-        const CliRun run = Cli("record --port 1 --mode metering --out h.lif --max-seconds 1.5 2>&1");
+        const ShellResult run = Cli("record --port 1 --mode metering --out h.lif --max-seconds 1.5 2>&1");
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("\"record\":3"), std::string::npos) << stored << run.out;
         CTarvoDoc doc;
