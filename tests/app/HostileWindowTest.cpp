@@ -36,6 +36,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "document/ShownText.h"
+#include "tests/app/WindowTestDir.h"
 #include "tests/support/ChildProcess.h"
 #include "view/TarvoView.h"
 
@@ -91,7 +92,7 @@ private:
 class HostileWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
 
     QString Path(const QString& name) const { return m_dir->filePath(name); }
@@ -104,17 +105,14 @@ class HostileWindowTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         SetMessageBoxHook([](const QString&, MsgType) { return MsgAnswer::No; });
     }
 
     void cleanup() {
         SetMessageBoxHook({});
         m_app.reset();
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 

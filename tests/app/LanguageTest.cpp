@@ -35,6 +35,7 @@
 #include "app/compare/CompareCharts.h"
 #include "app/compare/CompareWindow.h"
 #include "simulation/MotionProfile.h"
+#include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
 
 using namespace tarvo;
@@ -113,7 +114,7 @@ QSet<QString> EnglishTexts() {
 class LanguageTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
     QStringList m_messages;
 
@@ -136,10 +137,8 @@ class LanguageTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         qunsetenv("TARVO_LANG");
         m_messages.clear();
         SetMessageBoxHook([this](const QString& text, MsgType) {
@@ -154,7 +153,6 @@ private slots:
         InstallLanguage(qApp, kLanguageChinese);
         qunsetenv("TARVO_LANG");
         QSettings(kSettingsOrganisation, kSettingsApplication).clear();
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 

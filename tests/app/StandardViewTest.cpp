@@ -23,6 +23,7 @@
 #include "app/StandardView.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
 #include "view/StandardGraphCurves.h"
 #include "view/StandardMarkers.h"
@@ -35,7 +36,7 @@ using namespace tarvo::app;
 class StandardViewTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
 
     StandardView* View() { return m_app->Frame().findChild<StandardView*>(); }
@@ -48,15 +49,12 @@ class StandardViewTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         SetMessageBoxHook([](const QString&, MsgType) { return MsgAnswer::No; });
     }
     void cleanup() {
         m_app.reset();
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 

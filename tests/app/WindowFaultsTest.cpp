@@ -30,6 +30,7 @@
 #include "app/TarvoForm.h"
 #include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
+#include "tests/app/WindowTestDir.h"
 #include "view/TarvoView.h"
 
 using namespace tarvo;
@@ -111,7 +112,7 @@ int CurvePixels(const QImage& image, const QRect& area) {
 class WindowFaultsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
     QStringList m_messages;
     QList<int> m_types;
@@ -134,10 +135,8 @@ class WindowFaultsTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         m_messages.clear();
         m_types.clear();
         SetMessageBoxHook([this](const QString& text, MsgType type) {
@@ -151,7 +150,6 @@ private slots:
     void cleanup() {
         m_app.reset();
         SetMessageBoxHook({});
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 

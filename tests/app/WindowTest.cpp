@@ -28,6 +28,7 @@
 #include "app/RecordSpin.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "tests/app/WindowTestDir.h"
 #include "view/TarvoView.h"
 
 using namespace tarvo;
@@ -61,7 +62,7 @@ void MakeLif(const QString& path, int records) {
 class WindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
     QStringList m_messages;
     MsgAnswer m_answer = MsgAnswer::No;
@@ -80,10 +81,8 @@ class WindowTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         m_messages.clear();
         m_answer = MsgAnswer::No;
         m_dialogAnswer.clear();
@@ -96,7 +95,6 @@ private slots:
 
     void cleanup() {
         m_app.reset();
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 

@@ -24,6 +24,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "simulation/MotionProfile.h"
+#include "tests/app/WindowTestDir.h"
 #include "tests/support/SimProcess.h"
 #include "view/TarvoView.h"
 
@@ -47,7 +48,7 @@ static int CountGraphPixels(const QImage& shot, const Rect& g, bool blue) {
 class WindowRunTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::WindowTestDir> m_dir;
     std::unique_ptr<CTarvoApp> m_app;
     QStringList m_messages;
 
@@ -63,10 +64,8 @@ class WindowRunTest : public QObject {
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::WindowTestDir>();
         QVERIFY(m_dir->isValid());
-        QDir::setCurrent(m_dir->path());
-        QSettings(kSettingsOrganisation, kSettingsApplication).clear();
         m_messages.clear();
         SetMessageBoxHook([this](const QString& text, MsgType) {
             m_messages << text;
@@ -76,7 +75,6 @@ private slots:
 
     void cleanup() {
         m_app.reset();
-        QDir::setCurrent(QDir::tempPath());
         m_dir.reset();
     }
 
