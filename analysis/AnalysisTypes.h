@@ -10,6 +10,7 @@
 
 #include "document/TestData.h"
 #include "document/TestMode.h"
+#include "platform/LargeBuffer.h"
 
 namespace tarvo {
 
@@ -48,7 +49,7 @@ struct Phases {
 // The derived sample arrays (about 6 MB: allocate on the heap). The members
 // have no initialisers: an owner that needs them zeroed value-initialises
 // (AnalysisCurves()), the analysis itself writes before it reads.
-struct AnalysisCurves {
+struct AnalysisCurves : LargeAllocated {
     DoubleArray m_dLowZ, m_dLowX, m_dLowY;        // 20 Hz FIR output, counts
     DoubleArray m_dBandZ, m_dBandX, m_dBandY;     // 80 Hz FIR output; [0] = filtered so far
     DoubleArray m_dTrendZ, m_dTrendX, m_dTrendY;  // 80-sample moving mean, whole counts

@@ -21,7 +21,7 @@ struct DocResult {
     static DocResult Fail(std::string msg) { return {false, std::move(msg)}; }
 };
 
-class CTarvoDoc {
+class CTarvoDoc : public LargeAllocated {
 public:
     CTarvoDoc();
 

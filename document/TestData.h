@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LargeBuffer.h"
+
 namespace tarvo {
 
 constexpr int kSampleCapacity = 80000;  // element 0 holds the sample count
@@ -14,7 +16,7 @@ constexpr int kMaxSamples = kSampleCapacity - 1;
 
 using SampleArray = std::array<double, kSampleCapacity>;
 
-class CTestData {
+class CTestData : public LargeAllocated {
 public:
     // Strings empty, numbers zero (files written straight after a new
     // document carry these values, so they are defined).
