@@ -40,6 +40,19 @@ class StandardViewTest : public QObject {
     std::unique_ptr<CTarvoApp> m_app;
 
     StandardView* View() { return m_app->Frame().findChild<StandardView*>(); }
+    // A document of one ride in the test's folder; empty when it cannot be saved.
+    QString SavedRide(const QString& name, double distance, int direction) {
+        const QString path = m_dir->filePath(name);
+        auto ride = test::RideRecord(distance, direction);
+        return test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}) ? path : QString();
+    }
+    // The window started on a document, as from the command line.
+    bool StartOn(const QString& path) {
+        m_app = std::make_unique<CTarvoApp>();
+        CommandLine cmd;
+        cmd.file = path;
+        return m_app->InitInstance(cmd);
+    }
     QString RowValue(const QString& caption, int column) {
         QTableWidget* t = View()->Table();
         for (int r = 0; r < t->rowCount(); ++r)
@@ -62,10 +75,7 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("ride.lif"));
         auto ride = test::RideRecord(12.0, 1);
         QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
-        m_app = std::make_unique<CTarvoApp>();
-        CommandLine cmd;
-        cmd.file = path;
-        QVERIFY(m_app->InitInstance(cmd));
+        QVERIFY(StartOn(path));
 
         // Off by default: the classic panel alone, no boundaries on the graph.
         QVERIFY(View());
@@ -133,19 +143,15 @@ private slots:
     }
 
     void reopenedDocumentReadsItsSidecar() {
-        const QString path = m_dir->filePath(QStringLiteral("lift.lif"));
-        auto ride = test::RideRecord(8.0, -1);
-        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
+        const QString path = SavedRide(QStringLiteral("lift.lif"), 8.0, -1);
+        QVERIFY(!path.isEmpty());
         standard::LiftParameters lift;
         lift.ratedSpeed = 1.6;
         lift.ratedLoad = 800;
         std::string error;
         QVERIFY(standard::WriteLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()),
                                               lift, error));
-        m_app = std::make_unique<CTarvoApp>();
-        CommandLine cmd;
-        cmd.file = path;
-        QVERIFY(m_app->InitInstance(cmd));
+        QVERIFY(StartOn(path));
         View()->show();
         View()->Refresh(true);
         QCOMPARE(View()->RatedSpeedEdit()->text(), QStringLiteral("1.6"));
@@ -157,13 +163,9 @@ private slots:
     // its row and nowhere else; unchecked, or with the view hidden, the
     // graph is as before.
     void chosenCurvesAreDrawnOverTheGraph() {
-        const QString path = m_dir->filePath(QStringLiteral("ride.lif"));
-        auto ride = test::RideRecord(12.0, 1);
-        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {ride.get()}));
-        m_app = std::make_unique<CTarvoApp>();
-        CommandLine cmd;
-        cmd.file = path;
-        QVERIFY(m_app->InitInstance(cmd));
+        const QString path = SavedRide(QStringLiteral("ride.lif"), 12.0, 1);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(StartOn(path));
         CTarvoForm& form = m_app->Frame().Form();
         const QImage classic = form.grab().toImage();
         View()->show();
