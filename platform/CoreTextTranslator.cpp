@@ -92,47 +92,55 @@ std::string NormalizeLanguageName(const std::string& value) {
     return std::string();
 }
 
+namespace {
+
+// Matches the pattern from p against the text from at.
+bool MatchFrom(const std::string& pattern, std::size_t p, const std::string& text, std::size_t at,
+               TemplateArgs& args) {
+    for (; p < pattern.size(); ++p, ++at) {
+        if (const int mark = MarkAt(pattern, p)) {
+            std::size_t n = 0;
+            for (std::size_t end = at; end < text.size();) {
+                Decode(text, end, &n);
+                end += n;
+                if (MatchFrom(pattern, p + 2, text, end, args)) {
+                    args[static_cast<std::size_t>(mark)] = text.substr(at, end - at);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (at >= text.size() || text[at] != pattern[p]) return false;
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+bool MatchTemplate(const std::string& pattern, const std::string& text, TemplateArgs& args) {
+    return MatchFrom(pattern, 0, text, 0, args);
+}
+
+std::string FillTemplate(const std::string& pattern, const TemplateArgs& args) {
+    std::string filled;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (const int mark = MarkAt(pattern, i)) {
+            filled += args[static_cast<std::size_t>(mark)];
+            ++i;
+        } else {
+            filled += pattern[i];
+        }
+    }
+    return filled;
+}
+
 CoreTextTranslator::CoreTextTranslator(const std::vector<std::string>& sources, Lookup lookup)
     : m_lookup(std::move(lookup)) {
     for (const std::string& source : sources) {
-        Pattern p{source, {std::string()}, {}};
-        for (std::size_t i = 0; i < source.size(); ++i) {
-            if (const int mark = MarkAt(source, i)) {
-                p.marks.push_back(mark);
-                p.literals.emplace_back();
-                ++i;
-            } else {
-                p.literals.back() += source[i];
-            }
-        }
-        if (!p.marks.empty()) m_patterns.push_back(std::move(p));
+        bool marked = false;
+        for (std::size_t i = 0; i < source.size() && !marked; ++i) marked = MarkAt(source, i) != 0;
+        if (marked) m_templates.push_back(source);
     }
-}
-
-// Matches the gaps from `gap` on, the text before `at` matched already. Each
-// gap takes the fewest characters (at least one) that let the rest match.
-bool CoreTextTranslator::MatchFrom(const Pattern& p, const std::string& text, std::size_t at, std::size_t gap,
-                                   std::vector<std::string>& parts) {
-    const std::string& next = p.literals[gap + 1];
-    const bool last = gap + 1 == p.marks.size();
-    if (last) {
-        if (text.size() < at + next.size() + 1 ||
-            text.compare(text.size() - next.size(), next.size(), next) != 0)
-            return false;
-        parts[gap] = text.substr(at, text.size() - next.size() - at);
-        return true;
-    }
-    std::size_t n = 0;
-    for (std::size_t end = at; end < text.size();) {
-        Decode(text, end, &n);
-        end += n;
-        if (text.compare(end, next.size(), next) != 0) continue;
-        if (MatchFrom(p, text, end + next.size(), gap + 1, parts)) {
-            parts[gap] = text.substr(at, end - at);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool CoreTextTranslator::TranslateWhole(const std::string& text, std::string* out) const {
@@ -141,26 +149,12 @@ bool CoreTextTranslator::TranslateWhole(const std::string& text, std::string* ou
         *out = direct;
         return true;
     }
-    for (const Pattern& p : m_patterns) {
-        const std::string& first = p.literals.front();
-        if (text.compare(0, first.size(), first) != 0) continue;
-        std::vector<std::string> parts(p.marks.size());
-        if (!MatchFrom(p, text, first.size(), 0, parts)) continue;
-        const std::string shown = m_lookup(p.source);
-        if (shown == p.source) return false;
-        // Filled in one pass, so an argument holding "%2" stays as it is.
-        std::string args[10];
-        for (std::size_t i = 0; i < parts.size(); ++i) args[p.marks[i]] = parts[i];
-        std::string filled;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (const int mark = MarkAt(shown, i)) {
-                filled += args[mark];
-                ++i;
-            } else {
-                filled += shown[i];
-            }
-        }
-        *out = filled;
+    for (const std::string& source : m_templates) {
+        TemplateArgs args;
+        if (!MatchTemplate(source, text, args)) continue;
+        const std::string shown = m_lookup(source);
+        if (shown == source) return false;
+        *out = FillTemplate(shown, args);
         return true;
     }
     return false;

@@ -9,6 +9,7 @@
 // source text with "%1".."%9" for the parts that vary (file names, numbers,
 // user data) matches the line, and its translation gets the same parts. A
 // line without a Chinese character is left as it is.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ bool HasIdeograph(const std::string& utf8);
 // neither (zh_CN, en_GB and the like are taken by their first part).
 std::string NormalizeLanguageName(const std::string& value);
 
+// A template's parts by argument number: element k holds the part of "%k".
+using TemplateArgs = std::array<std::string, 10>;
+
+// True when text is the template with a part (at least one character) in
+// place of each "%1".."%9"; each part takes the fewest characters that let
+// the rest match.
+bool MatchTemplate(const std::string& pattern, const std::string& text, TemplateArgs& args);
+// The template with each "%k" replaced by args[k], in one pass (a part that
+// holds "%2" stays as it is).
+std::string FillTemplate(const std::string& pattern, const TemplateArgs& args);
+
 class CoreTextTranslator : public ITextTranslator {
 public:
     // The shown text of one whole source text; the text itself when there is
@@ -38,18 +50,10 @@ public:
     std::string Translate(const std::string& utf8) const override;
 
 private:
-    struct Pattern {
-        std::string source;
-        std::vector<std::string> literals;  // one more than marks
-        std::vector<int> marks;             // the argument number of each gap, in order
-    };
-
     bool TranslateWhole(const std::string& text, std::string* out) const;
     std::string TranslateLine(const std::string& line) const;
-    static bool MatchFrom(const Pattern& p, const std::string& text, std::size_t at, std::size_t gap,
-                          std::vector<std::string>& parts);
 
-    std::vector<Pattern> m_patterns;
+    std::vector<std::string> m_templates;  // the sources with "%1".."%9"
     Lookup m_lookup;
 };
 

@@ -1,7 +1,6 @@
 #include "view/StandardReasons.h"
 
-#include <vector>
-
+#include "platform/CoreTextTranslator.h"
 #include "platform/TextTranslator.h"
 
 namespace tarvo {
@@ -63,43 +62,6 @@ const ReasonText kReasons[] = {
     {"shipped", "程序自带"},
 };
 
-// Matches `text` from `at` against `pattern` from `p`, a "%N" taking the
-// shortest text that lets the rest match (and at least one character).
-bool Match(const std::string& pattern, std::size_t p, const std::string& text, std::size_t at,
-           std::vector<std::string>& parts) {
-    while (p < pattern.size()) {
-        if (pattern[p] == '%' && p + 1 < pattern.size() && pattern[p + 1] >= '1' && pattern[p + 1] <= '9') {
-            const auto slot = static_cast<std::size_t>(pattern[p + 1] - '1');
-            for (std::size_t end = at + 1; end <= text.size(); ++end) {
-                if (Match(pattern, p + 2, text, end, parts)) {
-                    if (parts.size() <= slot) parts.resize(slot + 1);
-                    parts[slot] = text.substr(at, end - at);
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (at >= text.size() || text[at] != pattern[p]) return false;
-        ++p;
-        ++at;
-    }
-    return at == text.size();
-}
-
-std::string Fill(const std::string& shown, const std::vector<std::string>& parts) {
-    std::string out;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == '%' && i + 1 < shown.size() && shown[i + 1] >= '1' && shown[i + 1] <= '9') {
-            const auto slot = static_cast<std::size_t>(shown[i + 1] - '1');
-            if (slot < parts.size()) out += StandardReasonText(parts[slot]);
-            ++i;
-        } else {
-            out += shown[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string StandardLimitText(const std::string& limit) {
@@ -114,8 +76,11 @@ std::string StandardLimitText(const std::string& limit) {
 
 std::string StandardReasonText(const std::string& reason) {
     for (const ReasonText& r : kReasons) {
-        std::vector<std::string> parts;
-        if (Match(r.reason, 0, reason, 0, parts)) return Fill(TranslateText(r.shown), parts);
+        TemplateArgs parts;
+        if (!MatchTemplate(r.reason, reason, parts)) continue;
+        for (std::string& part : parts)
+            if (!part.empty()) part = StandardReasonText(part);
+        return FillTemplate(TranslateText(r.shown), parts);
     }
     return reason;
 }

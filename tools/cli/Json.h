@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/standard/JsonValue.h"
+
 namespace tarvo::cli {
 
 class JsonWriter {
@@ -92,37 +94,7 @@ private:
         if (!m_first) m_out += ',';
         m_first = false;
     }
-    void Quote(const std::string& s) {
-        m_out += '"';
-        for (unsigned char c : s) {
-            switch (c) {
-                case '"':
-                    m_out += "\\\"";
-                    break;
-                case '\\':
-                    m_out += "\\\\";
-                    break;
-                case '\n':
-                    m_out += "\\n";
-                    break;
-                case '\r':
-                    m_out += "\\r";
-                    break;
-                case '\t':
-                    m_out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        m_out += buf;
-                    } else {
-                        m_out += static_cast<char>(c);
-                    }
-            }
-        }
-        m_out += '"';
-    }
+    void Quote(const std::string& s) { m_out += standard::JsonQuote(s); }
     std::string m_out;
     bool m_first = true;
 };
