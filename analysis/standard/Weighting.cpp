@@ -16,6 +16,19 @@ double W(double hz) {
     return 2.0 * kPi * hz;
 }
 
+// A second-order low-pass w^2 / (s^2 + w s / q + w^2) at the corner.
+AnalogSection LowPassSection(double cornerHz, double q) {
+    const double w = W(cornerHz);
+    AnalogSection s;
+    s.n2 = 0.0;
+    s.n1 = 0.0;
+    s.n0 = w * w;
+    s.d2 = 1.0;
+    s.d1 = w / q;
+    s.d0 = w * w;
+    return s;
+}
+
 struct Corner {
     AnalogSection section;
     double warpHz;
@@ -36,17 +49,7 @@ std::vector<Corner> Sections(Weighting which) {
         out.push_back({s, kBandLowHz});
     }
     // Low-pass band limit: w2^2 / (s^2 + w2 s / Q + w2^2).
-    {
-        const double w2 = W(kBandHighHz);
-        AnalogSection s;
-        s.n2 = 0.0;
-        s.n1 = 0.0;
-        s.n0 = w2 * w2;
-        s.d2 = 1.0;
-        s.d1 = w2 / kQ;
-        s.d0 = w2 * w2;
-        out.push_back({s, kBandHighHz});
-    }
+    out.push_back({LowPassSection(kBandHighHz, kQ), kBandHighHz});
     // Transition: (1 + s / w3) / (1 + s / (Q4 w4) + s^2 / w4^2).
     const double f34 = which == Weighting::Wk ? 12.5 : 2.0;
     {
@@ -102,15 +105,7 @@ std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
     std::vector<double> target;
     for (double f : freqs) target.push_back(AnalogGain(analog, f));
     auto lowPass = [&](double cornerHz, double q) {
-        const double w2 = W(cornerHz);
-        AnalogSection s;
-        s.n2 = 0.0;
-        s.n1 = 0.0;
-        s.n0 = w2 * w2;
-        s.d2 = 1.0;
-        s.d1 = w2 / q;
-        s.d0 = w2 * w2;
-        return Bilinear(s, fs, cornerHz);
+        return Bilinear(LowPassSection(cornerHz, q), fs, cornerHz);
     };
     auto worst = [&](double cornerHz, double q) {
         out[1] = lowPass(cornerHz, q);

@@ -26,14 +26,6 @@ using namespace tarvo::app;
 
 namespace {
 
-std::unique_ptr<CTestData> FallRecord() {
-    auto r = std::make_unique<CTestData>();
-    r->SetDefaults();
-    sim::StoreTrace(*r, sim::MakeFall(sim::FallScenario{}, 4), 2);
-    r->m_fCoefZ = r->m_fCoefX = r->m_fCoefY = 1.0f;
-    return r;
-}
-
 void Send(QWidget* to, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent e(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(to, &e);
@@ -71,7 +63,7 @@ private slots:
         QDir::setCurrent(m_dir->path());
         const auto up = test::RideRecord(10.0, +1, 1.5, 1);
         const auto down = test::RideRecord(10.0, -1, 2.5, 2);
-        const auto fall = FallRecord();
+        const auto fall = test::FallRecord();
         QVERIFY(test::SaveRecords("rides.lif", {up.get(), down.get()}));
         QVERIFY(test::SaveRecords("mixed.lif", {up.get(), fall.get()}));
     }

@@ -27,6 +27,15 @@ inline std::unique_ptr<CTestData> RideRecord(double distance, int direction, dou
     return r;
 }
 
+// The default simulated brake test stored as a fall record, coefficient 1.
+inline std::unique_ptr<CTestData> FallRecord() {
+    auto r = std::make_unique<CTestData>();
+    r->SetDefaults();
+    sim::StoreTrace(*r, sim::MakeFall(sim::FallScenario{}, 4), 2);
+    r->m_fCoefZ = r->m_fCoefX = r->m_fCoefY = 1.0f;
+    return r;
+}
+
 // A steady sine of hz and amplitude (m/s^2) on one axis, the others still,
 // as counts of a ride record (coefficient 1, 4096 counts per g).
 inline std::unique_ptr<CTestData> SineRecord(char axis, double hz, double amplitude, int samples) {

@@ -23,14 +23,6 @@ CurveOptions Standard() {
     return o;
 }
 
-std::unique_ptr<CTestData> FallRecord() {
-    auto r = std::make_unique<CTestData>();
-    r->SetDefaults();
-    sim::StoreTrace(*r, sim::MakeFall(sim::FallScenario{}, 4), 2);
-    r->m_fCoefZ = r->m_fCoefX = r->m_fCoefY = 1.0f;
-    return r;
-}
-
 TEST(StandardCurves, ARideWithStandardFiguresGivesTheirWeightedVibration) {
     const auto record = test::RideRecord(12.0, -1);
     const standard::StandardResult s = standard::AnalyseStandard(*record);
@@ -76,7 +68,7 @@ TEST(StandardCurves, ARideWithStandardFiguresGivesTheirWeightedVibration) {
 TEST(StandardCurves, WithoutRideFiguresTheClassicCurvesAndTheWholeRecordStay) {
     // A fall record (standard brake figures, no vibration), a trip too short
     // for the 0.5 m boundaries, and a record without motion.
-    const auto fall = FallRecord();
+    const auto fall = test::FallRecord();
     const auto shortTrip = test::RideRecord(0.6, +1);
     const auto still = test::SineRecord('x', 5.0, 0.1, 8000);
     struct Case {
@@ -108,7 +100,7 @@ TEST(StandardCurves, WithoutRideFiguresTheClassicCurvesAndTheWholeRecordStay) {
 TEST(StandardCurves, LoadRunsWeighsEachRecordOnItsOwn) {
     test::TempCwd cwd;
     const auto ride = test::RideRecord(8.0, +1);
-    const auto fall = FallRecord();
+    const auto fall = test::FallRecord();
     ASSERT_TRUE(test::SaveRecords("mixed.lif", {ride.get(), fall.get()}));
     const RunSet set = LoadRuns({{"mixed.lif", {}}}, Standard());
     ASSERT_EQ(set.runs.size(), 2u);
