@@ -46,9 +46,10 @@ struct Phases {
     int m_nDec95 = 0, m_nDec5 = 0;
 };
 
-// The derived sample arrays (about 6 MB: allocate on the heap). The members
-// have no initialisers: an owner that needs them zeroed value-initialises
-// (AnalysisCurves()), the analysis itself writes before it reads.
+// The derived sample arrays (about 9 MB: allocate on the heap, where they get
+// large pages). The members have no initialisers: an owner that needs them
+// zeroed value-initialises (AnalysisCurves()), the analysis itself writes
+// before it reads.
 struct AnalysisCurves : LargeAllocated {
     DoubleArray m_dLowZ, m_dLowX, m_dLowY;        // 20 Hz FIR output, counts
     DoubleArray m_dBandZ, m_dBandX, m_dBandY;     // 80 Hz FIR output; [0] = filtered so far

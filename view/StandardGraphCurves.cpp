@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/TextTranslator.h"
+#include "view/StandardMarkers.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -25,18 +26,9 @@ const StandardCurveStyle kVibZ{"Z 计权振动", "m/s²", RGB(230, 110, 0), kRow
 const StandardCurveStyle kVibX{"X 计权振动", "m/s²", RGB(0, 140, 140), kRowAx};
 const StandardCurveStyle kVibY{"Y 计权振动", "m/s²", RGB(130, 80, 0), kRowAy};
 
-// The graph's x of sample k (from 0) as the display maps the stored
-// channel's element k + 1; the same mapping as the boundaries' markers.
+// The graph's x of sample k, as the boundaries' markers are placed.
 bool SampleX(const CTarvoView& view, std::size_t k, int& x) {
-    const Rect& rc = view.m_rcGraph;
-    const double px =
-        (1.0 + static_cast<double>(k) - view.m_nViewStart) * static_cast<double>(view.m_fPxPerSample);
-    if (!std::isfinite(px) || px > 1e8) {
-        x = rc.right;
-        return false;
-    }
-    x = rc.left + static_cast<int>(std::floor(px)) + 1;
-    return x > rc.left && x < rc.right;
+    return StandardSampleX(view, static_cast<double>(k), x);
 }
 
 // The first sample the graph may show: samples before the view's start lie

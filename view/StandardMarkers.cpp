@@ -14,15 +14,20 @@ const Pen kBoundaryPen{PenStyle::Dot, 1, RGB(0, 140, 0)};
 
 }  // namespace
 
-bool StandardMarkerX(const CTarvoView& view, double seconds, int& x) {
-    if (!std::isfinite(seconds)) return false;
-    // Sample k (from 0) is element k + 1 of the stored channel.
-    const double element = 1.0 + seconds * standard::kSampleRate;
+bool StandardSampleX(const CTarvoView& view, double k, int& x) {
     const Rect& rc = view.m_rcGraph;
-    const double px = (element - view.m_nViewStart) * static_cast<double>(view.m_fPxPerSample);
-    if (!std::isfinite(px)) return false;
+    // Sample k (from 0) is element k + 1 of the stored channel.
+    const double px = (1.0 + k - view.m_nViewStart) * static_cast<double>(view.m_fPxPerSample);
+    if (!std::isfinite(px) || px > 1e8 || px < -1e8) {
+        x = px < 0 ? rc.left : rc.right;
+        return false;
+    }
     x = rc.left + static_cast<int>(std::floor(px)) + 1;
     return x > rc.left && x < rc.right;
+}
+
+bool StandardMarkerX(const CTarvoView& view, double seconds, int& x) {
+    return std::isfinite(seconds) && StandardSampleX(view, seconds * standard::kSampleRate, x);
 }
 
 void DrawStandardMarkers(IDrawContext& dc, const CTarvoView& view, const standard::StandardResult& r) {
