@@ -109,7 +109,8 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     form->addRow(tr("规则集:"), m_pRuleSet);
     // The standard curves over the graph, each beside its classic row.
     auto* curves = new QGridLayout;
-    const QString names[4] = {tr("加加速度"), tr("Z 计权振动"), tr("X 计权振动"), tr("Y 计权振动")};
+    const QString names[4] = {U(StandardJerkStyle().caption), U(StandardVibrationStyle('z').caption),
+                              U(StandardVibrationStyle('x').caption), U(StandardVibrationStyle('y').caption)};
     const char* ids[4] = {"curveJerk", "curveVibZ", "curveVibX", "curveVibY"};
     bool StandardGraphCurves::*const flags[4] = {&StandardGraphCurves::jerk, &StandardGraphCurves::vibZ,
                                                  &StandardGraphCurves::vibX, &StandardGraphCurves::vibY};

@@ -1482,22 +1482,6 @@ Start Test</translation>
         <translation>Method: %1</translation>
     </message>
     <message>
-        <source>加加速度</source>
-        <translation>Jerk</translation>
-    </message>
-    <message>
-        <source>Z 计权振动</source>
-        <translation>Z weighted vibration</translation>
-    </message>
-    <message>
-        <source>X 计权振动</source>
-        <translation>X weighted vibration</translation>
-    </message>
-    <message>
-        <source>Y 计权振动</source>
-        <translation>Y weighted vibration</translation>
-    </message>
-    <message>
         <source>在曲线图上画出运行记录的这条标准曲线</source>
         <translation>Draw this standard curve of a ride record over the graph</translation>
     </message>
