@@ -34,6 +34,7 @@
 #include "app/TarvoForm.h"
 #include "app/compare/CompareCharts.h"
 #include "app/compare/CompareWindow.h"
+#include "platform/CoreTextTranslator.h"
 #include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
@@ -44,9 +45,7 @@ using namespace tarvo::app;
 namespace {
 
 bool HasIdeograph(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
-    return false;
+    return tarvo::HasIdeograph(s.toStdString());
 }
 
 // Where a text was seen, for the failure message.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/LifArchive.h"
+#include "platform/CoreTextTranslator.h"
 #include "tests/document/DocFixtures.h"
 #include "tests/support/ShellRun.h"
 
@@ -29,16 +30,6 @@ CliResult Cli(const std::string& env, const std::string& args) {
     const std::string setEnv = env.empty() ? "env -u TARVO_LANG " : "env TARVO_LANG=" + env + " ";
     const test::ShellResult run = test::RunShell(setEnv + test::TarvoCli() + " " + args + " 2>&1 >/dev/null");
     return {run.status, run.out};
-}
-
-// A CJK character or CJK punctuation (U+3000..U+9FFF) in UTF-8.
-bool HasCjk(const std::string& s) {
-    for (size_t i = 0; i + 2 < s.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]);
-        if (b0 == 0xE3 && b1 >= 0x80) return true;
-        if (b0 >= 0xE4 && b0 <= 0xE9) return true;
-    }
-    return false;
 }
 
 class CliLanguage : public ::testing::Test {
@@ -81,8 +72,8 @@ TEST_F(CliLanguage, CoreMessagesInTheChosenLanguage) {
         const std::string what = "TARVO_LANG=" + c.env + " tarvo-cli " + c.args + ": " + r.err;
         EXPECT_EQ(r.status, c.status) << what;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << what;
-        if (!HasCjk(c.message)) {
-            EXPECT_FALSE(HasCjk(r.err)) << what;
+        if (!HasIdeograph(c.message)) {
+            EXPECT_FALSE(HasIdeograph(r.err)) << what;
         }
     }
 }
@@ -101,7 +92,7 @@ TEST_F(CliLanguage, ASensorFileThatCannotBeMadeIsToldInEnglish) {
     EXPECT_NE(en.err.find("Access to SensorsX.TXT was denied. The sensor coefficients are taken as 1.000."),
               std::string::npos)
         << en.err;
-    EXPECT_FALSE(HasCjk(en.err)) << en.err;
+    EXPECT_FALSE(HasIdeograph(en.err)) << en.err;
     EXPECT_TRUE(fs::exists("en.lif"));
 }
 
