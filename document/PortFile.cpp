@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/SafeFile.h"
+#include "platform/NumberText.h"
 
 namespace tarvo {
 
@@ -39,7 +40,8 @@ int ReadPortFile() {
     // or the first character that is no part of a decimal number; text that
     // is no number gives 0, which never opens, so the first connection check
     // searches.
-    const double value = got > 3 ? std::strtod(bytes + 3, nullptr) : 0.0;
+    const double value =
+        got > 3 ? ParseDecimalText(std::string_view(bytes + 3, static_cast<std::size_t>(got - 3))) : 0.0;
     return value > -2147483648.0 && value < 2147483648.0 ? static_cast<int>(value) : 0;
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "document/LifFile.h"
@@ -13,10 +12,6 @@
 namespace tarvo {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Writes all bytes; 0 or the errno (ENOSPC for a short write).
 int WriteAll(int fd, const char* bytes, size_t n) {
@@ -37,23 +32,6 @@ int CloseKeepingError(int fd, int err) {
 }
 
 }  // namespace
-
-double ParseDecimalText(std::string_view text) {
-    // Only up to a zero byte, as the C library would see the text.
-    text = text.substr(0, text.find('\0'));
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i < text.size() && text[i] == '+' && !(i + 1 < text.size() && text[i + 1] == '-')) ++i;
-    const size_t mantissa = i < text.size() && text[i] == '-' ? i + 1 : i;
-    if (mantissa >= text.size() ||
-        !((text[mantissa] >= '0' && text[mantissa] <= '9') || text[mantissa] == '.'))
-        return 0.0;
-    double value = 0.0;
-    if (std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general).ec !=
-        std::errc())
-        return 0.0;
-    return value;
-}
 
 int ReadSensorFile(const char* name, float& coefficient) {
     int fd = OpenRegularFile(name, O_RDWR);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NumberText.h"
+
 namespace tarvo {
 
 enum class SensorAxis { Z, X, Y };
@@ -18,11 +20,8 @@ inline constexpr const char* SensorFileName(SensorAxis axis) {
 inline constexpr char kDefaultCoefficientText[] = "1.000";
 inline constexpr size_t kCoefficientChars = 5;
 
-// The decimal rule of the coefficients and of the other number edits: the
-// leading decimal number (blanks, sign, digits, point, exponent; 0 when there
-// is none), whatever the locale. strtod would also take hexadecimal, "inf"
-// and "nan", and a decimal comma of the user's locale.
-double ParseDecimalText(std::string_view text);
+// The coefficients, like the other number edits, are read with
+// ParseDecimalText: the leading decimal number whatever the locale.
 
 // Reads the coefficient from the first five characters of the file. Returns
 // 0, or the errno when the file cannot be opened (or is no regular file).

@@ -12,7 +12,7 @@ packages=(
   appstream groff-base
   fonts-arphic-uming fontconfig
   xvfb xauth poppler-utils
-  util-linux
+  util-linux locales
 )
 if [ "${TARVO_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)

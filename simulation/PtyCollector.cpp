@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/NumberText.h"
+
 namespace tarvo::sim {
 
 namespace {
@@ -111,16 +113,17 @@ void PtyCollector::LogNewEvents() {
         const double t = static_cast<double>(Now() - m_tOrigin) / 1e9;
         switch (e.kind) {
             case SimEvent::Command:
-                std::fprintf(m_log, "%.6f CMD %s\n", t, Escaped(e.text).c_str());
+                std::fprintf(m_log, "%s CMD %s\n", FixedText(t, 6).c_str(), Escaped(e.text).c_str());
                 break;
             case SimEvent::Unknown:
-                std::fprintf(m_log, "%.6f UNKNOWN %s\n", t, Escaped(e.text).c_str());
+                std::fprintf(m_log, "%s UNKNOWN %s\n", FixedText(t, 6).c_str(), Escaped(e.text).c_str());
                 break;
             case SimEvent::Reply:
-                std::fprintf(m_log, "%.6f REPLY %s\n", t, Escaped(e.text).c_str());
+                std::fprintf(m_log, "%s REPLY %s\n", FixedText(t, 6).c_str(), Escaped(e.text).c_str());
                 break;
             case SimEvent::StreamEnd:
-                std::fprintf(m_log, "%.6f FRAMES %lld\n", t, static_cast<long long>(e.frames));
+                std::fprintf(m_log, "%s FRAMES %lld\n", FixedText(t, 6).c_str(),
+                             static_cast<long long>(e.frames));
                 break;
         }
     }
@@ -175,7 +178,9 @@ bool PtyCollector::Step(int maxWaitMs) {
     Flush();
     LogNewEvents();
     if (m_sim.Vanished()) {
-        if (m_log) std::fprintf(m_log, "%.6f VANISHED\n", static_cast<double>(Now() - m_tOrigin) / 1e9);
+        if (m_log)
+            std::fprintf(m_log, "%s VANISHED\n",
+                         FixedText(static_cast<double>(Now() - m_tOrigin) / 1e9, 6).c_str());
         m_pty.Close();
         return false;
     }

@@ -1,8 +1,8 @@
 #include "view/FormatFigure.h"
 
 #include <cmath>
-#include <cstdio>
-#include <vector>
+
+#include "platform/NumberText.h"
 
 namespace tarvo {
 
@@ -20,11 +20,10 @@ std::string FormatFigure(double value, int decimals) {
     double magnitude = std::fabs(value);
     if (!std::isfinite(magnitude)) return std::isnan(magnitude) ? "nan" : "inf";
 
-    // printf with this precision writes the double's exact decimal expansion,
-    // so the half-up decision below sees every digit and never a pre-rounded one.
-    std::vector<char> buf(320 + kExactDigits + 8);
-    std::snprintf(buf.data(), buf.size(), "%.*f", kExactDigits, magnitude);
-    std::string exact(buf.data());
+    // With this precision the text is the double's exact decimal expansion, so
+    // the half-up decision below sees every digit and never a pre-rounded one.
+    // The point is always '.', whatever LC_NUMERIC says.
+    std::string exact = FixedText(magnitude, kExactDigits);
 
     std::string::size_type point = exact.find('.');
     std::string intPart = exact.substr(0, point);

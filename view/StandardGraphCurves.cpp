@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/NumberText.h"
 #include "platform/TextTranslator.h"
 #include "view/StandardMarkers.h"
 #include "view/TarvoView.h"
@@ -50,9 +51,7 @@ double NiceCeiling(double m) {
 }
 
 std::string ScaleText(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    return GeneralText(v, 6);
 }
 
 void DrawCurve(IDrawContext& dc, const CTarvoView& view, const std::vector<double>& y,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/NumberText.h"
+
 namespace tarvo {
 
 namespace {
@@ -75,9 +77,7 @@ const char* StandardKindText(standard::Kind k) {
 
 std::string StandardValueText(const standard::Figure& f, int decimals) {
     if (!f.applicable) return "不适用";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, f.value);
-    return text;
+    return FixedText(f.value, decimals);
 }
 
 std::vector<StandardRow> StandardRows(const standard::StandardResult& r,

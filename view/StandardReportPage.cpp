@@ -14,6 +14,7 @@
 #include "analysis/standard/StandardAnalysis.h"
 #include "analysis/standard/StandardConstants.h"
 #include "document/Gbk.h"
+#include "platform/NumberText.h"
 #include "platform/TextTranslator.h"
 #include "view/StandardLabels.h"
 #include "view/StandardReasons.h"
@@ -106,9 +107,7 @@ int CharsIn(int units, const Font& font) {
 }
 
 std::string Number(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
+    return FixedText(v, decimals);
 }
 
 std::string Utf8(const std::string& gbk) {

@@ -4,6 +4,7 @@
 
 #include "document/ShownText.h"
 #include "platform/ControlIds.h"
+#include "platform/NumberText.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -13,9 +14,7 @@ namespace {
 // A float as the form shows it: the shortest of six significant digits
 // (1.0 shows as "1", 9.8 as "9.8").
 std::string FloatText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-    return buf;
+    return GeneralText(static_cast<double>(v), 6);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "analysis/standard/JsonValue.h"
 #include "analysis/standard/Sidecar.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::standard {
 
@@ -15,9 +16,7 @@ extern const char* const kShippedLimits;  // generated from data/limits.json
 namespace {
 
 std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    return GeneralText(v, 6);
 }
 
 std::optional<double> OptNumber(const JsonValue& v) {

@@ -6,6 +6,7 @@
 #include "analysis/standard/Signal.h"
 #include "analysis/standard/StandardConstants.h"
 #include "document/TestData.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::standard {
 
@@ -18,9 +19,7 @@ std::vector<double> Channel(const SampleArray& a) {
 }
 
 std::string Seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f s", s);
-    return buf;
+    return FixedText(s, 2) + " s";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/Printing.h"
 #include "tests/report/PdfText.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/ReportFixture.h"
 #include "view/PrintInfo.h"
 
@@ -191,6 +192,26 @@ TEST(ReportCli, WritesTheReportOfTheChosenRecord) {
     const std::string missing = "'" + cli + "' report '" + TempPath("missing.lif") + "' --pdf '" +
                                 TempPath("m.pdf") + "' 2>/dev/null";
     EXPECT_NE(std::system(missing.c_str()), 0);
+}
+
+// The report helper runs under the user's locale (its Qt application adopts
+// it); a comma locale must not turn "1.50" into "1,50" or into the figure's
+// whole binary expansion.
+TEST(ReportCli, FiguresKeepTheirPointUnderACommaLocale) {
+    ASSERT_TRUE(CommaLocaleAvailable());
+    ReportFixture f(2, 1);
+    const std::string lif = TempPath("comma.lif");
+    ASSERT_TRUE(f.doc->OnSaveDocument(lif).ok);
+    const std::string pdf = TempPath("comma.pdf");
+    std::remove(pdf.c_str());
+    const std::string command = std::string("LC_ALL=") + kCommaLocale + " '" + std::string(TARVO_BINARY_DIR) +
+                                "/tools/tarvo-cli' report '" + lif + "' --pdf '" + pdf + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto pages = ReadPdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectAt(pages[0], "1.50", 538, -670 - 80 * 3);  // m_fMaxSpeed, 2 decimals
+    ExpectAt(pages[0], "3.1", 538, -670 - 80 * 16);
+    for (const auto& w : pages[0].words) EXPECT_EQ(w.text.find(','), std::string::npos) << w.text;
 }
 
 }  // namespace

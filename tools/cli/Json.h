@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/standard/JsonValue.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::cli {
 
@@ -68,12 +69,12 @@ public:
             m_out += "null";
             return *this;
         }
-        char buf[32];
+        std::string text;
         for (int prec = 6; prec <= 9; ++prec) {
-            std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(v));
-            if (std::strtof(buf, nullptr) == v) break;
+            text = GeneralText(static_cast<double>(v), prec);
+            if (ParseFloat(text) == v) break;
         }
-        m_out += buf;
+        m_out += text;
         return *this;
     }
     JsonWriter& Double(double v) {
@@ -82,9 +83,7 @@ public:
             m_out += "null";
             return *this;
         }
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        m_out += buf;
+        m_out += GeneralText(v, 17);
         return *this;
     }
     const std::string& str() const { return m_out; }

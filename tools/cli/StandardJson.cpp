@@ -6,6 +6,7 @@
 
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::cli {
 
@@ -18,9 +19,8 @@ namespace {
 
 std::optional<double> PositiveNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !(v > 0.0) || !std::isfinite(v)) return std::nullopt;
+    const std::optional<double> v = ParseNumber(text);
+    if (!v || !(*v > 0.0)) return std::nullopt;
     return v;
 }
 
@@ -189,9 +189,7 @@ std::string StandardColumns::Row(int sample) const {
     auto cell = [&](const std::vector<double>& curve) {
         out += ',';
         if (sample >= 1 && k < curve.size()) {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.9g", curve[k]);
-            out += buf;
+            out += GeneralText(curve[k], 9);
         }
     };
     static const std::vector<double> kNone;

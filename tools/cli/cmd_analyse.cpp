@@ -17,6 +17,7 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
+#include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
@@ -135,18 +136,18 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work,
     };
     auto raw = [&](const SampleArray& a, int n, int i) {
         if (i <= n)
-            std::fprintf(out, ",%.17g", a[i]);
+            std::fputs(("," + GeneralText(a[i], 17)).c_str(), out);
         else
             std::fputc(',', out);
     };
     auto value = [&](bool present, float v) {
         if (present)
-            std::fprintf(out, ",%.9g", static_cast<double>(v));
+            std::fputs(("," + GeneralText(static_cast<double>(v), 9)).c_str(), out);
         else
             std::fputc(',', out);
     };
     for (int i = 1; i <= rows && ok; ++i) {
-        std::fprintf(out, "%.5f", i * static_cast<double>(dt));
+        std::fputs(FixedText(i * static_cast<double>(dt), 5).c_str(), out);
         raw(work.m_dSampleZ, nz, i);
         raw(work.m_dSampleX, nx, i);
         raw(work.m_dSampleY, ny, i);

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ControlIds.h"
 #include "platform/HeadlessForm.h"
+#include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
@@ -150,9 +151,8 @@ int RunRecord(const Args& args) {
     if (!mode) return Usage("--mode is ride, fall or metering");
     double maxSeconds = 0;
     if (!maxText.empty()) {
-        maxSeconds = std::strtod(maxText.c_str(), &end);
-        if (*end != '\0' || !(maxSeconds > 0))
-            return Usage("--max-seconds takes a number of seconds above 0");
+        maxSeconds = ParseNumber(maxText).value_or(0.0);
+        if (!(maxSeconds > 0)) return Usage("--max-seconds takes a number of seconds above 0");
     }
 
     // The record goes into FILE as it is; a file that cannot be read is

@@ -8,6 +8,7 @@
 
 #include "analysis/spectrum/Spectrum.h"
 #include "document/TarvoDoc.h"
+#include "platform/NumberText.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
@@ -27,10 +28,9 @@ int Fail(const std::string& message) {
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return *end == '\0';
+    const std::optional<double> v = ParseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 int RunSpectrum(const Args& args) {

@@ -1,4 +1,5 @@
 // tarvo-cli: the command-line front end on the core.
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +88,10 @@ static void PrintUsage(FILE* out) {
 }
 
 int main(int argc, char** argv) {
+    // The user's locale, as the Qt commands get it from their application
+    // object: the system's own messages follow it, and every number this
+    // program writes or reads is decimal-point text whatever it says.
+    std::setlocale(LC_ALL, "");
     tarvo::cli::Args args(argv + 1, argv + argc);
     std::string error;
     if (!tarvo::cli::ChooseLanguage(args, error)) {

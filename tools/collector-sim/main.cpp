@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/NumberText.h"
 #include "simulation/PtyCollector.h"
 
 using namespace tarvo::sim;
@@ -79,9 +80,9 @@ std::string Unescape(const std::string& s) {
 }
 
 bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    const std::optional<double> v = tarvo::ParseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool ParsePort(const char* text, int& out) {

@@ -10,6 +10,7 @@
 #include "analysis/spectrum/Spectrum.h"
 #include "document/ShownText.h"
 #include "document/TarvoDoc.h"
+#include "platform/NumberText.h"
 #include "view/compare/ClassicCurves.h"
 #include "view/compare/StandardCurves.h"
 
@@ -51,9 +52,7 @@ std::vector<double> Position(const std::vector<double>& speed, double dt, int fi
 }
 
 std::string FormatSeconds(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", s);
-    std::string out = text;
+    std::string out = FixedText(s, 3);
     while (out.size() > 1 && out.back() == '0') out.pop_back();
     if (!out.empty() && out.back() == '.') out.pop_back();
     return out;
