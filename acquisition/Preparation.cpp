@@ -29,11 +29,11 @@ int CPreparation::FullScaleZ(double zeroZ) {
     // one g away from the middle 8192, and that distance is its counts per g.
     const int d = static_cast<int>(zeroZ - 8192.0);
     if (zeroZ > 10240.0 || zeroZ < 6144.0) return std::abs(d);
-    return 4096 - std::abs(d);
+    return kNominalCountsPerG - std::abs(d);
 }
 
 int CPreparation::FullScaleXY(double zero) {
-    return 4096 - std::abs(static_cast<int>(zero - 2048.0));
+    return kNominalCountsPerG - std::abs(static_cast<int>(zero - 2048.0));
 }
 
 bool CPreparation::Start() {

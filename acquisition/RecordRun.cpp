@@ -19,8 +19,6 @@ namespace {
 // Receive at most this many bytes per cycle: a cycle stays short whatever
 // is queued, and the driver's queue bridges a slow one.
 constexpr int kReceiveMax = 32;
-// The frame loop needs two whole frames and one more character.
-constexpr std::size_t kFrameLoopMinText = 29;
 
 // Ride and fall parameters.
 constexpr int kRideTimeLimit = 95;  // whole seconds, tested as greater than
@@ -33,13 +31,14 @@ constexpr double kFallTrigger = 0.05;
 constexpr int kTriggerSpan = 200;  // samples averaged for the trigger
 constexpr int kEndDetectionAfter = 1600;
 constexpr int kLiveAnchor = 50;
-constexpr int kMeteringAnchor = 400;
+constexpr int kMeteringAnchor = kMeteringViewStart;
 
-// Metering interpolates ten points per sample into m_fAccZ (80000 elements),
-// which holds the points of 8024 raw samples at most. A sweep compacts the
+// Metering interpolates ten points per sample into m_fAccZ, which holds the
+// points of kMeteringMaxSamples raw samples at most. A sweep compacts the
 // buffers long before that; should it never reach the graph's right edge the
-// frame loop stops taking frames there rather than writing past the array.
-constexpr int kMeteringMaxSamples = (kSampleCapacity - 1) / 10 + 25 - 1;
+// frame loop stops taking frames one short of there rather than writing past
+// the array.
+constexpr int kMeteringRunSamples = kMeteringMaxSamples - 1;
 
 // A run never stores the figures of the record shown before it: a cancelled
 // run is stored without analysis and would otherwise carry them along, and
@@ -246,7 +245,7 @@ void CRecordRun::FrameLoop(bool newFrameReading) {
     AnalysisCurves& c = m_ctx.curves;
     const ZeroLevels& zero = m_ctx.zero;
     const float dt = m_ctx.dt;
-    while (m_text.size() >= kFrameLoopMinText && m_text.find(kFrameEnd) != std::string::npos &&
+    while (m_text.size() >= kFrameParseMinimum && m_text.find(kFrameEnd) != std::string::npos &&
            m_nZ < kMaxSamples) {
         FrameFields f;
         ParseFrame(m_text, f);
@@ -283,8 +282,8 @@ void CRecordRun::FrameLoop(bool newFrameReading) {
 
 void CRecordRun::FrameLoopZ() {
     CTestData& work = Work();
-    while (m_text.size() >= kFrameLoopMinText && m_text.find(kFrameEnd) != std::string::npos &&
-           m_nZ < kMeteringMaxSamples) {
+    while (m_text.size() >= kFrameParseMinimum && m_text.find(kFrameEnd) != std::string::npos &&
+           m_nZ < kMeteringRunSamples) {
         std::string zText;
         bool valid = false;
         int z = 0;

@@ -263,10 +263,11 @@ void FilterMetering(const AnalysisSetup& setup, const CTestData& work, int n, An
         c.m_dBandZ[i] = setup.scale.m_fScaleVibZ * work.m_dSampleZ[i];
 
     // Interpolated point 10k lies at index 10k of c.m_fAccZ, so at most 7999
-    // blocks fit; beyond 8024 raw samples the interpolation stops.
-    constexpr int kMaxBlocks = kMaxSamples / 10;
-    const int blocks = std::min(n - 25, kMaxBlocks);
-    if (n > 25) {
+    // blocks fit; beyond kMeteringMaxSamples raw samples the interpolation stops.
+    constexpr int kMaxBlocks = kMaxSamples / kMeteringPointsPerSample;
+    static_assert(kMaxBlocks + kMeteringKernelReach == kMeteringMaxSamples);
+    const int blocks = std::min(n - kMeteringKernelReach, kMaxBlocks);
+    if (n > kMeteringKernelReach) {
         const int done = TruncToInt(c.m_fAccZ[0]) / 10;
         for (int k = std::max(done + 1, 1); k <= blocks; ++k) {
             const int b = 10 * k - 9;

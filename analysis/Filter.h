@@ -6,6 +6,17 @@
 
 namespace tarvo {
 
+// Metering's strip chart: ten interpolated points per raw sample, each from
+// a sinc kernel reaching this many samples to either side.
+constexpr int kMeteringPointsPerSample = 10;
+constexpr int kMeteringKernelReach = 25;
+// The interpolation fills m_fAccZ up to its last whole block of ten points:
+// the raw samples beyond this many are not interpolated (8024).
+constexpr int kMeteringMaxSamples = kMaxSamples / kMeteringPointsPerSample + kMeteringKernelReach;
+// The strip chart and its figures start at this sample, after the collector
+// has settled.
+constexpr int kMeteringViewStart = 400;
+
 // 80-sample moving mean of the 20 Hz output over samples 1..last, each
 // partial sum truncated toward zero to a whole number (see Filter.cpp).
 void MakeTrend(const DoubleArray& low, DoubleArray& trend, int last);

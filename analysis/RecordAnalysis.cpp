@@ -30,9 +30,9 @@ void AnalyseAsRun(const AnalysisSetup& setup, CTestData& work, AnalysisCurves& c
 
     if (IsMeteringMode(mode)) {
         // Metering: the strip chart's signal over what the interpolation
-        // holds, read from sample 400 on as after a metering run.
-        viewStart = 400;
-        FilterAndIntegrate(setup, work, std::min(n, 8024), mode, c);
+        // holds, read from its first sample on as after a metering run.
+        viewStart = kMeteringViewStart;
+        FilterAndIntegrate(setup, work, std::min(n, kMeteringMaxSamples), mode, c);
         ComputeMetrics(mode, setup.dt, viewStart, c, p, work);
         return;
     }

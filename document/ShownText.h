@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace tarvo {
 
 // The most characters of one text that are drawn or shown.
 constexpr std::size_t kShownTextChars = 1000;
 
-// The first maxChars characters of a UTF-8 text, cut between characters.
-std::string Utf8Prefix(std::string_view utf8, std::size_t maxChars = kShownTextChars);
+// A UTF-8 text is cut to kShownTextChars with Utf8Prefix (platform/Utf8.h).
 
 // The beginning of a record's GBK text as UTF-8 for display (damaged bytes
 // become U+FFFD): at most maxChars characters, and only that much of the

@@ -14,6 +14,11 @@ namespace tarvo {
 constexpr int kSampleCapacity = 80000;  // element 0 holds the sample count
 constexpr int kMaxSamples = kSampleCapacity - 1;
 
+// The collector's nominal counts per g: what a freshly started program
+// assumes before a preparation has measured the real ones, and what a record
+// that carries none (a new document's placeholder) is calibrated with.
+constexpr int kNominalCountsPerG = 4096;
+
 using SampleArray = std::array<double, kSampleCapacity>;
 
 class CTestData : public LargeAllocated {

@@ -2,28 +2,11 @@
 
 #include <utility>
 
+#include "platform/Utf8.h"
+
 namespace tarvo {
 
 namespace {
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The code point starting at byte i and its length in bytes; a byte that
-// starts no valid sequence counts as itself.
-char32_t Decode(const std::string& s, std::size_t i, std::size_t* length) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) n = 1;
-    *length = n;
-    if (n == 1) return c;
-    char32_t cp = c & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    return cp;
-}
 
 // The blanks the toolkit trims: the separators of Unicode and the control
 // characters that act as blanks.
@@ -37,11 +20,11 @@ bool IsBlank(char32_t c) {
 // rest lies.
 std::string Trimmed(const std::string& s, std::size_t* beginOut = nullptr, std::size_t* endOut = nullptr) {
     std::size_t begin = 0, end = s.size(), n = 0;
-    while (begin < end && IsBlank(Decode(s, begin, &n))) begin += n;
+    while (begin < end && IsBlank(DecodeUtf8(s, begin, &n))) begin += n;
     while (end > begin) {
         std::size_t last = end - 1;
-        while (last > begin && IsContinuation(static_cast<unsigned char>(s[last]))) --last;
-        if (!IsBlank(Decode(s, last, &n)) || last + n != end) break;
+        while (last > begin && IsUtf8Continuation(static_cast<unsigned char>(s[last]))) --last;
+        if (!IsBlank(DecodeUtf8(s, last, &n)) || last + n != end) break;
         end = last;
     }
     if (beginOut) *beginOut = begin;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "document/TestData.h"
+
 namespace tarvo::sim {
 
 constexpr double kSampleRate = 800.0;
@@ -90,9 +92,9 @@ struct CountsModel {
     double restZ = 12288.0;  // counts at rest, gravity included
     double restX = 2048.0;
     double restY = 2048.0;
-    double countsPerGZ = 4096.0;  // counts per g; upward acceleration raises Z
-    double countsPerGX = 4096.0;
-    double countsPerGY = 4096.0;
+    double countsPerGZ = kNominalCountsPerG;  // upward acceleration raises Z
+    double countsPerGX = kNominalCountsPerG;
+    double countsPerGY = kNominalCountsPerG;
     double gravity = kStandardGravity;
     double noise = 3.0;  // counts, peak of the triangular sensor noise
     std::uint64_t seed = 12345;

@@ -30,7 +30,7 @@ int StoreCounts(CTestData& record, const std::vector<CountSample>& counts, int m
 int StoreTrace(CTestData& record, const MotionTrace& trace, int mode, int maxSamples) {
     const int n = StoreCounts(record, ToCounts(trace, CountsModel{}), mode, maxSamples);
     record.m_fGravity = 9.81f;
-    record.m_nFullScaleZ = record.m_nFullScaleX = record.m_nFullScaleY = 4096;
+    record.m_nFullScaleZ = record.m_nFullScaleX = record.m_nFullScaleY = kNominalCountsPerG;
     return n;
 }
 

@@ -9,6 +9,7 @@
 #include "document/ShownText.h"
 #include "platform/ControlIds.h"
 #include "platform/TextTranslator.h"
+#include "platform/Utf8.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
@@ -147,9 +148,7 @@ void CaptionOut(IDrawContext& dc, int x, int y, const char* caption, int width) 
         dc.TextOut(x, y, shown);
         return;
     }
-    int chars = 0;
-    for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
-    const int estimate = chars * kBodyFont.width;
+    const int estimate = static_cast<int>(Utf8CharCount(shown)) * kBodyFont.width;
     if (estimate <= width) {
         dc.TextOut(x, y, shown);
         return;

@@ -7,6 +7,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/TextTranslator.h"
+#include "view/ChartAxis.h"
 #include "view/StandardMarkers.h"
 #include "view/TarvoView.h"
 
@@ -41,13 +42,6 @@ std::size_t FirstShown(const CTarvoView& view) {
 bool Drawable(const CTarvoView& view) {
     const float px = view.m_fPxPerSample;
     return std::isfinite(px) && px > 0.0f && view.m_rcGraph.right > view.m_rcGraph.left;
-}
-
-double NiceCeiling(double m) {
-    const double p = std::pow(10.0, std::floor(std::log10(m)));
-    for (double f : {1.0, 2.0, 5.0, 10.0})
-        if (f * p >= m * (1.0 - 1e-12)) return f * p;
-    return 10.0 * p;
 }
 
 std::string ScaleText(double v) {

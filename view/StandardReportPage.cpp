@@ -16,6 +16,8 @@
 #include "document/Gbk.h"
 #include "platform/NumberText.h"
 #include "platform/TextTranslator.h"
+#include "platform/Utf8.h"
+#include "view/ChartAxis.h"
 #include "view/StandardLabels.h"
 #include "view/StandardReasons.h"
 #include "view/TarvoView.h"
@@ -70,7 +72,7 @@ int DisplayWidth(const std::string& s) {
     for (unsigned char c : s) {
         if (c < 0x80)
             ++w;
-        else if (c >= 0xC0)
+        else if (!IsUtf8Continuation(c))
             w += 2;
     }
     return w;
@@ -84,9 +86,8 @@ std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
     std::size_t cut = 0;
     int w = 0;
     for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        const int cw = c < 0x80 ? 1 : 2;
+        std::size_t len = 1;
+        const int cw = DecodeUtf8(s, i, &len) < 0x80 ? 1 : 2;
         if (w + cw > width - (rest ? 0 : 1)) break;
         w += cw;
         i += len;
@@ -292,13 +293,6 @@ struct ChartLayout {
     const standard::PeakToPeak* pair = nullptr;
 };
 
-double NiceStep(double span, int maxTicks) {
-    const double steps[] = {0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100};
-    for (double s : steps)
-        if (span / s <= maxTicks) return s;
-    return 200;
-}
-
 void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const ChartLayout& chart,
                double t0, double t1) {
     const int right = left + width;
@@ -339,12 +333,12 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     dc.TextOut(left + 10, bottom + 8 + kChartFont.height, Number(lo, digits));
 
     // Time ticks with their seconds below the frame.
-    const double step = NiceStep(t1 - t0, 12);
+    const double step = TickStep(t1 - t0, 12);
     dc.SelectPen(kGridPen);
     for (double t = std::ceil(t0 / step) * step; t <= t1 + 1e-9; t += step) {
         const int x = X(t);
         Line(dc, x, bottom, x, bottom + 15);
-        dc.TextOut(x - 20, bottom - 10, Number(t, step < 0.1 ? 2 : step < 1 ? 1 : 0));
+        dc.TextOut(x - 20, bottom - 10, Number(t, TickDecimals(step)));
     }
     dc.TextOut(right - 60, bottom - 45, "t/s");
 
@@ -352,28 +346,13 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     // peak and a few thousand points per chart.
     dc.SelectPen(kCurvePen);
     constexpr int kColumn = 2;
-    bool started = false;
-    for (int x = 0; x < width; x += kColumn) {
-        const std::size_t a =
-            i0 + static_cast<std::size_t>(static_cast<double>(x) / width * static_cast<double>(i1 - i0));
-        const std::size_t b =
-            std::max(a + 1, i0 + static_cast<std::size_t>(static_cast<double>(x + kColumn) / width *
-                                                          static_cast<double>(i1 - i0)));
-        double cmin = 0, cmax = 0;
-        bool any = false;
-        for (std::size_t i = a; i < b && i < i1; ++i) {
-            if (!std::isfinite(y[i])) continue;
-            cmin = any ? std::min(cmin, y[i]) : y[i];
-            cmax = any ? std::max(cmax, y[i]) : y[i];
-            any = true;
-        }
-        if (!any) continue;
-        if (!started) {
-            dc.MoveTo(left + x, Y(cmin));
-            started = true;
-        }
-        dc.LineTo(left + x, Y(cmin));
-        if (cmax != cmin) dc.LineTo(left + x, Y(cmax));
+    const std::vector<std::size_t> points =
+        MinMaxPoints(y, i0, i1, 2 * static_cast<std::size_t>(std::max(1, width / kColumn)));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const std::size_t i = points[k];
+        const int x = X(static_cast<double>(i) / rate);
+        if (k == 0) dc.MoveTo(x, Y(y[i]));
+        dc.LineTo(x, Y(y[i]));
     }
 
     dc.SelectPen(kMarkerPen);

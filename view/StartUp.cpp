@@ -53,7 +53,7 @@ void CTarvoView::OnInitialUpdate() {
     m_fCoefX = work.m_fCoefX;
     m_fCoefY = work.m_fCoefY;
 
-    work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
+    work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = kNominalCountsPerG;
     SetScaleFactors(1, m_fCoefZ, m_fCoefX, m_fCoefY, work.m_fGravity, work.m_nFullScaleZ, work.m_nFullScaleX,
                     work.m_nFullScaleY);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/Calibration.h"
 #include "analysis/standard/Signal.h"
 #include "analysis/standard/StandardConstants.h"
 #include "document/TestData.h"
@@ -25,7 +26,7 @@ std::string Seconds(double s) {
 }  // namespace
 
 RecordInput InputFromRecord(const CTestData& record) {
-    auto perG = [](int n) { return n > 0 ? static_cast<double>(n) : 4096.0; };
+    auto perG = [](int n) { return static_cast<double>(CountsPerGOrNominal(n)); };
     RecordInput in;
     in.z = Channel(record.m_dSampleZ);
     in.x = Channel(record.m_dSampleX);
@@ -43,7 +44,7 @@ RecordInput InputFromRecord(const CTestData& record) {
 
 std::vector<double> Calibrate(const std::vector<double>& counts, double coef, double gravity,
                               double countsPerG) {
-    const double scale = coef * gravity / countsPerG;
+    const double scale = AccelerationPerCount(coef, gravity, countsPerG);
     std::vector<double> out(counts.size());
     for (std::size_t k = 0; k < counts.size(); ++k) out[k] = counts[k] * scale;
     return out;

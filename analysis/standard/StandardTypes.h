@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/standard/HalfCycle.h"
+#include "document/TestData.h"
 
 namespace tarvo {
 class CTestData;
@@ -28,14 +29,15 @@ struct Figure {
 // with, and its test mode.
 struct RecordInput {
     std::vector<double> z, x, y;
-    double countsPerGZ = 4096.0, countsPerGX = 4096.0, countsPerGY = 4096.0;
+    double countsPerGZ = kNominalCountsPerG, countsPerGX = kNominalCountsPerG,
+           countsPerGY = kNominalCountsPerG;
     double coefZ = 1.0, coefX = 1.0, coefY = 1.0;
     double gravity = 9.81;  // m/s^2, the record's own value
     int mode = 1;
 };
 
 // Takes a stored record's channels and calibration. Counts per g of zero or
-// less count as 4096, as the classic calibration does. A channel whose count
+// less count as the nominal value, as the classic calibration does. A channel whose count
 // in element 0 is not a whole number within the capacity is left empty.
 RecordInput InputFromRecord(const CTestData& record);
 

@@ -20,6 +20,7 @@
 
 #include "analysis/spectrum/Spectrum.h"
 #include "platform/TextTranslator.h"
+#include "view/ChartAxis.h"
 
 namespace tarvo::app {
 namespace {
@@ -47,42 +48,16 @@ const std::vector<double>& Data(const RunCurves& c, CompareCharts::Chart chart) 
 }
 
 // Points [first, last) of y against x(i), folded into a minimum and a
-// maximum per bucket when there are too many, so no peak is lost.
+// maximum per run when there are too many, so no peak is lost.
 template <typename X>
 QList<QPointF> Points(const std::vector<double>& y, int first, int last, X x) {
     QList<QPointF> out;
-    const int n = last - first;
-    if (n <= 0) return out;
-    if (n <= kMaxPoints) {
-        out.reserve(n);
-        for (int i = first; i < last; ++i) out.append({x(i), y[static_cast<std::size_t>(i)]});
-        return out;
-    }
-    const int buckets = kMaxPoints / 2;
-    out.reserve(kMaxPoints);
-    for (int b = 0; b < buckets; ++b) {
-        const int a = first + static_cast<int>(static_cast<long long>(n) * b / buckets);
-        const int e = first + static_cast<int>(static_cast<long long>(n) * (b + 1) / buckets);
-        if (e <= a) continue;
-        int lo = a, hi = a;
-        for (int i = a; i < e; ++i) {
-            if (y[static_cast<std::size_t>(i)] < y[static_cast<std::size_t>(lo)]) lo = i;
-            if (y[static_cast<std::size_t>(i)] > y[static_cast<std::size_t>(hi)]) hi = i;
-        }
-        const int p = std::min(lo, hi), q = std::max(lo, hi);
-        out.append({x(p), y[static_cast<std::size_t>(p)]});
-        if (q != p) out.append({x(q), y[static_cast<std::size_t>(q)]});
-    }
+    if (first < 0 || last <= first) return out;
+    const std::vector<std::size_t> shown =
+        MinMaxPoints(y, static_cast<std::size_t>(first), static_cast<std::size_t>(last), kMaxPoints);
+    out.reserve(static_cast<qsizetype>(shown.size()));
+    for (std::size_t i : shown) out.append({x(static_cast<int>(i)), y[i]});
     return out;
-}
-
-// A step of 1, 2 or 5 times a power of ten giving about five intervals.
-double NiceStep(double span) {
-    if (!(span > 0)) return 1.0;
-    const double raw = span / 5.0;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    const double m = raw / p;
-    return (m < 1.5 ? 1.0 : m < 3.5 ? 2.0 : m < 7.5 ? 5.0 : 10.0) * p;
 }
 
 // Sets an axis's range with ticks on round values. The tick spacing is
@@ -90,12 +65,13 @@ double NiceStep(double span) {
 // wider range would ask for millions of ticks.
 void SetAxisRange(QValueAxis* axis, double lo, double hi) {
     if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
-    const double step = NiceStep(hi - lo);
+    // About five intervals: ticks that are neither crowded nor sparse.
+    const double step = TickStep(hi - lo, 7);
     axis->setTickType(QValueAxis::TicksFixed);
     axis->setRange(lo, hi);
     axis->setTickAnchor(0.0);
     axis->setTickInterval(step);
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 4);
+    const int decimals = TickDecimals(step);
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     axis->setTickType(QValueAxis::TicksDynamic);
 }

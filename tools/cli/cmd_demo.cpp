@@ -43,7 +43,8 @@ int RunDemo(const Args& args) {
     HeadlessForm form;
     auto view = std::make_unique<CTarvoView>(*doc, form);
     view->BuildKernels();
-    view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    view->SetScaleFactors(kModeRide, 1.0f, 1.0f, 1.0f, 9.81f, kNominalCountsPerG, kNominalCountsPerG,
+                          kNominalCountsPerG);
 
     sim::RideScenario ride;
     ride.speed = 1.75;
@@ -61,11 +62,14 @@ int RunDemo(const Args& args) {
     sine.seconds = 10.0;
     const char* noFloors[2] = {"", ""};
 
-    view->SetScaleFactors(1, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    view->SetScaleFactors(kModeRide, 1.0f, 1.0f, 1.0f, 9.81f, kNominalCountsPerG, kNominalCountsPerG,
+                          kNominalCountsPerG);
     bool ok = AddRun(*doc, *view, sim::MakeRide(ride), 1, rideFloors);
-    view->SetScaleFactors(2, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    view->SetScaleFactors(kModeFall, 1.0f, 1.0f, 1.0f, 9.81f, kNominalCountsPerG, kNominalCountsPerG,
+                          kNominalCountsPerG);
     ok = ok && AddRun(*doc, *view, sim::MakeFall(fall), 2, fallFloors);
-    view->SetScaleFactors(5, 1.0f, 1.0f, 1.0f, 9.81f, 4096, 4096, 4096);
+    view->SetScaleFactors(kModeMetering, 1.0f, 1.0f, 1.0f, 9.81f, kNominalCountsPerG, kNominalCountsPerG,
+                          kNominalCountsPerG);
     ok = ok && AddRun(*doc, *view, sim::MakeSine(sine), 5, noFloors);
     if (!ok) return Fail("out of memory");
 

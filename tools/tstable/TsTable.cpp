@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 // The text between <tag ...> and </tag> from `at` on, within [at, limit);
@@ -41,24 +43,6 @@ bool Element(const std::string& xml, const std::string& tag, std::size_t at, std
     *text = xml.substr(close + 1, end - close - 1);
     if (after) *after = end + tag.size() + 3;
     return true;
-}
-
-void AppendUtf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // The XML text with its entities and character references resolved.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "analysis/Calibration.h"
 #include "analysis/Numeric.h"
 #include "analysis/spectrum/Spectrum.h"
 #include "document/ShownText.h"
@@ -120,11 +121,10 @@ std::vector<double> AxisAcceleration(const CTestData& record, Axis axis) {
     const float coef = axis == Axis::Z   ? record.m_fCoefZ
                        : axis == Axis::X ? record.m_fCoefX
                                          : record.m_fCoefY;
-    int countsPerG = axis == Axis::Z   ? record.m_nFullScaleZ
-                     : axis == Axis::X ? record.m_nFullScaleX
-                                       : record.m_nFullScaleY;
-    if (countsPerG <= 0) countsPerG = 4096;  // what a freshly started program uses
-    const double scale = static_cast<double>(coef) * record.m_fGravity / countsPerG;
+    const int countsPerG = CountsPerGOrNominal(axis == Axis::Z   ? record.m_nFullScaleZ
+                                               : axis == Axis::X ? record.m_nFullScaleX
+                                                                 : record.m_nFullScaleY);
+    const double scale = AccelerationPerCount<double>(coef, record.m_fGravity, countsPerG);
     const int n = SampleCount(raw[0]);
     std::vector<double> out(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 1; i <= n; ++i)
