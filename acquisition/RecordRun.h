@@ -13,6 +13,7 @@
 #include <string>
 
 #include "acquisition/RunContext.h"
+#include "document/TestMode.h"
 
 namespace tarvo {
 
@@ -104,7 +105,7 @@ private:
 
     bool m_bStarted = false;
     RunEnd m_end = RunEnd::Running;
-    int m_nMode = 1;
+    int m_nMode = kModeRide;
     int m_nZ = 0, m_nX = 0, m_nY = 0;
     std::string m_text;  // the receive text; what is left of it is the next cycle's leftover
     bool m_bTriggered = false;

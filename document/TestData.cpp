@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "document/TestMode.h"
+
 namespace tarvo {
 
 float CTestData::*const CTestData::kFigureMembers[kFigureCount] = {
@@ -43,7 +45,7 @@ void CTestData::SetDefaults() {
     m_strText4.clear();
     m_strPlace.clear();
     m_strTestDate = TodayText();
-    m_nTestMode = 1;
+    m_nTestMode = kModeRide;
     m_strTestMass = "1000kg";
     m_strStartFloor = "1";
     m_strTargetFloor = "10";

@@ -109,22 +109,22 @@ void CTarvoView::OnDraw(IDrawContext& dc) {
         dc.LineTo(rc.left + 75 + 80 * j, rc.bottom);
     }
 
-    if (doc->m_workData.m_nTestMode == 1) {
+    if (doc->m_workData.m_nTestMode == kModeRide) {
         DrawTimeScaleCaption(dc);
         // The legend follows the scale the speed curve is drawn with; a
         // fixed "V:1.0m/s" here would misname a curve drawn at 20 or 10 px
         // per m/s. Metering keeps its own legend.
-        if (m_nTestMode == 1 || m_nTestMode == 2) ShowSpeedLegend();
+        if (m_nTestMode == kModeRide || m_nTestMode == kModeFall) ShowSpeedLegend();
     }
 
     if (m_nRecord <= doc->m_nRecordCount) {
         dc.SelectPen(m_penBlue);
         int n = Trunc(m_fSpeed[0]);
         bool drawable = n > 0 && n < kSampleCapacity;
-        if (m_nTestMode == 1 && !m_bRecording && drawable) {
+        if (m_nTestMode == kModeRide && !m_bRecording && drawable) {
             for (int k = 0; k < 4; ++k) m_nLastX[k] = m_nLastY[k] = 0;
             DrawCurves(dc, 101, 1, n, 2);
-        } else if (m_nTestMode == 2 && drawable) {
+        } else if (m_nTestMode == kModeFall && drawable) {
             DrawCurves(dc, 101, 1, n, 2);
         }
         // Metering draws its strip only while recording.
@@ -171,8 +171,8 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
     const CurvePlot raw{rc, m_nViewStart, m_fPxPerSample, 0};
     const CurvePlot derived{rc, m_nViewStart, m_fPxPerSample, h};
 
-    if (m_nTestMode == 1 || m_nTestMode == 2) {
-        bool chooseScale = m_nTestMode == 2 || !m_bRecording;
+    if (m_nTestMode == kModeRide || m_nTestMode == kModeFall) {
+        bool chooseScale = m_nTestMode == kModeFall || !m_bRecording;
         if (chooseScale && m_fSpeed[0] > 150 && m_fSpeed[0] < kSampleCapacity) ChooseSpeedScale(*this);
     }
 
@@ -195,7 +195,7 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
         derived.Draw(dc, a, first, last, scale, baseline, at);
     };
 
-    if (m_nTestMode == 1) {
+    if (m_nTestMode == kModeRide) {
         continued(kCurveZ, rec.m_dSampleZ, m_fPxPerCount[0], kRowVA, m_penBlue);
         continued(kCurveX, rec.m_dSampleX, m_fPxPerCount[1], kRowAx, m_penBlue);
         continued(kCurveY, rec.m_dSampleY, m_fPxPerCount[2], kRowAy, m_penBlue);
@@ -218,7 +218,7 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
         return;
     }
 
-    if (m_nTestMode == 2) {
+    if (m_nTestMode == kModeFall) {
         continued(kCurveZ, rec.m_dSampleZ, m_fPxPerCount[0], kRowAz, m_penBlue);
         continued(kCurveSpeed, m_fSpeed, m_nSpeedScale, kRowAz, m_penRed);
         if (detail <= 0) return;

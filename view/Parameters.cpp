@@ -97,31 +97,31 @@ void CTarvoView::OnChangeGravity() {
 // shown keeps its own mode and curves.
 
 void CTarvoView::OnTestModeRide() {
-    m_nTestMode = 1;
+    m_nTestMode = kModeRide;
     UpdateResultPanel(kPanelClear);
     UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnTestModeFall() {
-    m_nTestMode = 2;
+    m_nTestMode = kModeFall;
     UpdateResultPanel(kPanelClear);
     UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnTestModeMetering() {
-    m_nTestMode = 5;
+    m_nTestMode = kModeMetering;
     UpdateResultPanel(kPanelClear);
     UpdateResultPanel(kPanelLayout);
 }
 
 void CTarvoView::OnUpdateTestModeRide() {
-    Form().SetCommandChecked(ids::kCmdModeRide, m_nTestMode == 1);
+    Form().SetCommandChecked(ids::kCmdModeRide, m_nTestMode == kModeRide);
 }
 void CTarvoView::OnUpdateTestModeFall() {
-    Form().SetCommandChecked(ids::kCmdModeFall, m_nTestMode == 2);
+    Form().SetCommandChecked(ids::kCmdModeFall, m_nTestMode == kModeFall);
 }
 void CTarvoView::OnUpdateTestModeMetering() {
-    Form().SetCommandChecked(ids::kCmdModeMetering, m_nTestMode == 5);
+    Form().SetCommandChecked(ids::kCmdModeMetering, m_nTestMode == kModeMetering);
 }
 
 // ---- other commands ---------------------------------------------------------

@@ -68,7 +68,7 @@ void CTarvoView::ShowStoredRecord() {
     const CTestData& calibration = pDoc->m_pCurRecord ? *pDoc->m_pCurRecord : work;
     const int n = SampleCount(work.m_dSampleZ[0]);
     IDrawContext* dc = Form().GetGraphContext();
-    if (work.m_nTestMode == 1) {
+    if (work.m_nTestMode == kModeRide) {
         m_nViewStart = 0;
         SetScaleFactorsForRecord(calibration, 1);
         m_fPxPerCount[0] = m_nRowScale[0] * m_fScaleAccZ;
@@ -80,7 +80,7 @@ void CTarvoView::ShowStoredRecord() {
             dc->SelectPen(m_penBlue);
             DrawCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 1);
         }
-    } else if (work.m_nTestMode == 2) {
+    } else if (work.m_nTestMode == kModeFall) {
         m_nViewStart = 0;
         m_nAccCurveScale = 8;
         SetScaleFactorsForRecord(calibration, 2);

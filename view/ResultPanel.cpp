@@ -113,7 +113,7 @@ const int kValueControls[] = {1111, 1112, 1113, 1114, 1110, 1115, 1116,
 
 // Time scale and vertical scales a test mode starts with.
 void SetModeScales(CTarvoView& v) {
-    if (v.m_nTestMode == 1) {
+    if (v.m_nTestMode == kModeRide) {
         v.m_nTimeScaleCode = 16;
         v.m_fSecondsPerDiv = 5.0f;
         v.m_strTimeScale = "5.0s";
@@ -122,7 +122,7 @@ void SetModeScales(CTarvoView& v) {
         v.m_nRowScale[1] = v.m_nRowScale[2] = 2;
         v.m_nAccCurveScale = 40;
         v.m_nSpeedScale = 40;
-    } else if (v.m_nTestMode == 2) {
+    } else if (v.m_nTestMode == kModeFall) {
         v.m_nTimeScaleCode = 80;
         v.m_fSecondsPerDiv = 1.0f;
         v.m_strTimeScale = "1.0s";
@@ -162,20 +162,20 @@ void CTarvoView::UpdateResultPanel(int action) {
     // The figures follow the record's own mode, whatever the form shows.
     const CTestData& rec = GetDocument()->m_workData;
     for (const auto& row : kFill) {
-        const FigureSlot& slot = rec.m_nTestMode == 1   ? row.ride
-                                 : rec.m_nTestMode == 2 ? row.fall
-                                                        : row.meter;
+        const FigureSlot& slot = rec.m_nTestMode == kModeRide   ? row.ride
+                                 : rec.m_nTestMode == kModeFall ? row.fall
+                                                                : row.meter;
         form.SetControlText(row.id, slot.member ? FormatFigure(rec.*slot.member, slot.decimals) : "");
     }
 }
 
 void CTarvoView::ApplyPaintLabels() {
     IFormControls& form = Form();
-    if (m_nTestMode == 1) {
+    if (m_nTestMode == kModeRide) {
         for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.ride);
         return;
     }
-    if (m_nTestMode == 2) {
+    if (m_nTestMode == kModeFall) {
         for (const auto& t : kGraphTexts) form.SetControlText(t.id, t.fall);
         for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.fall);
         // A repaint that does not redraw the curves keeps the speed curve's

@@ -54,8 +54,8 @@ void CTarvoView::OnInitialUpdate() {
     m_fCoefY = work.m_fCoefY;
 
     work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = kNominalCountsPerG;
-    SetScaleFactors(1, m_fCoefZ, m_fCoefX, m_fCoefY, work.m_fGravity, work.m_nFullScaleZ, work.m_nFullScaleX,
-                    work.m_nFullScaleY);
+    SetScaleFactors(kModeRide, m_fCoefZ, m_fCoefX, m_fCoefY, work.m_fGravity, work.m_nFullScaleZ,
+                    work.m_nFullScaleX, work.m_nFullScaleY);
 
     OnChangeRecord();
 }

@@ -8,6 +8,7 @@
 
 #include "analysis/AnalysisTypes.h"
 #include "document/TestData.h"
+#include "document/TestMode.h"
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
 
@@ -22,7 +23,7 @@ public:
     float m_fPi = 0.0f;
     float m_fDt = kSamplePeriod;
     double m_dZeroZ = 4096.0, m_dZeroX = 0.0, m_dZeroY = 0.0;
-    int m_nTestMode = 1;
+    int m_nTestMode = kModeRide;
     int m_nViewStart = 0;
 
     // Kernels, calibration and sample period as the analysis functions take them.

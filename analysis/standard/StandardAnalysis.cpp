@@ -24,11 +24,11 @@ std::string MethodText() {
 
 StandardResult AnalyseStandard(const RecordInput& in) {
     StandardResult r;
-    if (in.mode == 1) {
+    if (in.mode == kModeRide) {
         r.kind = Kind::Ride;
         r.ride = ComputeRide(in);
         if (!r.ride.maxSpeed.applicable) r.reason = r.ride.maxSpeed.reason;
-    } else if (in.mode == 2) {
+    } else if (in.mode == kModeFall) {
         r.kind = Kind::Brake;
         r.brake = ComputeBrake(in);
         if (!r.brake.maxSpeed.applicable) r.reason = r.brake.maxSpeed.reason;

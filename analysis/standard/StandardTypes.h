@@ -8,6 +8,7 @@
 
 #include "analysis/standard/HalfCycle.h"
 #include "document/TestData.h"
+#include "document/TestMode.h"
 
 namespace tarvo {
 class CTestData;
@@ -33,7 +34,7 @@ struct RecordInput {
            countsPerGY = kNominalCountsPerG;
     double coefZ = 1.0, coefX = 1.0, coefY = 1.0;
     double gravity = 9.81;  // m/s^2, the record's own value
-    int mode = 1;
+    int mode = kModeRide;
 };
 
 // Takes a stored record's channels and calibration. Counts per g of zero or

@@ -17,6 +17,7 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
+#include "document/TestMode.h"
 #include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/CliCommand.h"
@@ -120,8 +121,8 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work,
     const AnalysisCurves& c = *a.curves;
     const float dt = kSamplePeriod;
     const int h = a.kernels.m_nFirTaps / 2;
-    const bool metering = work.m_nTestMode != 1 && work.m_nTestMode != 2;
-    const bool ride = work.m_nTestMode == 1;
+    const bool metering = IsMeteringMode(work.m_nTestMode);
+    const bool ride = work.m_nTestMode == kModeRide;
     const int nz = SampleCount(work.m_dSampleZ[0]);
     const int nx = SampleCount(work.m_dSampleX[0]);
     const int ny = SampleCount(work.m_dSampleY[0]);

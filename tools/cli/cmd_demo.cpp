@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/TarvoDoc.h"
+#include "document/TestMode.h"
 #include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
 #include "tools/cli/CliCommand.h"

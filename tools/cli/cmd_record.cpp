@@ -20,6 +20,7 @@
 #include "acquisition/RecordRun.h"
 #include "analysis/Numeric.h"
 #include "document/TarvoDoc.h"
+#include "document/TestMode.h"
 #include "platform/Clock.h"
 #include "platform/ControlIds.h"
 #include "platform/HeadlessForm.h"
@@ -82,9 +83,9 @@ int Usage(const std::string& message) {
 }
 
 std::optional<int> ParseMode(const std::string& text) {
-    if (text == "ride") return 1;
-    if (text == "fall") return 2;
-    if (text == "metering") return 5;
+    if (text == "ride") return kModeRide;
+    if (text == "fall") return kModeFall;
+    if (text == "metering") return kModeMetering;
     return std::nullopt;
 }
 
@@ -176,9 +177,9 @@ int RunRecord(const Args& args) {
     viewPtr = view.get();
     view->SetClock(clock);
     view->OnInitialUpdate();
-    if (*mode == 1) view->OnTestModeRide();
-    if (*mode == 2) view->OnTestModeFall();
-    if (*mode == 5) view->OnTestModeMetering();
+    if (*mode == kModeRide) view->OnTestModeRide();
+    if (*mode == kModeFall) view->OnTestModeFall();
+    if (*mode == kModeMetering) view->OnTestModeMetering();
     // The empty slot after the last record, as the window shows it before a run.
     view->m_nRecord = doc->m_nRecordCount + 1;
     view->m_nComPort = static_cast<int>(port);

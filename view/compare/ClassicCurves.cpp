@@ -4,6 +4,7 @@
 
 #include "analysis/Numeric.h"
 #include "analysis/RecordAnalysis.h"
+#include "document/TestMode.h"
 
 namespace tarvo {
 
@@ -19,7 +20,7 @@ bool ClassicRunCurves(const CTestData& record, RunCurves& out, std::string& mess
         message = "too short to filter (" + std::to_string(SampleCount(record.m_dSampleZ[0])) + " samples)";
         return false;
     }
-    const bool ride = record.m_nTestMode == 1;
+    const bool ride = record.m_nTestMode == kModeRide;
     const int half = a.kernels.m_nFirTaps / 2;
     const double dt = kSamplePeriod;
     out.dt = dt;

@@ -11,6 +11,7 @@
 #include "analysis/spectrum/Spectrum.h"
 #include "document/ShownText.h"
 #include "document/TarvoDoc.h"
+#include "document/TestMode.h"
 #include "platform/NumberText.h"
 #include "view/compare/ClassicCurves.h"
 #include "view/compare/StandardCurves.h"
@@ -94,7 +95,7 @@ bool ParseAxis(const std::string& text, Axis& axis) {
 }
 
 bool IsComparable(const CTestData& record) {
-    return record.m_nTestMode == 1 || record.m_nTestMode == 2;
+    return record.m_nTestMode == kModeRide || record.m_nTestMode == kModeFall;
 }
 
 int FindMotionStart(const std::vector<double>& speed, const std::vector<double>& acc, double dt) {
@@ -259,7 +260,7 @@ RunLabel LabelOf(const std::string& file, int record, const CTestData& data, con
     label.record = record;
     label.date = GbkToUtf8Shown(data.m_strTestDate);
     label.direction = curves.direction >= 0 ? "上行" : "下行";
-    label.mode = data.m_nTestMode == 2 ? "跌落测量" : "运行测量";
+    label.mode = data.m_nTestMode == kModeFall ? "跌落测量" : "运行测量";
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/Numeric.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "analysis/standard/Weighting.h"
+#include "document/TestMode.h"
 
 namespace tarvo {
 namespace {
@@ -23,7 +24,7 @@ StandardView StandardViewOf(const CTestData& record) {
     const int n = SampleCount(record.m_dSampleZ[0]);
     v.to = std::max(n, 0) / kSampleRate;
     // Only the ride test has boundaries and weighted vibration.
-    if (record.m_nTestMode != 1) return v;
+    if (record.m_nTestMode != kModeRide) return v;
     standard::StandardResult r = standard::AnalyseStandard(record);
     if (r.kind != standard::Kind::Ride || !r.reason.empty()) return v;
     v.ride = true;
