@@ -123,9 +123,9 @@ void CTarvoView::OnDraw(IDrawContext& dc) {
         bool drawable = n > 0 && n < kSampleCapacity;
         if (m_nTestMode == kModeRide && !m_bRecording && drawable) {
             for (int k = 0; k < 4; ++k) m_nLastX[k] = m_nLastY[k] = 0;
-            DrawCurves(dc, 101, 1, n, 2);
+            ShowRecordCurves(dc, 101, 1, n, 2);
         } else if (m_nTestMode == kModeFall && drawable) {
-            DrawCurves(dc, 101, 1, n, 2);
+            ShowRecordCurves(dc, 101, 1, n, 2);
         }
         // Metering draws its strip only while recording.
     }
@@ -160,8 +160,34 @@ void CTarvoView::ShowSpeedLegend() {
     Form().SetControlText(ids::kLegendSpeed, legend);
 }
 
+void CTarvoView::AnalyseShownRecord(int detail) {
+    if (detail <= 0 || IsMeteringMode(m_nTestMode)) return;
+    if (m_nRecalcPending) {
+        ComputeMetrics();
+        m_nRecalcPending = 0;
+    }
+}
+
+void CTarvoView::ShowFigures(int detail) {
+    if (m_nTestMode != kModeRide && m_nTestMode != kModeFall) return;
+    // A ride keeps its scale while it records; a fall chooses it all along.
+    const bool chooseScale = m_nTestMode == kModeFall || !m_bRecording;
+    if (chooseScale && m_fSpeed[0] > 150 && m_fSpeed[0] < kSampleCapacity) ChooseSpeedScale(*this);
+    if (detail > 0) UpdateResultPanel(kPanelFill);
+}
+
+void CTarvoView::ShowRecordCurves(IDrawContext& dc, int anchor, int first, int last, int detail) {
+    if (last < first || last >= kSampleCapacity) return;
+    AnalyseShownRecord(detail);
+    ShowFigures(detail);
+    DrawCurves(dc, anchor, first, last, detail);
+    if (m_nSweepClip != 0) EndSweep(anchor);
+}
+
 void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail) {
     if (last < first || last >= kSampleCapacity) return;
+    // The anchor is the sweep's, used where it ends (EndSweep).
+    (void)anchor;
     // A first of 0 means "from the start"; a negative one would read before the arrays.
     if (first < 1) first = 1;
 
@@ -170,11 +196,6 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
     const int h = m_nFirTaps / 2;
     const CurvePlot raw{rc, m_nViewStart, m_fPxPerSample, 0};
     const CurvePlot derived{rc, m_nViewStart, m_fPxPerSample, h};
-
-    if (m_nTestMode == kModeRide || m_nTestMode == kModeFall) {
-        bool chooseScale = m_nTestMode == kModeFall || !m_bRecording;
-        if (chooseScale && m_fSpeed[0] > 150 && m_fSpeed[0] < kSampleCapacity) ChooseSpeedScale(*this);
-    }
 
     // A curve that goes on where the previous call stopped (0: not started).
     auto continued = [&](int k, const auto& a, auto scale, int row, const Pen& pen) {
@@ -206,14 +227,8 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
         fresh(m_fVibZ, m_nRowScale[1], kRowAz);
         fresh(m_fVibX, m_nRowScale[1], kRowAx);
         fresh(m_fVibY, m_nRowScale[1], kRowAy);
-
-        if (m_nRecalcPending) {
-            ComputeMetrics();
-            m_nRecalcPending = 0;
-        }
         DrawPhaseMarkers(dc);
         dc.SelectPen(m_penBlue);
-        UpdateResultPanel(m_nTestMode);
         ResetContinuation(*this);
         return;
     }
@@ -223,17 +238,12 @@ void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, i
         continued(kCurveSpeed, m_fSpeed, m_nSpeedScale, kRowAz, m_penRed);
         if (detail <= 0) return;
         fresh(m_fAccZ, m_nAccCurveScale, kRowAz);
-        if (m_nRecalcPending) {
-            ComputeMetrics();
-            m_nRecalcPending = 0;
-        }
         dc.SelectPen(m_penBlue);
-        UpdateResultPanel(kPanelFill);
         ResetContinuation(*this);
         return;
     }
 
-    DrawStripSweep(dc, anchor, first, last);
+    DrawStripSweep(dc, first, last);
 }
 
 void CTarvoView::DrawPhaseMarkers(IDrawContext& dc) {
@@ -253,7 +263,7 @@ void CTarvoView::DrawPhaseMarkers(IDrawContext& dc) {
     }
 }
 
-void CTarvoView::DrawStripSweep(IDrawContext& dc, int anchor, int first, int last) {
+void CTarvoView::DrawStripSweep(IDrawContext& dc, int first, int last) {
     const Rect& rc = m_rcGraph;
     const CurvePlot raw{rc, m_nViewStart, m_fPxPerSample, 0};
     const int baseline = rc.top + kRowAz;
@@ -261,11 +271,14 @@ void CTarvoView::DrawStripSweep(IDrawContext& dc, int anchor, int first, int las
     dc.SelectPen(m_penBlue);
     Point at{m_nLastX[0] == 0 ? rc.left + 1 : m_nLastX[0], m_nLastY[0] == 0 ? baseline : m_nLastY[0]};
     dc.MoveTo(at.x, at.y);
-    int clip = raw.Draw(dc, m_fAccZ, first, last, m_fPxPerCount[0], baseline, at, true);
+    m_nSweepClip = raw.Draw(dc, m_fAccZ, first, last, m_fPxPerCount[0], baseline, at, true);
     m_nLastX[0] = at.x;
     m_nLastY[0] = at.y;
-    if (clip == 0) return;
+}
 
+void CTarvoView::EndSweep(int anchor) {
+    const int clip = m_nSweepClip;
+    m_nSweepClip = 0;
     m_bStripActive = false;
     ComputeMetrics();
     CompactStripBuffers(clip, anchor);

@@ -78,7 +78,7 @@ void CTarvoView::ShowStoredRecord() {
         // The stored ride figures are shown as they are, not recomputed.
         if (dc) {
             dc->SelectPen(m_penBlue);
-            DrawCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 1);
+            ShowRecordCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 1);
         }
     } else if (work.m_nTestMode == kModeFall) {
         m_nViewStart = 0;
@@ -92,7 +92,7 @@ void CTarvoView::ShowStoredRecord() {
         CorrectDrift();
         if (dc) {
             dc->SelectPen(m_penBlue);
-            DrawCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 2);
+            ShowRecordCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 2);
         }
     } else {
         // Metering records are drawn by the strip chart from sample 1500.

@@ -108,10 +108,30 @@ public:
     // the test mode and the record spin's range. A front end that keeps the
     // graph in a backing image runs them on paints that need no redrawing.
     void PaintControls();
-    // Draws samples first..last-1 of the working record and the workspace
-    // arrays. detail 0: raw curves only; above 0 also derived curves, markers
-    // and the result panel. anchor is used by the metering compaction only.
+    // Analyse, then show, then draw: the three steps that put the working
+    // record on the graph, in this order, for a paint, a record change, the
+    // end of a run and the live curves of a run alike.
+    // 1. The figures the display needs that are still pending from an
+    //    analysis (detail above 0; the metering sweep analyses at its end).
+    void AnalyseShownRecord(int detail);
+    // 2. What the form shows of the figures: the speed scale chosen by the
+    //    maximum speed, with its legend, and with detail above 0 the result
+    //    panel.
+    void ShowFigures(int detail);
+    // 3. Draws samples first..last-1 of the working record and the workspace
+    //    arrays, and changes nothing but the drawing and where its curves
+    //    stopped. detail 0: raw curves only; above 0 also derived curves and
+    //    markers.
     void DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail);
+    // The three steps in order; then, when a metering sweep reached the
+    // graph's right edge, the end of the sweep (anchor: its compaction).
+    void ShowRecordCurves(IDrawContext& dc, int anchor, int first, int last, int detail);
+    // The end of a metering sweep: its figures, the compaction of the
+    // buffers from the edge reached on, and the result panel.
+    void EndSweep(int anchor);
+    // Where the last drawing of a metering sweep reached the graph's right
+    // edge (the value to compact from); 0 while it has not.
+    int m_nSweepClip = 0;
     // Click on the form: scroll one grid column back or on, or step the time scale.
     void OnLButtonDown(int flags, Point point);
     // Start-up layout step: m_rcGraph from the graph frame control 1059.
@@ -130,10 +150,11 @@ public:
     static constexpr int kPanelClear = 10;  // every value emptied
     // Captions and units re-applied on every paint for m_nTestMode.
     void ApplyPaintLabels();
-    // Pieces of DrawCurves: the four dotted phase markers, the metering
-    // sweep and its buffer compaction, and one step of the time-scale cycle.
+    // Pieces of DrawCurves and of the sweep's end: the four dotted phase
+    // markers, the metering sweep and its buffer compaction, and one step of
+    // the time-scale cycle.
     void DrawPhaseMarkers(IDrawContext& dc);
-    void DrawStripSweep(IDrawContext& dc, int anchor, int first, int last);
+    void DrawStripSweep(IDrawContext& dc, int first, int last);
     void CompactStripBuffers(int clip, int anchor);
     void StepTimeScale();
 

@@ -87,7 +87,7 @@ void CViewRunHost::PrepareLiveDrawing(int mode) {
 
 void CViewRunHost::DrawLiveCurves(int anchor, int first, int last, int detail) {
     if (IDrawContext* dc = m_view.Form().GetGraphContext())
-        m_view.DrawCurves(*dc, anchor, first, last, detail);
+        m_view.ShowRecordCurves(*dc, anchor, first, last, detail);
 }
 
 void CViewRunHost::BeginSweep() {
@@ -115,7 +115,7 @@ void CViewRunHost::AfterFinalAnalysis() {
     v.m_nRecalcPending = 0;
     ResetCurveEnds();
     if (IDrawContext* dc = v.Form().GetGraphContext()) {
-        v.DrawCurves(*dc, kFinalAnchor, 0, static_cast<int>(v.m_fAccZ[0]), 1);
+        v.ShowRecordCurves(*dc, kFinalAnchor, 0, static_cast<int>(v.m_fAccZ[0]), 1);
     }
 }
 

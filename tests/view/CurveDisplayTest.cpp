@@ -204,7 +204,7 @@ TEST_F(CurveDisplayTest, SpeedScaleFollowsTheMaximumSpeed) {
             LayOut(mode);
             rec().m_fMaxSpeed = c.maxSpeed;
             view->m_fSpeed[0] = 151;
-            view->DrawCurves(dc, 101, 1, 2, 0);
+            view->ShowRecordCurves(dc, 101, 1, 2, 0);
             EXPECT_EQ(view->m_nSpeedScale, c.scale) << "mode " << mode << " speed " << c.maxSpeed;
             EXPECT_EQ(form.texts[1125], c.legend) << "mode " << mode << " speed " << c.maxSpeed;
         }
@@ -215,16 +215,16 @@ TEST_F(CurveDisplayTest, SpeedScaleIsKeptForShortSpeedCurvesAndDuringARideRun) {
     LayOut(1);
     rec().m_fMaxSpeed = 6.0f;
     view->m_fSpeed[0] = 150;
-    view->DrawCurves(dc, 101, 1, 2, 0);
+    view->ShowRecordCurves(dc, 101, 1, 2, 0);
     EXPECT_EQ(view->m_nSpeedScale, 40);
 
     view->m_fSpeed[0] = 151;
     view->m_bRecording = true;
-    view->DrawCurves(dc, 101, 1, 2, 0);
+    view->ShowRecordCurves(dc, 101, 1, 2, 0);
     EXPECT_EQ(view->m_nSpeedScale, 40);
 
     LayOut(2);  // the fall test chooses even while recording
-    view->DrawCurves(dc, 101, 1, 2, 0);
+    view->ShowRecordCurves(dc, 101, 1, 2, 0);
     EXPECT_EQ(view->m_nSpeedScale, 10);
 }
 
@@ -251,7 +251,7 @@ TEST_F(CurveDisplayTest, SpeedLegendKeepsNamingTheDrawnScaleThroughRepaints) {
             doc.m_nRecordCount = 1;
             view->m_nRecord = 1;
             view->m_fSpeed[0] = 151;
-            view->DrawCurves(dc, 101, 1, 2, 0);
+            view->ShowRecordCurves(dc, 101, 1, 2, 0);
             ASSERT_EQ(view->m_nSpeedScale, c.scale);
 
             view->PaintControls();
@@ -383,7 +383,7 @@ TEST_F(MeteringSweepTest, ASweepShortOfTheEdgeGoesOnWhereItStopped) {
 }
 
 TEST_F(MeteringSweepTest, ReachingTheRightEdgeEndsTheSweepAndCompactsTheBuffers) {
-    view->DrawCurves(dc, 400, 400, 2000, 1);
+    view->ShowRecordCurves(dc, 400, 400, 2000, 1);
 
     // Samples 400..1398: the last one lands exactly on the right edge.
     ASSERT_EQ(dc.lines.size(), 999u);
@@ -410,8 +410,34 @@ TEST_F(MeteringSweepTest, ReachingTheRightEdgeEndsTheSweepAndCompactsTheBuffers)
 // An anchor within ten samples of the edge (or past it) would start the
 // compaction at raw sample 0 or before: it copied the count over the samples
 // and never ended. The sweep now keeps every sample in place.
+// Drawing only draws: the speed scale, the result panel, the record's samples
+// and the sweep's state are left to the steps before and after it.
+TEST_F(MeteringSweepTest, DrawingAloneChangesNothingButTheDrawing) {
+    view->DrawCurves(dc, 400, 400, 2000, 1);
+    EXPECT_EQ(dc.lines.back().to.x, rc().right);
+    EXPECT_TRUE(view->m_bStripActive);
+    EXPECT_TRUE(form.texts[1112].empty());
+    const auto& z = rec().m_dSampleZ;
+    for (int p = 0; p <= 300; ++p) ASSERT_EQ(z[p], z0[p]) << p;
+    for (int k = 1; k <= 2000; ++k) ASSERT_EQ(view->m_fAccZ[k], a0[k]) << k;
+
+    for (int mode : {1, 2}) {
+        LayOut(mode);
+        rec().m_fMaxSpeed = 6.0f;
+        rec().m_fMaxAcc = 1.25f;
+        view->m_fSpeed[0] = 151;
+        view->m_nRecalcPending = 1;
+        view->m_nSpeedScale = 40;  // the choice for 6 m/s would be 10
+        form.texts.clear();
+        view->DrawCurves(dc, 101, 1, 100, 2);
+        EXPECT_EQ(view->m_nSpeedScale, 40) << "mode " << mode;
+        EXPECT_EQ(view->m_nRecalcPending, 1) << "mode " << mode;
+        EXPECT_TRUE(form.texts.empty()) << "mode " << mode;
+    }
+}
+
 TEST_F(MeteringSweepTest, AnAnchorNearTheEdgeKeepsTheSamples) {
-    view->DrawCurves(dc, 1395, 400, 2000, 1);
+    view->ShowRecordCurves(dc, 1395, 400, 2000, 1);
     EXPECT_FALSE(view->m_bStripActive);
     const auto& z = rec().m_dSampleZ;
     EXPECT_EQ(z[0], 300);
