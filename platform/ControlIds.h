@@ -1,9 +1,7 @@
 #pragma once
 // The numbers the form's controls and the menu commands go by, shared by the
 // core (which addresses controls through IFormControls) and the window (which
-// builds the form and the menus). The result panel's caption and value rows
-// (1110..1173) are laid out as tables in view/ResultPanel.cpp and
-// app/FormLayout.cpp.
+// builds the form and the menus).
 namespace tarvo::ids {
 
 // ---- form controls ----------------------------------------------------------
@@ -45,6 +43,19 @@ constexpr int kCaptionSpeedAcc = 1180;  // "VA"
 constexpr int kCaptionAccZ = 1174;      // "Az"
 constexpr int kCaptionAccX = 1175;      // "Ax"
 constexpr int kCaptionAccY = 1176;      // "Ay"
+
+// ---- the result panel ---------------------------------------------------------
+// Its rows top to bottom: a caption each (three are the headings of the
+// vibration rows), and beside most of them a figure value, a unit and the
+// unit's superscript "2". The mode decides what each row means.
+constexpr int kPanelCaptions[17] = {1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138,
+                                    1139, 1140, 1141, 1142, 1143, 1144, 1145, 1146};
+constexpr int kPanelValues[14] = {1110, 1111, 1112, 1113, 1114, 1115, 1116,
+                                  1117, 1118, 1119, 1120, 1121, 1122, 1123};
+constexpr int kPanelUnits[14] = {1147, 1148, 1150, 1151, 1152, 1153, 1154,
+                                 1155, 1156, 1157, 1158, 1159, 1160, 1161};
+constexpr int kPanelSuperscripts[12] = {1162, 1163, 1164, 1165, 1166, 1167,
+                                        1168, 1169, 1170, 1171, 1172, 1173};
 
 // ---- commands ---------------------------------------------------------------
 constexpr int kCmdBasicParameters = 32779;

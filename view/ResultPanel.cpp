@@ -1,5 +1,6 @@
 // The result group of the form: captions, units and legends of each test
 // mode, and the figures of the working record in the one number format.
+#include "platform/ControlIds.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
@@ -17,60 +18,60 @@ struct LayoutText {
 
 // Legends and row captions beside the graph.
 const LayoutText kGraphTexts[] = {
-    {1125, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
-    {1126, "A:1.0m/s", "A:0.5g", ""},
-    {1127, "Axyz:15cm/s", "", ""},
-    {1180, "VA", "", ""},
-    {1174, "Az", "VA", "A"},
-    {1175, "Ax", "", ""},
-    {1176, "Ay", "", ""},
+    {ids::kLegendSpeed, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
+    {ids::kLegendAcc, "A:1.0m/s", "A:0.5g", ""},
+    {ids::kLegendVib, "Axyz:15cm/s", "", ""},
+    {ids::kCaptionSpeedAcc, "VA", "", ""},
+    {ids::kCaptionAccZ, "Az", "VA", "A"},
+    {ids::kCaptionAccX, "Ax", "", ""},
+    {ids::kCaptionAccY, "Ay", "", ""},
 };
 
-// Captions, headings, units and superscripts of the panel (1130 .. 1173).
+// Captions, headings, units and superscripts of the panel.
 const LayoutText kPanelTexts[] = {
-    {1130, "最大速度", "最大速度", ""},
-    {1131, "V95速度", "", "峰峰值"},
-    {1132, "最大加速度", "加速时间", "正峰值"},
-    {1133, "最大减速度", "最大加速度", "负峰值"},
-    {1134, "平均加速度", "平均加速度", ""},
-    {1135, "平均减速度", "减速时间", ""},
-    {1136, "A95加速度", "最大减速度", ""},
-    {1137, "A95减速度", "平均减速度", ""},
-    {1138, "垂直振动加速度峰峰值", "", ""},
-    {1139, "最大振动加速度", "溜车距离", ""},
-    {1140, "A95振动加速度", "制动距离", ""},
-    {1141, "X轴水平振动加速度峰峰值", "", ""},
-    {1142, "最大振动加速度", "总移动距离", ""},
-    {1143, "A95振动加速度", "", ""},
-    {1144, "Y轴水平振动加速度峰峰值", "", ""},
-    {1145, "最大振动加速度", "", ""},
-    {1146, "A95振动加速度", "", ""},
-    {1147, "m/s", "m/s", ""},
-    {1148, "m/s", "", "g"},
-    {1150, "m/s", "s", "g"},
-    {1151, "m/s", "g", "g"},
-    {1152, "m/s", "g", ""},
-    {1153, "m/s", "s", ""},
-    {1154, "m/s", "g", ""},
-    {1155, "m/s", "g", ""},
-    {1156, "cm/s", "mm", ""},
-    {1157, "cm/s", "mm", ""},
-    {1158, "cm/s", "mm", ""},
-    {1159, "cm/s", "", ""},
-    {1160, "cm/s", "", ""},
-    {1161, "cm/s", "", ""},
-    {1162, "2", "", ""},
-    {1163, "2", "", ""},
-    {1164, "2", "", ""},
-    {1165, "2", "", ""},
-    {1166, "2", "", ""},
-    {1167, "2", "", ""},
-    {1168, "2", "", ""},
-    {1169, "2", "", ""},
-    {1170, "2", "", ""},
-    {1171, "2", "", ""},
-    {1172, "2", "", ""},
-    {1173, "2", "", ""},
+    {ids::kPanelCaptions[0], "最大速度", "最大速度", ""},
+    {ids::kPanelCaptions[1], "V95速度", "", "峰峰值"},
+    {ids::kPanelCaptions[2], "最大加速度", "加速时间", "正峰值"},
+    {ids::kPanelCaptions[3], "最大减速度", "最大加速度", "负峰值"},
+    {ids::kPanelCaptions[4], "平均加速度", "平均加速度", ""},
+    {ids::kPanelCaptions[5], "平均减速度", "减速时间", ""},
+    {ids::kPanelCaptions[6], "A95加速度", "最大减速度", ""},
+    {ids::kPanelCaptions[7], "A95减速度", "平均减速度", ""},
+    {ids::kPanelCaptions[8], "垂直振动加速度峰峰值", "", ""},
+    {ids::kPanelCaptions[9], "最大振动加速度", "溜车距离", ""},
+    {ids::kPanelCaptions[10], "A95振动加速度", "制动距离", ""},
+    {ids::kPanelCaptions[11], "X轴水平振动加速度峰峰值", "", ""},
+    {ids::kPanelCaptions[12], "最大振动加速度", "总移动距离", ""},
+    {ids::kPanelCaptions[13], "A95振动加速度", "", ""},
+    {ids::kPanelCaptions[14], "Y轴水平振动加速度峰峰值", "", ""},
+    {ids::kPanelCaptions[15], "最大振动加速度", "", ""},
+    {ids::kPanelCaptions[16], "A95振动加速度", "", ""},
+    {ids::kPanelUnits[0], "m/s", "m/s", ""},
+    {ids::kPanelUnits[1], "m/s", "", "g"},
+    {ids::kPanelUnits[2], "m/s", "s", "g"},
+    {ids::kPanelUnits[3], "m/s", "g", "g"},
+    {ids::kPanelUnits[4], "m/s", "g", ""},
+    {ids::kPanelUnits[5], "m/s", "s", ""},
+    {ids::kPanelUnits[6], "m/s", "g", ""},
+    {ids::kPanelUnits[7], "m/s", "g", ""},
+    {ids::kPanelUnits[8], "cm/s", "mm", ""},
+    {ids::kPanelUnits[9], "cm/s", "mm", ""},
+    {ids::kPanelUnits[10], "cm/s", "mm", ""},
+    {ids::kPanelUnits[11], "cm/s", "", ""},
+    {ids::kPanelUnits[12], "cm/s", "", ""},
+    {ids::kPanelUnits[13], "cm/s", "", ""},
+    {ids::kPanelSuperscripts[0], "2", "", ""},
+    {ids::kPanelSuperscripts[1], "2", "", ""},
+    {ids::kPanelSuperscripts[2], "2", "", ""},
+    {ids::kPanelSuperscripts[3], "2", "", ""},
+    {ids::kPanelSuperscripts[4], "2", "", ""},
+    {ids::kPanelSuperscripts[5], "2", "", ""},
+    {ids::kPanelSuperscripts[6], "2", "", ""},
+    {ids::kPanelSuperscripts[7], "2", "", ""},
+    {ids::kPanelSuperscripts[8], "2", "", ""},
+    {ids::kPanelSuperscripts[9], "2", "", ""},
+    {ids::kPanelSuperscripts[10], "2", "", ""},
+    {ids::kPanelSuperscripts[11], "2", "", ""},
 };
 
 const char* TextFor(const LayoutText& t, int mode) {
@@ -92,24 +93,34 @@ struct FillRow {
 // In the fall test and in metering the members carry other quantities
 // (distances in mm, peaks in g); the captions say which.
 const FillRow kFill[] = {
-    {1110, {&CTestData::m_fMaxSpeed, 2}, {&CTestData::m_fMaxSpeed, 2}, {nullptr, 0}},
-    {1111, {&CTestData::m_fV95, 2}, {nullptr, 0}, {&CTestData::m_fAvgAcc, 3}},
-    {1112, {&CTestData::m_fMaxAcc, 2}, {&CTestData::m_fAccTime, 2}, {&CTestData::m_fMaxAcc, 3}},
-    {1113, {&CTestData::m_fMaxDec, 2}, {&CTestData::m_fMaxAcc, 3}, {&CTestData::m_fMaxDec, 3}},
-    {1114, {&CTestData::m_fAvgAcc, 2}, {&CTestData::m_fAvgAcc, 3}, {nullptr, 0}},
-    {1115, {&CTestData::m_fAvgDec, 2}, {&CTestData::m_fDecTime, 2}, {nullptr, 0}},
-    {1116, {&CTestData::m_fA95Acc, 2}, {&CTestData::m_fMaxDec, 3}, {nullptr, 0}},
-    {1117, {&CTestData::m_fA95Dec, 2}, {&CTestData::m_fAvgDec, 3}, {nullptr, 0}},
-    {1118, {&CTestData::m_fVibMaxZ, 1}, {&CTestData::m_fVibMaxX, 0}, {nullptr, 0}},
-    {1119, {&CTestData::m_fVibA95Z, 1}, {&CTestData::m_fVibMaxY, 0}, {nullptr, 0}},
-    {1120, {&CTestData::m_fVibMaxX, 1}, {&CTestData::m_fVibMaxZ, 0}, {nullptr, 0}},
-    {1121, {&CTestData::m_fVibA95X, 1}, {nullptr, 0}, {nullptr, 0}},
-    {1122, {&CTestData::m_fVibMaxY, 1}, {nullptr, 0}, {nullptr, 0}},
-    {1123, {&CTestData::m_fVibA95Y, 1}, {nullptr, 0}, {nullptr, 0}},
+    {ids::kPanelValues[0], {&CTestData::m_fMaxSpeed, 2}, {&CTestData::m_fMaxSpeed, 2}, {nullptr, 0}},
+    {ids::kPanelValues[1], {&CTestData::m_fV95, 2}, {nullptr, 0}, {&CTestData::m_fAvgAcc, 3}},
+    {ids::kPanelValues[2],
+     {&CTestData::m_fMaxAcc, 2},
+     {&CTestData::m_fAccTime, 2},
+     {&CTestData::m_fMaxAcc, 3}},
+    {ids::kPanelValues[3],
+     {&CTestData::m_fMaxDec, 2},
+     {&CTestData::m_fMaxAcc, 3},
+     {&CTestData::m_fMaxDec, 3}},
+    {ids::kPanelValues[4], {&CTestData::m_fAvgAcc, 2}, {&CTestData::m_fAvgAcc, 3}, {nullptr, 0}},
+    {ids::kPanelValues[5], {&CTestData::m_fAvgDec, 2}, {&CTestData::m_fDecTime, 2}, {nullptr, 0}},
+    {ids::kPanelValues[6], {&CTestData::m_fA95Acc, 2}, {&CTestData::m_fMaxDec, 3}, {nullptr, 0}},
+    {ids::kPanelValues[7], {&CTestData::m_fA95Dec, 2}, {&CTestData::m_fAvgDec, 3}, {nullptr, 0}},
+    {ids::kPanelValues[8], {&CTestData::m_fVibMaxZ, 1}, {&CTestData::m_fVibMaxX, 0}, {nullptr, 0}},
+    {ids::kPanelValues[9], {&CTestData::m_fVibA95Z, 1}, {&CTestData::m_fVibMaxY, 0}, {nullptr, 0}},
+    {ids::kPanelValues[10], {&CTestData::m_fVibMaxX, 1}, {&CTestData::m_fVibMaxZ, 0}, {nullptr, 0}},
+    {ids::kPanelValues[11], {&CTestData::m_fVibA95X, 1}, {nullptr, 0}, {nullptr, 0}},
+    {ids::kPanelValues[12], {&CTestData::m_fVibMaxY, 1}, {nullptr, 0}, {nullptr, 0}},
+    {ids::kPanelValues[13], {&CTestData::m_fVibA95Y, 1}, {nullptr, 0}, {nullptr, 0}},
 };
 
-const int kValueControls[] = {1111, 1112, 1113, 1114, 1110, 1115, 1116,
-                              1117, 1118, 1119, 1120, 1121, 1122, 1123};
+// The order the values are emptied in.
+const int kValueControls[] = {ids::kPanelValues[1],  ids::kPanelValues[2],  ids::kPanelValues[3],
+                              ids::kPanelValues[4],  ids::kPanelValues[0],  ids::kPanelValues[5],
+                              ids::kPanelValues[6],  ids::kPanelValues[7],  ids::kPanelValues[8],
+                              ids::kPanelValues[9],  ids::kPanelValues[10], ids::kPanelValues[11],
+                              ids::kPanelValues[12], ids::kPanelValues[13]};
 
 // Time scale and vertical scales a test mode starts with.
 void SetModeScales(CTarvoView& v) {
@@ -185,10 +196,11 @@ void CTarvoView::ApplyPaintLabels() {
     }
     // Metering: three lines, their captions indented, the units spaced.
     for (const auto& t : kPanelTexts) form.SetControlText(t.id, "");
-    form.SetControlText(1131, "峰峰值");
-    form.SetControlText(1132, "  正峰值");
-    form.SetControlText(1133, "  负峰值");
-    for (int id : {1148, 1150, 1151}) form.SetControlText(id, " g");
+    form.SetControlText(ids::kPanelCaptions[1], "峰峰值");
+    form.SetControlText(ids::kPanelCaptions[2], "  正峰值");
+    form.SetControlText(ids::kPanelCaptions[3], "  负峰值");
+    for (int id : {ids::kPanelUnits[1], ids::kPanelUnits[2], ids::kPanelUnits[3]})
+        form.SetControlText(id, " g");
 }
 
 }  // namespace tarvo

@@ -14,6 +14,7 @@
 #include "analysis/standard/StandardAnalysis.h"
 #include "analysis/standard/StandardConstants.h"
 #include "document/Gbk.h"
+#include "platform/ControlIds.h"
 #include "platform/NumberText.h"
 #include "platform/TextTranslator.h"
 #include "platform/Utf8.h"
@@ -30,7 +31,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int kRecordEdit = 1015;
 const char* const kFace = "宋体";
 const Font kTitleFont{kFace, 80, 30, 400};
 const Font kHeaderFont{kFace, 40, 13, 400};
@@ -478,7 +478,8 @@ bool IsStandardReportSelected(const CTarvoView& view) {
 
 const CTestData* ShownStoredRecord(const CTarvoView& view) {
     const CTarvoDoc& doc = *view.GetDocument();
-    const int k = static_cast<int>(std::strtol(view.Form().GetControlText(kRecordEdit).c_str(), nullptr, 10));
+    const int k =
+        static_cast<int>(std::strtol(view.Form().GetControlText(ids::kEditRecord).c_str(), nullptr, 10));
     if (k < 1 || k > doc.m_nRecordCount) return nullptr;
     return doc.GetRecord(k - 1);
 }
