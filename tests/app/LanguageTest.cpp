@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -250,11 +251,25 @@ private slots:
                                       QStringLiteral("。")};
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
         int seen = 0;
-        for (const char* dir : {"view", "view/compare", "acquisition", "document", "analysis", "platform"}) {
-            const QDir d(QStringLiteral(TARVO_SOURCE_DIR "/") + QLatin1String(dir));
-            for (const QString& name :
-                 d.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
-                QFile f(d.filePath(name));
+        // Every folder below the window's own (whose texts the toolkit's
+        // catalogue holds by context), subfolders included: a new folder of
+        // the core or the tools is guarded without being named here.
+        const QDir root(QStringLiteral(TARVO_SOURCE_DIR));
+        QStringList folders;
+        for (const QString& top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (top == QLatin1String("app") || top == QLatin1String("tests") ||
+                top == QLatin1String("fuzz") || top == QLatin1String("bench") || top.startsWith('.') ||
+                top.startsWith(QLatin1String("build")))
+                continue;
+            folders << root.filePath(top);
+        }
+        QVERIFY(folders.contains(root.filePath(QStringLiteral("analysis"))));
+        for (const QString& folder : folders) {
+            for (QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                const QString path = it.next();
+                QFile f(path);
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
                     // Comments aside (a "//" outside a string).
@@ -267,8 +282,7 @@ private slots:
                             .replace(QStringLiteral("\\n"), "\n");
                         ++seen;
                         const QString shown = TranslateCoreText(text);
-                        QVERIFY2(!HasIdeograph(shown),
-                                 qPrintable(d.filePath(name) + ": " + text + " -> " + shown));
+                        QVERIFY2(!HasIdeograph(shown), qPrintable(path + ": " + text + " -> " + shown));
                     }
                 }
             }
