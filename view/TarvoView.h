@@ -167,10 +167,8 @@ public:
     void SetClock(IClock& clock) { m_pClock = &clock; }
     IClock& Clock() const;
     // "H\r", discard, "R1B\r" on the open channel: true when the answer is
-    // exactly "R81\r".
+    // exactly "R81\r" (acquisition/CollectorLink.h).
     bool IdentifyCollector();
-    void WaitForIdentifyAnswer();  // extra time for an answer still under way
-    void WaitForQuietLine();       // lets a collector still streaming fall silent
     // Opens port, checks the collector, searches 1..29 if it does not answer
     // and remembers a port found by the search in "Comport.TXT". On success
     // the channel is open and ready for "S\r"; on failure the message has
