@@ -40,7 +40,9 @@ class CommaLocaleScope {
 public:
     CommaLocaleScope() : m_saved(std::setlocale(LC_ALL, nullptr)) {
         m_active = CommaLocaleAvailable() && std::setlocale(LC_ALL, kCommaLocale) != nullptr;
-        if (m_active) EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+        if (m_active) {
+            EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+        }
     }
     ~CommaLocaleScope() { std::setlocale(LC_ALL, m_saved.c_str()); }
     CommaLocaleScope(const CommaLocaleScope&) = delete;
