@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/NumberText.h"
+
 namespace tarvo::standard {
 
 namespace {
@@ -70,9 +72,10 @@ private:
             ++m_pos;
         if (m_pos == start) return Fail("unexpected character");
         const std::string t = m_s.substr(start, m_pos - start);
-        char* end = nullptr;
-        v.number = std::strtod(t.c_str(), &end);
-        if (end != t.c_str() + t.size() || !std::isfinite(v.number)) return Fail("bad number");
+        // Read with a point whatever LC_NUMERIC says.
+        const std::optional<double> number = ParseNumber(t);
+        if (!number) return Fail("bad number");
+        v.number = *number;
         v.type = JsonValue::Type::Number;
         return true;
     }
@@ -245,12 +248,12 @@ std::string JsonQuote(const std::string& s) {
 
 std::string JsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
-    char buf[40];
+    std::string text;
     for (int prec = 6; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
+        text = GeneralText(v, prec);
+        if (ParseNumber(text) == v) break;
     }
-    return buf;
+    return text;
 }
 
 }  // namespace tarvo::standard
