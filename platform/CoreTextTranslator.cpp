@@ -60,7 +60,7 @@ int MarkAt(const std::string& s, std::size_t i) {
 bool HasIdeograph(const std::string& utf8) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < utf8.size(); i += n) {
-        const char32_t c = Decode(utf8, i, &n);
+        const char32_t c = DecodeUtf8(utf8, i, &n);
         if (c >= 0x3000 && c <= 0x9FFF) return true;
     }
     return false;
@@ -84,7 +84,7 @@ bool MatchFrom(const std::string& pattern, std::size_t p, const std::string& tex
         if (const int mark = MarkAt(pattern, p)) {
             std::size_t n = 0;
             for (std::size_t end = at; end < text.size();) {
-                Decode(text, end, &n);
+                DecodeUtf8(text, end, &n);
                 end += n;
                 if (MatchFrom(pattern, p + 2, text, end, args)) {
                     args[static_cast<std::size_t>(mark)] = text.substr(at, end - at);
