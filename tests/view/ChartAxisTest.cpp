@@ -27,7 +27,9 @@ TEST(ChartAxis, TickStepIsTheSmallestRoundStepWithinTheIntervals) {
         const double step = TickStep(c.span, c.intervals);
         EXPECT_DOUBLE_EQ(step, c.step) << c.span << " in " << c.intervals;
         EXPECT_EQ(TickDecimals(step), c.decimals) << step;
-        if (c.span > 0) EXPECT_LE(c.span / step, c.intervals * (1 + 1e-9)) << c.span;
+        if (c.span > 0) {
+            EXPECT_LE(c.span / step, c.intervals * (1 + 1e-9)) << c.span;
+        }
     }
     EXPECT_DOUBLE_EQ(NiceCeiling(0.7), 1.0);
     EXPECT_DOUBLE_EQ(NiceCeiling(2.0), 2.0);
