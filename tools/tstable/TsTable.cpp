@@ -76,7 +76,7 @@ bool Unescape(const std::string& in, std::string* out) {
                 return false;
             const unsigned long cp = std::stoul(digits, nullptr, hex ? 16 : 10);
             if (cp == 0 || cp > 0x10FFFF) return false;
-            AppendUtf8(*out, cp);
+            tarvo::AppendUtf8(*out, static_cast<char32_t>(cp));
         } else {
             return false;
         }
