@@ -42,7 +42,7 @@ TEST_F(CliLocale, JsonAndCsvAreTheSameUnderACommaLocale) {
     } cases[] = {
         {"analyse", "analyse demo.lif " + standard, nullptr},
         {"spectrum", "spectrum demo.lif --record 1 --axis z --from 0.5 --to 2.25", nullptr},
-        {"export", "export demo.lif --record 1 --csv out.csv " + standard, "out.csv"},
+        {"export", "export demo.lif --record 1 --csv out.csv --standard", "out.csv"},
     };
     for (const auto& c : cases) {
         std::string outputs[2];
