@@ -199,7 +199,7 @@ TEST(ReportCli, WritesTheReportOfTheChosenRecord) {
 // whole binary expansion.
 TEST(ReportCli, FiguresKeepTheirPointUnderACommaLocale) {
     ASSERT_TRUE(CommaLocaleAvailable());
-    ReportFixture f(2, 1);
+    ReportFixture f(7, 1);  // the layout of RideReportOnA4Landscape
     const std::string lif = TempPath("comma.lif");
     ASSERT_TRUE(f.doc->OnSaveDocument(lif).ok);
     const std::string pdf = TempPath("comma.pdf");
