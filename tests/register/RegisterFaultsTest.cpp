@@ -87,9 +87,10 @@ TEST_P(RegisterFaults, AKilledImportLeavesEveryFileWholeOrAbsent) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c",
-                ("exec " + Launch("import --lift L-9 " + Quoted(dir.string())) + " >/dev/null 2>&1").c_str(),
-                static_cast<char*>(nullptr));
+        ::execl(
+            "/bin/sh", "sh", "-c",
+            ("exec env " + Launch("import --lift L-9 " + Quoted(dir.string())) + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Killed once some of the files are in, without a chance to clean up.
@@ -161,9 +162,8 @@ TEST_P(RegisterFaults, CodesAndTextsThatLookLikeSqlAreStoredAsTyped) {
     } searches[] = {{"%", {"100%"}}, {"_", {"a_b"}}, {"DROP table", {codes[0]}}, {"梯", {"梯-7"}}};
     for (const auto& s : searches) {
         std::set<std::string> found;
-        for (const JsonValue& l :
-             Json(Register(std::string("lifts --search ") + Quoted(s.text)))["lifts"].items)
-            found.insert(l["code"].text);
+        const JsonValue matches = Json(Register(std::string("lifts --search ") + Quoted(s.text)));
+        for (const JsonValue& l : matches["lifts"].items) found.insert(l["code"].text);
         EXPECT_EQ(found, s.found) << s.text;
     }
     EXPECT_EQ(Register("add-lift " + Quoted(codes[0])).status, 1);  // the code is unique

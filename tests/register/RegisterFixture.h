@@ -1,7 +1,7 @@
 #pragma once
 // The register tests run once per engine: an SQLite file in a scratch folder,
 // or a fresh database on the PostgreSQL server the test command started
-// (TARVO_TEST_PG_DIR, its socket folder). A missing server fails the test.
+// (its socket folder is TARVO_TEST_PG_DIR). A missing server fails the test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,14 +42,11 @@ protected:
             m_location = (m_dir / "register.sqlite").string();
             return;
         }
-        const char* pg = std::getenv("TARVO_TEST_PG_DIR");
-        ASSERT_TRUE(pg && *pg) << "TARVO_TEST_PG_DIR is not set: run the tests through ctest, which starts "
-                                  "the PostgreSQL server";
-        m_pgDir = pg;
+        m_pgDir = TARVO_TEST_PG_DIR;
         m_database = "tarvo_test_" + tag;
         std::string error;
         auto admin = reg::OpenPostgres(Admin(), false, error);
-        ASSERT_TRUE(admin) << error;
+        ASSERT_TRUE(admin) << error << "\n(the server is started by ctest's fixture register_pg_start)";
         const reg::SqlResult made = admin->Exec("CREATE DATABASE " + m_database);
         ASSERT_TRUE(made.ok) << made.error;
         m_location = "postgresql:///" + m_database + "?host=" + m_pgDir + "&user=tarvo";
@@ -106,7 +103,7 @@ inline void WriteRideAndBrake(const std::string& path, const std::string& date, 
     sim::FallScenario f;
     f.restBefore = 1.0 + 0.01 * variant;
     f.restAfter = 1.5;
-    f.deceleration = 9.81 - 0.3 * variant;
+    f.deceleration = 9.81 - 0.1 * (variant % 40);
     sim::StoreTrace(*brake, sim::MakeFall(f), 2);
     brake->m_strTestDate = date;
     list.push_back(std::move(ride));

@@ -126,7 +126,8 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     EXPECT_EQ(again["imported"].number, 0.0);
     EXPECT_EQ(again["already"].number, 2.0);
     int atNewPlace = 0;
-    for (const JsonValue& i : Json(Register("show L-001"))["inspections"].items)
+    const JsonValue afterMove = Json(Register("show L-001"));
+    for (const JsonValue& i : afterMove["inspections"].items)
         for (const JsonValue& r : i["runs"].items)
             atNewPlace += r["file"].text == fs::canonical(moved).string();
     EXPECT_EQ(atNewPlace, 2);
@@ -135,8 +136,8 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     // document: each fails with its reason, the good file beside them is taken.
     const fs::path next = m_dir / "next";
     fs::create_directories(next);
-    WriteRideAndBrake((next / "good.lif").string(), "2025.05.20", 40);
-    WriteRideAndBrake((next / "cut.lif").string(), "2025.05.21", 41);
+    WriteRideAndBrake((next / "good.lif").string(), "2025.05.20", 20);
+    WriteRideAndBrake((next / "cut.lif").string(), "2025.05.21", 21);
     fs::resize_file(next / "cut.lif", fs::file_size(next / "cut.lif") / 2);
     std::ofstream(next / "notes.lif") << "not a document";
     const JsonValue mixed = Import("--lift L-001 " + Quoted(next.string()), 1);
