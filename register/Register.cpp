@@ -18,11 +18,14 @@ namespace {
 
 constexpr int kStoreAttempts = 50;
 
-std::string WithIds(const std::string& sql, const char* idColumn) {
+// A migration's statement in the engine's own words.
+std::string InDialect(const std::string& sql, const SqlConnection& db) {
     std::string out = sql;
-    const std::string token = "{id}";
-    for (std::size_t at; (at = out.find(token)) != std::string::npos;)
-        out.replace(at, token.size(), idColumn);
+    const std::pair<std::string, std::string> tokens[] = {{"{id}", db.IdColumn()},
+                                                          {"{clustered}", db.ClusteredTable()}};
+    for (const auto& [token, text] : tokens)
+        for (std::size_t at; (at = out.find(token)) != std::string::npos;)
+            out.replace(at, token.size(), text);
     return out;
 }
 
@@ -213,7 +216,7 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
             SqlResult r;
             for (int v = current; v < SchemaVersion() && r.ok; ++v)
                 for (const std::string& sql : Migrations()[static_cast<std::size_t>(v)]) {
-                    r = db->Exec(WithIds(sql, db->IdColumn()), {});
+                    r = db->Exec(InDialect(sql, *db), {});
                     if (!r.ok) break;
                 }
             if (r.ok && current == 0)

@@ -24,7 +24,7 @@ const std::vector<std::vector<std::string>>& Migrations() {
             "position "
             "BIGINT NOT NULL, value DOUBLE PRECISION, result TEXT, reason TEXT, classic BIGINT NOT NULL, "
             "PRIMARY "
-            "KEY (run_id, name))",
+            "KEY (run_id, name)){clustered}",
         },
     };
     return kMigrations;

@@ -8,7 +8,8 @@
 namespace tarvo::reg {
 
 // The statements of each migration; "{id}" stands for the engine's
-// automatic row-id column.
+// automatic row-id column, "{clustered}" for what keeps a table in the order
+// of its primary key.
 const std::vector<std::vector<std::string>>& Migrations();
 
 // What the meta table's "format" says in every register.

@@ -40,6 +40,9 @@ public:
     virtual SqlResult LockSchema() = 0;
     // The column of an automatic row id, for the schema's CREATE TABLEs.
     virtual const char* IdColumn() const = 0;
+    // What follows the CREATE TABLE of a table kept in the order of its
+    // primary key, where the engine can ("" elsewhere).
+    virtual const char* ClusteredTable() const = 0;
     // Names of the tables the database holds (to tell a register from a
     // database of another program).
     virtual SqlResult TableNames() = 0;

@@ -24,6 +24,7 @@ public:
 
     Engine Kind() const override { return Engine::Sqlite; }
     const char* IdColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    const char* ClusteredTable() const override { return " WITHOUT ROWID"; }
 
     SqlResult Exec(const std::string& sql, const SqlParams& params) override {
         SqlResult r;
@@ -111,6 +112,9 @@ std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path, bool readOnly
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A trend reads a figure of every run of a lift: keep the pages it
+    // walks in memory rather than asking the system for each (32 MiB).
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     return std::make_unique<SqliteConnection>(db);
 }

@@ -139,6 +139,31 @@ TEST_P(RegisterFaults, ARegisterOfANewerProgramOpensReadOnly) {
     EXPECT_EQ(Count("runs"), 0);
 }
 
+TEST_P(RegisterFaults, ADatabaseOfAnotherProgramIsLeftAsItIs) {
+    {
+        std::string error;
+        auto raw = GetParam() == reg::Engine::Sqlite ? reg::OpenSqlite(m_location, false, error)
+                                                     : reg::OpenPostgres(m_location, false, error);
+        ASSERT_TRUE(raw) << error;
+        ASSERT_TRUE(raw->Exec("CREATE TABLE notes (t TEXT)").ok);
+        ASSERT_TRUE(raw->Exec("INSERT INTO notes (t) VALUES (?)", {std::string("kept")}).ok);
+    }
+    const ShellResult r = Register("add-lift L-1", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("another program"), std::string::npos) << r.out;
+    std::string error;
+    auto raw = GetParam() == reg::Engine::Sqlite ? reg::OpenSqlite(m_location, false, error)
+                                                 : reg::OpenPostgres(m_location, false, error);
+    ASSERT_TRUE(raw) << error;
+    const reg::SqlResult tables = raw->TableNames();
+    ASSERT_TRUE(tables.ok);
+    ASSERT_EQ(tables.rows.size(), 1u);
+    EXPECT_EQ(reg::CellText(tables.rows[0][0]), "notes");
+    const reg::SqlResult kept = raw->Exec("SELECT t FROM notes");
+    ASSERT_TRUE(kept.ok && kept.rows.size() == 1);
+    EXPECT_EQ(reg::CellText(kept.rows[0][0]), "kept");
+}
+
 TEST_P(RegisterFaults, CodesAndTextsThatLookLikeSqlAreStoredAsTyped) {
     const std::vector<std::string> codes = {
         "x'); DROP TABLE lifts; --", "100%", "a_b", "\"q\" OR 1=1", "梯-7", "?"};
