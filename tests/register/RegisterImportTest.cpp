@@ -149,9 +149,12 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     EXPECT_EQ(shown["inspections"].items[3]["date"].text, "2025-05-20");
 }
 
-TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigure) {
+TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigureAndPurposesComeFromTheSidecar) {
     WriteFolder();
     AddLifts();
+    // One year's brake test was a test of the safety gear.
+    const fs::path tested = m_dir / "records" / "L-002" / "visit-8" / "run.lif";
+    std::ofstream(tested.string() + ".json") << R"({"records": {"2": {"purpose": "safety_gear"}}})";
     Import("--lift L-002 --date 2024-01-31 --kind acceptance " +
            Quoted((m_dir / "records" / "L-002").string()));
     const std::string csv = (m_dir / "out.csv").string();
@@ -161,12 +164,20 @@ TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigure) {
     std::getline(in, header);
     for (const char* column : {"date", "file", "record", "purpose", "m_fV95", "v95", "braking_distance"})
         EXPECT_NE(("," + header + ",").find(std::string(",") + column + ","), std::string::npos) << column;
-    int rows = 0;
+    int rows = 0, safetyGear = 0;
     while (std::getline(in, line)) {
         ++rows;
         EXPECT_EQ(line.rfind("2024-01-31,acceptance,", 0), 0u) << line;
+        safetyGear += line.find(",safety_gear,") != std::string::npos;
     }
     EXPECT_EQ(rows, 6);
+    EXPECT_EQ(safetyGear, 1);
+
+    const JsonValue trend =
+        Json(Register("trend --lift L-002 --figure braking_distance --purpose safety_gear"));
+    ASSERT_EQ(trend["points"].items.size(), 1u);
+    EXPECT_EQ(trend["points"].items[0]["file"].text, fs::canonical(tested).string());
+    EXPECT_EQ(trend["points"].items[0]["record"].number, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterImport,
