@@ -131,7 +131,30 @@ struct FigureNames {
     }
 };
 
-int AddLift(Register& reg, const Args& args) {
+// The register, opened once the command line is known to be right, so that
+// a mistyped command creates no register file.
+class LazyRegister {
+public:
+    explicit LazyRegister(std::string location) : m_location(std::move(location)) {}
+    Register* Get(int& rc) {
+        if (m_register) return m_register.get();
+        std::string error;
+        m_register = Register::Open(m_location, error);
+        if (!m_register) {
+            rc = Failed(kCommand, error);
+            return nullptr;
+        }
+        if (!m_register->ReadOnlyReason().empty())
+            std::fprintf(stderr, "tarvo-cli %s: %s\n", kCommand, m_register->ReadOnlyReason().c_str());
+        return m_register.get();
+    }
+
+private:
+    std::string m_location;
+    std::unique_ptr<Register> m_register;
+};
+
+int AddLift(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--site",       "--address", "--building", "--owner",
                                               "--maker",      "--model",   "--type",     "--rated-speed",
                                               "--rated-load", "--floors",  "--year",     "--rule-set"};
@@ -169,7 +192,10 @@ int AddLift(Register& reg, const Args& args) {
         }
     }
     std::string error;
-    if (!reg.AddLift(l, error)) return Failed(kCommand, error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    if (!reg->AddLift(l, error)) return Failed(kCommand, error);
     JsonWriter json;
     json.BeginObject().Key("lift");
     WriteLift(json, l);
@@ -178,11 +204,14 @@ int AddLift(Register& reg, const Args& args) {
     return kExitOk;
 }
 
-int ListLifts(Register& reg, const Args& args) {
+int ListLifts(LazyRegister& lazy, const Args& args) {
     if (!OnlyKnownOptions(kCommand, args, {"--search"})) return kExitUsage;
     if (!Positionals(args, {"--search"}).empty()) return Usage("lifts takes no arguments but --search TEXT");
     std::string error;
-    const auto lifts = reg.Lifts(OptionValue(args, "--search"), error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    const auto lifts = reg->Lifts(OptionValue(args, "--search"), error);
     if (!lifts) return Failed(kCommand, error);
     JsonWriter json;
     json.BeginObject().Key("lifts").BeginArray();
@@ -192,14 +221,17 @@ int ListLifts(Register& reg, const Args& args) {
     return kExitOk;
 }
 
-int Show(Register& reg, const Args& args) {
+int Show(LazyRegister& lazy, const Args& args) {
     if (!OnlyKnownOptions(kCommand, args, {})) return kExitUsage;
     const Args codes = Positionals(args, {});
     if (codes.size() != 1) return Usage("show needs one registration code");
     std::string error;
-    const auto lift = reg.FindLift(codes[0], error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    const auto lift = reg->FindLift(codes[0], error);
     if (!lift) return Failed(kCommand, error);
-    const auto inspections = reg.Inspections(codes[0], error);
+    const auto inspections = reg->Inspections(codes[0], error);
     if (!inspections) return Failed(kCommand, error);
     JsonWriter json;
     json.BeginObject().Key("lift");
@@ -232,7 +264,7 @@ int Show(Register& reg, const Args& args) {
     return kExitOk;
 }
 
-int Import(Register& reg, const Args& args) {
+int Import(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--date", "--kind"};
     if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
     ImportRequest request;
@@ -250,7 +282,10 @@ int Import(Register& reg, const Args& args) {
         return Usage("--kind is acceptance, periodic, after_repair or other");
     ImportReport report;
     std::string error;
-    if (!ImportFiles(reg, request, report, error)) return Failed(kCommand, error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    if (!ImportFiles(*reg, request, report, error)) return Failed(kCommand, error);
     JsonWriter json;
     json.BeginObject();
     json.Key("imported").Int(report.imported);
@@ -263,7 +298,7 @@ int Import(Register& reg, const Args& args) {
     return report.failed.empty() ? kExitOk : kExitFailed;
 }
 
-int Trend(Register& reg, const Args& args) {
+int Trend(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--figure", "--purpose"};
     if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
     if (!Positionals(args, options).empty()) return Usage("trend takes only options");
@@ -280,7 +315,10 @@ int Trend(Register& reg, const Args& args) {
     std::optional<std::string> purpose;
     if (HasFlag(args, "--purpose")) purpose = OptionValue(args, "--purpose");
     std::string error;
-    const auto points = reg.Trend(code, figure, purpose, error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    const auto points = reg->Trend(code, figure, purpose, error);
     if (!points) return Failed(kCommand, error);
     const bool classic = names.IsClassic(figure);
     JsonWriter json;
@@ -310,7 +348,7 @@ std::string CsvField(const std::string& s) {
     return q + "\"";
 }
 
-int Export(Register& reg, const Args& args) {
+int Export(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--csv"};
     if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
     const std::string code = OptionValue(args, "--lift");
@@ -318,7 +356,10 @@ int Export(Register& reg, const Args& args) {
     if (code.empty() || csvPath.empty() || !Positionals(args, options).empty())
         return Usage("export needs --lift CODE and --csv OUT.csv");
     std::string error;
-    const auto runs = reg.Runs(code, error);
+    int rc = 0;
+    Register* reg = lazy.Get(rc);
+    if (!reg) return rc;
+    const auto runs = reg->Runs(code, error);
     if (!runs) return Failed(kCommand, error);
 
     const FigureNames names;
@@ -378,7 +419,7 @@ int RunRegister(const Args& all) {
     if (args.empty()) return Usage("which verb?");
     const std::string verb = args[0];
     const Args rest(args.begin() + 1, args.end());
-    using Verb = int (*)(Register&, const Args&);
+    using Verb = int (*)(LazyRegister&, const Args&);
     static const std::vector<std::pair<std::string, Verb>> kVerbs = {
         {"add-lift", AddLift}, {"lifts", ListLifts}, {"show", Show},
         {"import", Import},    {"trend", Trend},     {"export", Export}};
@@ -386,13 +427,8 @@ int RunRegister(const Args& all) {
     for (const auto& [name, fn] : kVerbs)
         if (name == verb) run = fn;
     if (!run) return Usage("unknown verb " + verb);
-    if (location.empty()) location = DefaultRegisterLocation();
-    std::string error;
-    std::unique_ptr<Register> reg = Register::Open(location, error);
-    if (!reg) return Failed(kCommand, error);
-    if (!reg->ReadOnlyReason().empty())
-        std::fprintf(stderr, "tarvo-cli %s: %s\n", kCommand, reg->ReadOnlyReason().c_str());
-    return run(*reg, rest);
+    LazyRegister reg(location.empty() ? DefaultRegisterLocation() : location);
+    return run(reg, rest);
 }
 
 const Registrar kRegister(
