@@ -175,6 +175,11 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
             run.record = k;
             run.mode = stored->m_nTestMode;
             run.fingerprint = RecordFingerprint(*stored);
+            if (reg.HasRun(run.fingerprint).value_or(false)) {
+                // Known: only its place is looked at, so it is not analysed again.
+                runs.push_back(std::move(run));
+                continue;
+            }
             const std::optional<std::string> recorded = RecordDate(stored->m_strTestDate);
             run.recorded = recorded.value_or("");
             if (request.date) {

@@ -383,11 +383,25 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
     Rollback guard{*m_db};
     const std::string now = NowUtc();
     std::set<long long> touched;
+    auto movedHere = [&](const NewRun& run) {
+        // Stored before: the file may have moved or been renamed since.
+        ++out.already;
+        return m_db->Exec(
+            "UPDATE runs SET file = ?, record = ? WHERE fingerprint = ? AND (file <> ? OR record <> ?)",
+            {file, static_cast<long long>(run.record), run.fingerprint, file,
+             static_cast<long long>(run.record)});
+    };
     for (const NewRun& run : runs) {
+        // A run stored already makes no inspection of the date given now.
+        r = m_db->Exec("SELECT 1 FROM runs WHERE fingerprint = ?", {run.fingerprint});
+        if (!r.ok) return failed(r);
+        if (!r.rows.empty()) {
+            if (!(r = movedHere(run)).ok) return failed(r);
+            continue;
+        }
         r = m_db->Exec(
             "INSERT INTO inspections (lift_id, date, kind) VALUES (?, ?, ?) ON CONFLICT (lift_id, date, "
-            "kind) DO "
-            "NOTHING",
+            "kind) DO NOTHING",
             {liftId, run.date, inspectionKind});
         if (!r.ok) return failed(r);
         r = m_db->Exec("SELECT id FROM inspections WHERE lift_id = ? AND date = ? AND kind = ?",
@@ -404,14 +418,8 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
              static_cast<long long>(run.mode), Opt(run.purpose), Opt(run.recorded), run.kind, run.method,
              Opt(run.result), now});
         if (!r.ok) return failed(r);
-        if (r.rows.empty()) {
-            // Stored before: the file may have moved or been renamed since.
-            ++out.already;
-            r = m_db->Exec(
-                "UPDATE runs SET file = ?, record = ? WHERE fingerprint = ? AND (file <> ? OR record <> ?)",
-                {file, static_cast<long long>(run.record), run.fingerprint, file,
-                 static_cast<long long>(run.record)});
-            if (!r.ok) return failed(r);
+        if (r.rows.empty()) {  // another program stored it a moment ago
+            if (!(r = movedHere(run)).ok) return failed(r);
             continue;
         }
         const long long runId = CellInt(r.rows[0][0]).value_or(0);
@@ -445,6 +453,12 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
     if (!r.ok) return failed(r);
     guard.done = true;
     return out;
+}
+
+std::optional<bool> Register::HasRun(const std::string& fingerprint) {
+    const SqlResult r = m_db->Exec("SELECT 1 FROM runs WHERE fingerprint = ?", {fingerprint});
+    if (!r.ok) return std::nullopt;
+    return !r.rows.empty();
 }
 
 std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,

@@ -116,6 +116,10 @@ public:
     StoreOutcome StoreFile(const std::string& code, const std::string& inspectionKind,
                            const std::string& file, const std::vector<NewRun>& runs);
 
+    // Whether a run of that fingerprint is stored (nullopt when the register
+    // cannot be read).
+    std::optional<bool> HasRun(const std::string& fingerprint);
+
     std::optional<std::vector<TrendPoint>> Trend(const std::string& code, const std::string& figure,
                                                  const std::optional<std::string>& purpose,
                                                  std::string& error);

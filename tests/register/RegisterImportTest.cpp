@@ -122,7 +122,8 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     const fs::path moved = m_dir / "archive" / "renamed.lif";
     fs::create_directories(moved.parent_path());
     fs::rename(lift / "visit-9" / "run.lif", moved);
-    const JsonValue again = Import("--lift L-001 " + Quoted(moved.string()));
+    // Known runs make no inspection of the date given now.
+    const JsonValue again = Import("--lift L-001 --date 2030-01-01 " + Quoted(moved.string()));
     EXPECT_EQ(again["imported"].number, 0.0);
     EXPECT_EQ(again["already"].number, 2.0);
     int atNewPlace = 0;
@@ -131,6 +132,7 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
         for (const JsonValue& r : i["runs"].items)
             atNewPlace += r["file"].text == fs::canonical(moved).string();
     EXPECT_EQ(atNewPlace, 2);
+    EXPECT_EQ(afterMove["inspections"].items.size(), 3u);
 
     // A cut-off copy of a document and a file of the next year that is not a
     // document: each fails with its reason, the good file beside them is taken.
