@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The core's folders are layers that include one way only, each the ones
 # listed before it:
-#   platform <- document <- analysis <- acquisition <- simulation <- view
+#   platform <- document <- analysis <- acquisition <- register <- simulation <- view
 # Front ends (app/, tools/) and tests may include any layer; no layer includes
 # a front end or Qt. Prints every include against the layers and fails when
 # there is one. Run by the build (target check_layers) and by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-layers=(platform document analysis acquisition simulation view)
+layers=(platform document analysis acquisition register simulation view)
 frontends=(app tools tests bench fuzz)
 
 bad=0

@@ -13,6 +13,7 @@ packages=(
   fonts-arphic-uming fontconfig
   xvfb xauth poppler-utils
   util-linux locales
+  libsqlite3-dev sqlite3 libpq-dev postgresql
 )
 if [ "${TARVO_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang-14 libclang-rt-14-dev)

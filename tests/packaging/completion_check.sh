@@ -33,8 +33,9 @@ expect() {
   [ "$got" = "$want" ] || fail "tarvo-cli $* <TAB>: expected '$want', got '$got'"
 }
 
-expect "--help --lang analyse compare demo export info new ports record report spectrum" ""
-expect "record report" re
+expect "--help --lang analyse compare demo export info new ports record register report spectrum" ""
+expect "add-lift export import lifts show trend" register ""
+expect "record register report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
 expect "--csv --lang --record --standard" export a.lif --

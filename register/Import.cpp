@@ -1,0 +1,243 @@
+#include "register/Import.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "analysis/RecordAnalysis.h"
+#include "analysis/standard/JsonValue.h"
+#include "analysis/standard/Limits.h"
+#include "analysis/standard/Sidecar.h"
+#include "analysis/standard/StandardAnalysis.h"
+#include "document/LifFile.h"
+#include "register/Fingerprint.h"
+
+namespace tarvo::reg {
+namespace fs = std::filesystem;
+using namespace tarvo::standard;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+bool EndsWithLif(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".lif";
+}
+
+// The files named, folders walked for their .lif files; each in a stable order.
+void CollectFiles(const std::vector<std::string>& paths, std::vector<std::string>& files,
+                  std::vector<ImportFailure>& failed) {
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        if (!fs::is_directory(p, ec)) {
+            files.push_back(p);
+            continue;
+        }
+        std::vector<std::string> found;
+        fs::recursive_directory_iterator it(p, fs::directory_options::skip_permission_denied, ec), end;
+        if (ec) failed.push_back({p, "cannot read the folder: " + ec.message()});
+        for (; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec) && EndsWithLif(it->path())) found.push_back(it->path().string());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+}
+
+std::string AbsolutePath(const std::string& p) {
+    std::error_code ec;
+    fs::path a = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return ec ? p : a.string();
+}
+
+// The test purposes the sidecar gives its records: "records": {"K":
+// {"purpose": "..."}}. Read leniently: a missing or damaged sidecar gives none.
+std::optional<std::string> SidecarPurpose(const JsonValue& sidecar, int record) {
+    const JsonValue& p = sidecar["records"][std::to_string(record)]["purpose"];
+    if (!p.IsString() || p.text.empty() || p.text.size() > 64) return std::nullopt;
+    return p.text;
+}
+
+JsonValue ReadSidecar(const std::string& documentPath) {
+    JsonValue root;
+    std::ifstream in(SidecarPath(documentPath), std::ios::binary);
+    if (!in) return root;
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string error;
+    if (s.str().size() > (1u << 20) || !ParseJson(s.str(), root, error)) return JsonValue{};
+    return root;
+}
+
+std::optional<std::string> RunResult(const std::vector<Verdict>& verdicts) {
+    std::optional<std::string> out;
+    for (const Verdict& v : verdicts) {
+        if (v.result == Result::Fail) return std::string("fail");
+        if (v.result == Result::Pass)
+            out = "pass";
+        else if (!out)
+            out = ResultName(Result::NotApplicable);
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& InspectionKinds() {
+    static const std::vector<std::string> kinds = {"acceptance", "periodic", "after_repair", "other"};
+    return kinds;
+}
+
+std::optional<std::string> IsoDate(const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+        return std::nullopt;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return std::nullopt;
+    if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> RecordDate(const std::string& testDate) {
+    // Three runs of digits, whatever separates them (dots, dashes, slashes
+    // or the GBK bytes of year, month and day).
+    int parts[3] = {0, 0, 0};
+    int found = 0;
+    std::size_t i = 0;
+    while (i < testDate.size() && found < 3) {
+        if (testDate[i] < '0' || testDate[i] > '9') {
+            ++i;
+            continue;
+        }
+        long v = 0;
+        std::size_t digits = 0;
+        for (; i < testDate.size() && testDate[i] >= '0' && testDate[i] <= '9' && digits < 5; ++i, ++digits)
+            v = v * 10 + (testDate[i] - '0');
+        parts[found++] = static_cast<int>(v);
+    }
+    if (found != 3) return std::nullopt;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", parts[0] % 10000, parts[1] % 100, parts[2] % 100);
+    return IsoDate(buf);
+}
+
+bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& report, std::string& error) {
+    if (!reg.ReadOnlyReason().empty()) {
+        error = reg.ReadOnlyReason();
+        return false;
+    }
+    const std::optional<Lift> lift = reg.FindLift(request.liftCode, error);
+    if (!lift) return false;
+    LiftParameters params;
+    params.ratedSpeed = lift->ratedSpeed;
+    params.ratedLoad = lift->ratedLoad;
+    params.ruleSet = lift->ruleSet;
+    std::string warning;
+    const Limits limits = LoadLimits("", warning);
+    if (!warning.empty()) std::fprintf(stderr, "tarvo: %s\n", warning.c_str());
+    const std::string method = MethodText();
+
+    std::vector<std::string> files;
+    CollectFiles(request.paths, files, report.failed);
+    ClassicAnalysis classic;
+    auto work = std::make_unique<CTestData>(CTestData::SamplesUnset{});
+    for (const std::string& file : files) {
+        const auto started = Clock::now();
+        LifFileContents contents;
+        DocResult read = ReadLifFile(file, contents);
+        if (!read.ok || contents.emptyFile) {
+            report.failed.push_back({file, read.ok ? "the file is empty" : read.message});
+            report.analyseSeconds += Seconds(started);
+            continue;
+        }
+        const JsonValue sidecar = ReadSidecar(file);
+        std::vector<NewRun> runs;
+        std::string reason;
+        for (int k = 1; k <= contents.recordCount && reason.empty(); ++k) {
+            const CTestData* stored =
+                static_cast<std::size_t>(k - 1) < contents.list.size() ? contents.list[k - 1].get() : nullptr;
+            if (!stored) continue;  // an empty slot of the list
+            NewRun run;
+            run.record = k;
+            run.mode = stored->m_nTestMode;
+            run.fingerprint = RecordFingerprint(*stored);
+            if (reg.HasRun(run.fingerprint).value_or(false)) {
+                // Known: only its place is looked at, so it is not analysed again.
+                runs.push_back(std::move(run));
+                continue;
+            }
+            const std::optional<std::string> recorded = RecordDate(stored->m_strTestDate);
+            run.recorded = recorded.value_or("");
+            if (request.date) {
+                run.date = *request.date;
+            } else if (recorded) {
+                run.date = *recorded;
+            } else {
+                reason = "record " + std::to_string(k) + " has no test date that can be read; give --date";
+                break;
+            }
+            run.purpose = SidecarPurpose(sidecar, k);
+            if (!run.purpose && run.mode == 1) run.purpose = "ride";
+
+            // Classic figures of an analysed copy; standard figures of the
+            // record as stored, exactly as analyse --standard gives them.
+            work->CopyFrom(*stored);
+            AnalyseStoredRecord(*work, classic);
+            for (int i = 0; i < CTestData::kFigureCount; ++i) {
+                RunFigure f;
+                f.name = CTestData::kFigureNames[i];
+                f.value = static_cast<double>(work->Figure(i));
+                f.classic = true;
+                run.figures.push_back(std::move(f));
+            }
+            const StandardResult r = AnalyseStandard(*stored);
+            const std::vector<Verdict> verdicts = Judge(r, limits, params);
+            for (const auto& [key, figure] : NamedFigures(r)) {
+                RunFigure f;
+                f.name = key;
+                if (figure->applicable && std::isfinite(figure->value))
+                    f.value = figure->value;
+                else
+                    f.reason = figure->reason;
+                for (const Verdict& v : verdicts)
+                    if (v.figure == key) f.result = ResultName(v.result);
+                run.figures.push_back(std::move(f));
+            }
+            run.kind = KindName(r.kind);
+            run.method = method;
+            run.result = RunResult(verdicts);
+            runs.push_back(std::move(run));
+        }
+        report.analyseSeconds += Seconds(started);
+        if (!reason.empty()) {
+            report.failed.push_back({file, reason});
+            continue;
+        }
+        const auto storing = Clock::now();
+        const StoreOutcome stored = reg.StoreFile(request.liftCode, request.kind, AbsolutePath(file), runs);
+        report.storeSeconds += Seconds(storing);
+        if (!stored.ok) {
+            report.failed.push_back({file, stored.error});
+            continue;
+        }
+        report.imported += stored.imported;
+        report.already += stored.already;
+    }
+    return true;
+}
+
+}  // namespace tarvo::reg

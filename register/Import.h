@@ -1,0 +1,46 @@
+#pragma once
+// Importing .lif files into the register: every record of every file (folders
+// walked) becomes a run of the lift's inspection of its date, analysed as a
+// finished run and by the standard method with the lift's own values.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "register/Register.h"
+
+namespace tarvo::reg {
+
+struct ImportFailure {
+    std::string file;
+    std::string reason;
+};
+
+struct ImportReport {
+    int imported = 0;
+    int already = 0;
+    std::vector<ImportFailure> failed;
+    // Where the time went: reading and analysing the files, and the register.
+    double analyseSeconds = 0.0;
+    double storeSeconds = 0.0;
+};
+
+struct ImportRequest {
+    std::string liftCode;
+    std::optional<std::string> date;  // YYYY-MM-DD; else each record's own test date
+    std::string kind = "periodic";
+    std::vector<std::string> paths;  // files and folders
+};
+
+// The inspection kinds the register knows.
+const std::vector<std::string>& InspectionKinds();
+
+// "YYYY-MM-DD" of a real calendar day, or nullopt.
+std::optional<std::string> IsoDate(const std::string& text);
+// The date a record's test-date text names ("2024.05.03", "2024-5-3", ...).
+std::optional<std::string> RecordDate(const std::string& testDate);
+
+// False with the reason when the lift is unknown or the register read-only;
+// otherwise the report (a file that cannot be imported is listed in failed).
+bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& report, std::string& error);
+
+}  // namespace tarvo::reg

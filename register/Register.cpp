@@ -1,0 +1,550 @@
+#include "register/Register.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "register/Schema.h"
+
+namespace tarvo::reg {
+namespace {
+
+constexpr int kStoreAttempts = 50;
+
+// A migration's statement in the engine's own words.
+std::string InDialect(const std::string& sql, const SqlConnection& db) {
+    std::string out = sql;
+    const std::pair<std::string, std::string> tokens[] = {{"{id}", db.IdColumn()},
+                                                          {"{clustered}", db.ClusteredTable()}};
+    for (const auto& [token, text] : tokens)
+        for (std::size_t at; (at = out.find(token)) != std::string::npos;)
+            out.replace(at, token.size(), text);
+    return out;
+}
+
+SqlParam Opt(const std::string& s) {
+    return s.empty() ? SqlParam(nullptr) : SqlParam(s);
+}
+SqlParam Opt(const std::optional<std::string>& s) {
+    return s ? SqlParam(*s) : SqlParam(nullptr);
+}
+SqlParam Opt(const std::optional<double>& v) {
+    return v ? SqlParam(*v) : SqlParam(nullptr);
+}
+SqlParam Opt(const std::optional<long long>& v) {
+    return v ? SqlParam(*v) : SqlParam(nullptr);
+}
+std::optional<std::string> OptText(const SqlCell& c) {
+    return c;
+}
+
+// Creates the folder of a new register file (and its parents).
+void MakeParents(const std::string& path) {
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        ::mkdir(path.substr(0, at).c_str(), 0755);
+}
+
+std::string NowUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &t);
+    return buf;
+}
+
+const char* kLiftColumns =
+    "code, site, address, building, owner, maker, model, type, rated_speed, rated_load, floors, "
+    "year_commissioned, rule_set";
+
+Lift LiftFromRow(const SqlRow& r) {
+    Lift l;
+    l.code = CellText(r[0]);
+    l.site = CellText(r[1]);
+    l.address = CellText(r[2]);
+    l.building = CellText(r[3]);
+    l.owner = CellText(r[4]);
+    l.maker = CellText(r[5]);
+    l.model = CellText(r[6]);
+    l.type = CellText(r[7]);
+    l.ratedSpeed = CellDouble(r[8]);
+    l.ratedLoad = CellDouble(r[9]);
+    l.floors = CellInt(r[10]);
+    l.yearCommissioned = CellInt(r[11]);
+    l.ruleSet = CellText(r[12]);
+    return l;
+}
+
+// The pattern of a LIKE ... ESCAPE '\' that finds text anywhere, as typed.
+std::string ContainsPattern(const std::string& text) {
+    std::string p = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') p += '\\';
+        p += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return p + "%";
+}
+
+struct Rollback {
+    SqlConnection& db;
+    bool done = false;
+    ~Rollback() {
+        if (!done) db.Exec("ROLLBACK", {});
+    }
+};
+
+}  // namespace
+
+int SchemaVersion() {
+    return static_cast<int>(Migrations().size());
+}
+
+bool IsPostgresLocation(const std::string& location) {
+    auto starts = [&](const char* p) { return location.rfind(p, 0) == 0; };
+    return starts("postgresql://") || starts("postgres://") || starts("dbname=") || starts("host=") ||
+           starts("service=");
+}
+
+std::string DefaultRegisterLocation() {
+    if (const char* env = std::getenv("TARVO_REGISTER"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/tarvo/register.sqlite";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tarvo/register.sqlite";
+    return "register.sqlite";
+}
+
+std::unique_ptr<Register> Register::Open(const std::string& location, std::string& error) {
+    const bool postgres = IsPostgresLocation(location);
+    auto connect = [&](bool readOnly) {
+        return postgres ? OpenPostgres(location, readOnly, error) : OpenSqlite(location, readOnly, error);
+    };
+    const std::string shown = postgres ? "the PostgreSQL register" : location;
+    if (!postgres) {
+        struct stat st {};
+        if (::stat(location.c_str(), &st) != 0)
+            MakeParents(location);
+        else if (!S_ISREG(st.st_mode)) {
+            error = location + " is not a register file";
+            return nullptr;
+        }
+    }
+    auto db = connect(false);
+    if (!db) {
+        if (!postgres) error = "cannot open the register " + location + ": " + error;
+        return nullptr;
+    }
+
+    // Only what reads, until the database is known to be a register (or
+    // empty): a file of anything else is never written to.
+    auto version = [&](SqlConnection& c, int& out) -> bool {
+        SqlResult tables = c.TableNames();
+        if (!tables.ok) {
+            error = shown + " is not a register or is damaged (" + tables.error + "); it was left as it is";
+            return false;
+        }
+        bool meta = false;
+        for (const auto& row : tables.rows) meta = meta || CellText(row[0]) == "register_meta";
+        if (!meta) {
+            if (!tables.rows.empty()) {
+                error = shown + " holds a database of another program, not a register; it was left as it is";
+                return false;
+            }
+            out = 0;
+            return true;
+        }
+        SqlResult r = c.Exec("SELECT key, value FROM register_meta", {});
+        if (!r.ok) {
+            error = shown + " is not a register or is damaged (" + r.error + "); it was left as it is";
+            return false;
+        }
+        std::map<std::string, std::string> values;
+        for (const auto& row : r.rows) values[CellText(row[0])] = CellText(row[1]);
+        const auto n = CellInt(values["schema_version"]);
+        if (values["format"] != kRegisterFormat || !n || *n < 1) {
+            error = shown + " is not a register (its meta table is not ours); it was left as it is";
+            return false;
+        }
+        out = static_cast<int>(*n);
+        return true;
+    };
+
+    int current = 0;
+    if (!version(*db, current)) return nullptr;
+    if (current > SchemaVersion()) {
+        db.reset();
+        db = connect(true);
+        if (!db) return nullptr;
+        std::unique_ptr<Register> reg(new Register(std::move(db)));
+        reg->m_location = location;
+        reg->m_readOnly = shown + " was written by a newer program (register version " +
+                          std::to_string(current) + ", this program knows up to " +
+                          std::to_string(SchemaVersion()) + "); it is open read-only and will not be changed";
+        return reg;
+    }
+
+    if (db->Kind() == Engine::Sqlite) {
+        // WAL: readers (a window showing a trend) never wait for an import.
+        SqlResult wal = db->Exec("PRAGMA journal_mode = WAL", {});
+        if (!wal.ok) {
+            error = shown + " cannot be used (" + wal.error + ")";
+            return nullptr;
+        }
+        db->Exec("PRAGMA foreign_keys = ON", {});
+    }
+
+    if (current < SchemaVersion()) {
+        // Forward migrations, one transaction; the version is read again
+        // under the lock, as another program may have just done it.
+        for (int attempt = 0;; ++attempt) {
+            SqlResult begin = db->BeginWrite();
+            if (begin.ok) begin = db->LockSchema();
+            if (!begin.ok) {
+                if (begin.retry && attempt < kStoreAttempts) continue;
+                error = "cannot set up " + shown + ": " + begin.error;
+                return nullptr;
+            }
+            Rollback guard{*db};
+            if (!version(*db, current)) return nullptr;
+            SqlResult r;
+            for (int v = current; v < SchemaVersion() && r.ok; ++v)
+                for (const std::string& sql : Migrations()[static_cast<std::size_t>(v)]) {
+                    r = db->Exec(InDialect(sql, *db), {});
+                    if (!r.ok) break;
+                }
+            if (r.ok && current == 0)
+                r = db->Exec("INSERT INTO register_meta (key, value) VALUES (?, ?), (?, ?)",
+                             {std::string("format"), std::string(kRegisterFormat),
+                              std::string("schema_version"), std::to_string(SchemaVersion())});
+            else if (r.ok && current < SchemaVersion())
+                r = db->Exec("UPDATE register_meta SET value = ? WHERE key = ?",
+                             {std::to_string(SchemaVersion()), std::string("schema_version")});
+            if (r.ok) r = db->Exec("COMMIT", {});
+            if (r.ok) {
+                guard.done = true;
+                break;
+            }
+            if (r.retry && attempt < kStoreAttempts) continue;
+            error = "cannot set up " + shown + ": " + r.error;
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Register> reg(new Register(std::move(db)));
+    reg->m_location = location;
+    return reg;
+}
+
+bool Register::Writable(std::string& error) const {
+    if (m_readOnly.empty()) return true;
+    error = m_readOnly;
+    return false;
+}
+
+bool Register::AddLift(const Lift& l, std::string& error) {
+    if (!Writable(error)) return false;
+    SqlResult r =
+        m_db->Exec(std::string("INSERT INTO lifts (") + kLiftColumns +
+                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (code) DO NOTHING "
+                       "RETURNING id",
+                   {l.code, Opt(l.site), Opt(l.address), Opt(l.building), Opt(l.owner), Opt(l.maker),
+                    Opt(l.model), Opt(l.type), Opt(l.ratedSpeed), Opt(l.ratedLoad), Opt(l.floors),
+                    Opt(l.yearCommissioned), Opt(l.ruleSet)});
+    if (!r.ok) {
+        error = "cannot add the lift: " + r.error;
+        return false;
+    }
+    if (r.rows.empty()) {
+        error = "a lift with the code " + l.code + " is in the register already";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Lift> Register::FindLift(const std::string& code, std::string& error) {
+    SqlResult r = m_db->Exec(std::string("SELECT ") + kLiftColumns + " FROM lifts WHERE code = ?", {code});
+    if (!r.ok) {
+        error = "cannot read the register: " + r.error;
+        return std::nullopt;
+    }
+    if (r.rows.empty()) {
+        error = "no lift with the code " + code + " in the register";
+        return std::nullopt;
+    }
+    return LiftFromRow(r.rows[0]);
+}
+
+std::optional<std::vector<Lift>> Register::Lifts(const std::string& text, std::string& error) {
+    SqlResult r;
+    if (text.empty()) {
+        r = m_db->Exec(std::string("SELECT ") + kLiftColumns + " FROM lifts ORDER BY code", {});
+    } else {
+        const std::string p = ContainsPattern(text);
+        std::string where;
+        SqlParams params;
+        for (const char* column : {"code", "site", "address", "building", "owner", "maker", "model"}) {
+            where += std::string(where.empty() ? "" : " OR ") + "lower(" + column + ") LIKE ? ESCAPE '\\'";
+            params.push_back(p);
+        }
+        r = m_db->Exec(
+            std::string("SELECT ") + kLiftColumns + " FROM lifts WHERE " + where + " ORDER BY code", params);
+    }
+    if (!r.ok) {
+        error = "cannot read the register: " + r.error;
+        return std::nullopt;
+    }
+    std::vector<Lift> out;
+    for (const auto& row : r.rows) out.push_back(LiftFromRow(row));
+    return out;
+}
+
+std::optional<std::vector<Inspection>> Register::Inspections(const std::string& code, std::string& error) {
+    SqlResult r = m_db->Exec(
+        "SELECT i.id, i.date, i.kind, i.inspector, i.notes, i.result, r.file, r.record, r.fingerprint, "
+        "r.purpose, "
+        "r.result, r.mode, r.recorded FROM lifts l JOIN inspections i ON i.lift_id = l.id LEFT JOIN runs r "
+        "ON "
+        "r.inspection_id = i.id WHERE l.code = ? ORDER BY i.date, i.kind, i.id, r.recorded, r.file, "
+        "r.record, r.id",
+        {code});
+    if (!r.ok) {
+        error = "cannot read the register: " + r.error;
+        return std::nullopt;
+    }
+    std::vector<Inspection> out;
+    for (const auto& row : r.rows) {
+        const long long id = CellInt(row[0]).value_or(0);
+        if (out.empty() || out.back().id != id) {
+            Inspection i;
+            i.id = id;
+            i.date = CellText(row[1]);
+            i.kind = CellText(row[2]);
+            i.inspector = CellText(row[3]);
+            i.notes = CellText(row[4]);
+            i.result = OptText(row[5]);
+            out.push_back(std::move(i));
+        }
+        if (!row[6]) continue;  // an inspection without runs
+        RunSummary s;
+        s.file = CellText(row[6]);
+        s.record = static_cast<int>(CellInt(row[7]).value_or(0));
+        s.fingerprint = CellText(row[8]);
+        s.purpose = OptText(row[9]);
+        s.result = OptText(row[10]);
+        s.mode = static_cast<int>(CellInt(row[11]).value_or(0));
+        s.recorded = CellText(row[12]);
+        out.back().runs.push_back(std::move(s));
+    }
+    return out;
+}
+
+StoreOutcome Register::StoreFile(const std::string& code, const std::string& inspectionKind,
+                                 const std::string& file, const std::vector<NewRun>& runs) {
+    StoreOutcome out;
+    if (!Writable(out.error)) {
+        out.ok = false;
+        return out;
+    }
+    SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
+    if (!lift.ok || lift.rows.empty()) {
+        out.ok = false;
+        out.error = lift.ok ? "no lift with the code " + code + " in the register" : lift.error;
+        return out;
+    }
+    const long long liftId = CellInt(lift.rows[0][0]).value_or(0);
+    for (int attempt = 1;; ++attempt) {
+        out = StoreFileOnce(liftId, inspectionKind, file, runs);
+        if (out.ok || !out.retry || attempt == kStoreAttempts) break;
+        // Another program holds what this file needs: wait a little, longer each time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+    }
+    if (out.retry) out.error = "the register stayed busy (" + out.error + "); try again";
+    return out;
+}
+
+StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspectionKind,
+                                     const std::string& file, const std::vector<NewRun>& runs) {
+    StoreOutcome out;
+    auto failed = [&](const SqlResult& r) {
+        out.ok = false;
+        out.retry = r.retry;
+        out.error = r.error;
+        out.imported = out.already = 0;
+        return out;
+    };
+    SqlResult r = m_db->BeginWrite();
+    if (!r.ok) return failed(r);
+    Rollback guard{*m_db};
+    const std::string now = NowUtc();
+    std::set<long long> touched;
+    auto movedHere = [&](const NewRun& run) {
+        // Stored before: the file may have moved or been renamed since.
+        ++out.already;
+        return m_db->Exec(
+            "UPDATE runs SET file = ?, record = ? WHERE fingerprint = ? AND (file <> ? OR record <> ?)",
+            {file, static_cast<long long>(run.record), run.fingerprint, file,
+             static_cast<long long>(run.record)});
+    };
+    for (const NewRun& run : runs) {
+        // A run stored already makes no inspection of the date given now.
+        r = m_db->Exec("SELECT 1 FROM runs WHERE fingerprint = ?", {run.fingerprint});
+        if (!r.ok) return failed(r);
+        if (!r.rows.empty()) {
+            if (!(r = movedHere(run)).ok) return failed(r);
+            continue;
+        }
+        r = m_db->Exec(
+            "INSERT INTO inspections (lift_id, date, kind) VALUES (?, ?, ?) ON CONFLICT (lift_id, date, "
+            "kind) DO NOTHING",
+            {liftId, run.date, inspectionKind});
+        if (!r.ok) return failed(r);
+        r = m_db->Exec("SELECT id FROM inspections WHERE lift_id = ? AND date = ? AND kind = ?",
+                       {liftId, run.date, inspectionKind});
+        if (!r.ok || r.rows.empty()) return failed(r);
+        const long long inspection = CellInt(r.rows[0][0]).value_or(0);
+        r = m_db->Exec(
+            "INSERT INTO runs (inspection_id, file, record, fingerprint, mode, purpose, recorded, kind, "
+            "method, "
+            "result, registered) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fingerprint) DO "
+            "NOTHING "
+            "RETURNING id",
+            {inspection, file, static_cast<long long>(run.record), run.fingerprint,
+             static_cast<long long>(run.mode), Opt(run.purpose), Opt(run.recorded), run.kind, run.method,
+             Opt(run.result), now});
+        if (!r.ok) return failed(r);
+        if (r.rows.empty()) {  // another program stored it a moment ago
+            if (!(r = movedHere(run)).ok) return failed(r);
+            continue;
+        }
+        const long long runId = CellInt(r.rows[0][0]).value_or(0);
+        long long position = 0;
+        for (const RunFigure& f : run.figures) {
+            r = m_db->Exec(
+                "INSERT INTO run_figures (run_id, name, position, value, result, reason, classic) VALUES (?, "
+                "?, ?, "
+                "?, ?, ?, ?)",
+                {runId, f.name, position++, Opt(f.value), Opt(f.result), Opt(f.reason),
+                 f.classic ? 1LL : 0LL});
+            if (!r.ok) return failed(r);
+        }
+        touched.insert(inspection);
+        ++out.imported;
+    }
+    for (long long id : touched) {
+        // The inspection's result: failed when any run failed, passed when
+        // any passed and none failed.
+        r = m_db->Exec(
+            "UPDATE inspections SET result = CASE WHEN EXISTS (SELECT 1 FROM runs WHERE inspection_id = ? "
+            "AND "
+            "result = 'fail') THEN 'fail' WHEN EXISTS (SELECT 1 FROM runs WHERE inspection_id = ? AND result "
+            "= "
+            "'pass') THEN 'pass' WHEN EXISTS (SELECT 1 FROM runs WHERE inspection_id = ? AND result = 'not "
+            "applicable') THEN 'not applicable' ELSE NULL END WHERE id = ?",
+            {id, id, id, id});
+        if (!r.ok) return failed(r);
+    }
+    r = m_db->Exec("COMMIT", {});
+    if (!r.ok) return failed(r);
+    guard.done = true;
+    return out;
+}
+
+std::optional<bool> Register::HasRun(const std::string& fingerprint) {
+    const SqlResult r = m_db->Exec("SELECT 1 FROM runs WHERE fingerprint = ?", {fingerprint});
+    if (!r.ok) return std::nullopt;
+    return !r.rows.empty();
+}
+
+std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,
+                                                       const std::optional<std::string>& purpose,
+                                                       std::string& error) {
+    if (!FindLift(code, error)) return std::nullopt;
+    std::string sql =
+        "SELECT i.date, f.value, f.result, r.file, r.record FROM lifts l JOIN inspections i ON i.lift_id = "
+        "l.id "
+        "JOIN runs r ON r.inspection_id = i.id JOIN run_figures f ON f.run_id = r.id AND f.name = ? WHERE "
+        "l.code = ?";
+    SqlParams params = {figure, code};
+    if (purpose) {
+        sql += " AND r.purpose = ?";
+        params.push_back(*purpose);
+    }
+    sql += " ORDER BY i.date, r.recorded, r.file, r.record, r.id";
+    SqlResult r = m_db->Exec(sql, params);
+    if (!r.ok) {
+        error = "cannot read the register: " + r.error;
+        return std::nullopt;
+    }
+    std::vector<TrendPoint> out;
+    out.reserve(r.rows.size());
+    for (const auto& row : r.rows) {
+        TrendPoint p;
+        p.date = CellText(row[0]);
+        p.value = CellDouble(row[1]);
+        p.result = OptText(row[2]);
+        p.file = CellText(row[3]);
+        p.record = static_cast<int>(CellInt(row[4]).value_or(0));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::optional<std::vector<RunRow>> Register::Runs(const std::string& code, std::string& error) {
+    if (!FindLift(code, error)) return std::nullopt;
+    const std::string from =
+        " FROM lifts l JOIN inspections i ON i.lift_id = l.id JOIN runs r ON r.inspection_id = i.id WHERE "
+        "l.code = ?";
+    SqlResult runs = m_db->Exec(
+        "SELECT r.id, i.date, i.kind, r.file, r.record, r.fingerprint, r.mode, r.purpose, r.recorded, "
+        "r.registered, "
+        "r.method, r.result" +
+            from + " ORDER BY i.date, r.recorded, r.file, r.record, r.id",
+        {code});
+    SqlResult figures = runs.ok ? m_db->Exec(
+                                      "SELECT f.run_id, f.name, f.value, f.result, f.reason, f.classic FROM "
+                                      "run_figures f JOIN runs r ON r.id = f.run_id JOIN inspections i ON "
+                                      "i.id = r.inspection_id JOIN lifts l ON l.id = i.lift_id WHERE l.code "
+                                      "= ? ORDER BY f.run_id, f.position",
+                                      {code})
+                                : runs;
+    if (!figures.ok) {
+        error = "cannot read the register: " + figures.error;
+        return std::nullopt;
+    }
+    std::map<long long, std::vector<RunFigure>> byRun;
+    for (const auto& row : figures.rows) {
+        RunFigure f;
+        f.name = CellText(row[1]);
+        f.value = CellDouble(row[2]);
+        f.result = OptText(row[3]);
+        f.reason = CellText(row[4]);
+        f.classic = CellInt(row[5]).value_or(0) != 0;
+        byRun[CellInt(row[0]).value_or(0)].push_back(std::move(f));
+    }
+    std::vector<RunRow> out;
+    for (const auto& row : runs.rows) {
+        RunRow x;
+        x.date = CellText(row[1]);
+        x.kind = CellText(row[2]);
+        x.file = CellText(row[3]);
+        x.record = static_cast<int>(CellInt(row[4]).value_or(0));
+        x.fingerprint = CellText(row[5]);
+        x.mode = static_cast<int>(CellInt(row[6]).value_or(0));
+        x.purpose = OptText(row[7]);
+        x.recorded = CellText(row[8]);
+        x.registered = CellText(row[9]);
+        x.method = CellText(row[10]);
+        x.result = OptText(row[11]);
+        x.figures = std::move(byRun[CellInt(row[0]).value_or(0)]);
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+}  // namespace tarvo::reg

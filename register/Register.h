@@ -1,0 +1,149 @@
+#pragma once
+// The inspection register: lifts, their inspections and the runs recorded in
+// them, with the figures and verdicts the analysis gave each run. One code
+// path over either engine (an SQLite file or a shared PostgreSQL database).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "register/SqlConnection.h"
+
+namespace tarvo::reg {
+
+// The schema version this program writes; older registers are brought
+// forward when opened, newer ones are opened read-only.
+int SchemaVersion();
+
+struct Lift {
+    std::string code;  // the registration code on the lift's certificate
+    std::string site, address, building, owner, maker, model;
+    std::string type;  // traction, hydraulic, other; empty: not entered
+    std::optional<double> ratedSpeed, ratedLoad;
+    std::optional<long long> floors, yearCommissioned;
+    std::string ruleSet;
+};
+
+struct RunSummary {
+    std::string file;
+    int record = 0;
+    std::string fingerprint;
+    std::optional<std::string> purpose;
+    std::optional<std::string> result;  // pass, fail, not applicable; nullopt: no verdict
+    int mode = 0;
+    std::string recorded;  // the record's own test date, YYYY-MM-DD, or empty
+};
+
+struct Inspection {
+    long long id = 0;
+    std::string date;  // YYYY-MM-DD
+    std::string kind;
+    std::string inspector, notes;
+    std::optional<std::string> result;
+    std::vector<RunSummary> runs;
+};
+
+// One figure of one run.
+struct RunFigure {
+    std::string name;                   // a key of the standard figures or a classic figure's JSON name
+    std::optional<double> value;        // nullopt: not applicable
+    std::optional<std::string> result;  // the verdict, when a rule covers the figure
+    std::string reason;                 // why not applicable
+    bool classic = false;               // single precision, as the record keeps it
+};
+
+// A run ready to be stored: everything the analysis says of one record.
+struct NewRun {
+    int record = 0;
+    std::string fingerprint;
+    int mode = 0;
+    std::optional<std::string> purpose;
+    std::string recorded;  // YYYY-MM-DD or empty
+    std::string date;      // the inspection's date
+    std::string method;    // the standard method's name and version
+    std::string kind;      // ride, brake, none
+    std::optional<std::string> result;
+    std::vector<RunFigure> figures;
+};
+
+struct TrendPoint {
+    std::string date;
+    std::optional<double> value;
+    std::optional<std::string> result;
+    std::string file;
+    int record = 0;
+};
+
+// One run with all its figures, for the export.
+struct RunRow {
+    std::string date, kind, file, fingerprint, recorded, registered, method;
+    int record = 0, mode = 0;
+    std::optional<std::string> purpose, result;
+    std::vector<RunFigure> figures;
+};
+
+struct StoreOutcome {
+    bool ok = true;
+    bool retry = false;  // the engine asked for the transaction again
+    std::string error;
+    int imported = 0;
+    int already = 0;
+};
+
+class Register {
+public:
+    // Opens the register at location: "postgresql://..." or "postgres://..."
+    // (or a libpq "key=value" string starting with "dbname=" / "host=") for
+    // PostgreSQL, otherwise an SQLite file, created with its folder when
+    // missing. A file or database that is not a register is refused and left
+    // untouched. A register of a newer schema opens read-only; then
+    // ReadOnlyReason() says so and every change is refused.
+    static std::unique_ptr<Register> Open(const std::string& location, std::string& error);
+
+    const std::string& ReadOnlyReason() const { return m_readOnly; }
+    Engine Kind() const { return m_db->Kind(); }
+
+    bool AddLift(const Lift& lift, std::string& error);
+    std::optional<Lift> FindLift(const std::string& code, std::string& error);
+    // Every lift, or those whose code, site, address, building, owner, maker
+    // or model contains text (ignoring ASCII case), by code.
+    std::optional<std::vector<Lift>> Lifts(const std::string& text, std::string& error);
+    std::optional<std::vector<Inspection>> Inspections(const std::string& code, std::string& error);
+
+    // Stores the runs of one file in one transaction: all of them or, on any
+    // failure, none. A run whose fingerprint is stored already is counted in
+    // `already` (and its file path updated when the file has moved).
+    StoreOutcome StoreFile(const std::string& code, const std::string& inspectionKind,
+                           const std::string& file, const std::vector<NewRun>& runs);
+
+    // Whether a run of that fingerprint is stored (nullopt when the register
+    // cannot be read).
+    std::optional<bool> HasRun(const std::string& fingerprint);
+
+    std::optional<std::vector<TrendPoint>> Trend(const std::string& code, const std::string& figure,
+                                                 const std::optional<std::string>& purpose,
+                                                 std::string& error);
+    std::optional<std::vector<RunRow>> Runs(const std::string& code, std::string& error);
+
+    // The connection, for tests and benchmarks that need to look underneath.
+    SqlConnection& Connection() { return *m_db; }
+
+private:
+    explicit Register(std::unique_ptr<SqlConnection> db) : m_db(std::move(db)) {}
+    bool Writable(std::string& error) const;
+    StoreOutcome StoreFileOnce(long long liftId, const std::string& inspectionKind, const std::string& file,
+                               const std::vector<NewRun>& runs);
+
+    std::unique_ptr<SqlConnection> m_db;
+    std::string m_location;
+    std::string m_readOnly;
+};
+
+// True for a location that names a PostgreSQL database.
+bool IsPostgresLocation(const std::string& location);
+
+// $TARVO_REGISTER, else $XDG_DATA_HOME/tarvo/register.sqlite, else
+// ~/.local/share/tarvo/register.sqlite.
+std::string DefaultRegisterLocation();
+
+}  // namespace tarvo::reg

@@ -1,0 +1,66 @@
+#pragma once
+// The register's one way of speaking to a database engine: statements with
+// "?" placeholders and bound values, rows of text cells. Every value that
+// comes from outside (codes, paths, texts) is bound, never spliced into SQL.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tarvo::reg {
+
+using SqlParam = std::variant<std::nullptr_t, long long, double, std::string>;
+using SqlParams = std::vector<SqlParam>;
+
+// A cell as text (numbers in the shortest text that reads back exactly);
+// nullopt for SQL NULL.
+using SqlCell = std::optional<std::string>;
+using SqlRow = std::vector<SqlCell>;
+
+struct SqlResult {
+    bool ok = true;
+    bool retry = false;  // the engine asks to run the transaction again (busy, deadlock)
+    std::string error;
+    std::vector<SqlRow> rows;
+};
+
+enum class Engine { Sqlite, Postgres };
+
+class SqlConnection {
+public:
+    virtual ~SqlConnection() = default;
+    virtual Engine Kind() const = 0;
+    virtual SqlResult Exec(const std::string& sql, const SqlParams& params = {}) = 0;
+    // A write transaction: taken at once on SQLite (so that two writers queue
+    // behind the busy timeout instead of failing on upgrade).
+    virtual SqlResult BeginWrite() = 0;
+    // Serialises schema creation between processes inside a write transaction.
+    virtual SqlResult LockSchema() = 0;
+    // The column of an automatic row id, for the schema's CREATE TABLEs.
+    virtual const char* IdColumn() const = 0;
+    // What follows the CREATE TABLE of a table kept in the order of its
+    // primary key, where the engine can ("" elsewhere).
+    virtual const char* ClusteredTable() const = 0;
+    // Names of the tables the database holds (to tell a register from a
+    // database of another program).
+    virtual SqlResult TableNames() = 0;
+};
+
+// Opens or creates an SQLite file; readOnly opens without any write. Returns
+// null with the reason.
+std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path, bool readOnly, std::string& error);
+// Connects with a libpq connection string or URI. Passwords come from libpq
+// itself (PGPASSWORD, ~/.pgpass), never from the string: one given there is
+// refused. readOnly makes every transaction of the session read-only.
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& conninfo, bool readOnly, std::string& error);
+
+// Cell helpers: numbers parsed the same under every locale.
+std::optional<double> CellDouble(const SqlCell& cell);
+std::optional<long long> CellInt(const SqlCell& cell);
+std::string CellText(const SqlCell& cell);  // "" for NULL
+// The shortest text that reads back to v exactly.
+std::string ExactNumberText(double v);
+
+}  // namespace tarvo::reg
