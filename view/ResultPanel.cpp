@@ -18,8 +18,8 @@ struct LayoutText {
 // Legends and row captions beside the graph.
 const LayoutText kGraphTexts[] = {
     {1125, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
-    {1126, "A:1.0m/s", "A:0.5g", ""},
-    {1127, "Axyz:15cm/s", "", ""},
+    {1126, "A:1.0m/s²", "A:0.5g", ""},
+    {1127, "Axyz:15cm/s²", "", ""},
     {1180, "VA", "", ""},
     {1174, "Az", "VA", "A"},
     {1175, "Ax", "", ""},
@@ -27,6 +27,8 @@ const LayoutText kGraphTexts[] = {
 };
 
 // Captions, headings, units and superscripts of the panel (1130 .. 1173).
+// The units carry their own "²": a superscript label beside them stood
+// apart from the unit at every font size.
 const LayoutText kPanelTexts[] = {
     {1130, "最大速度", "最大速度", ""},
     {1131, "V95速度", "", "峰峰值"},
@@ -47,30 +49,30 @@ const LayoutText kPanelTexts[] = {
     {1146, "A95振动加速度", "", ""},
     {1147, "m/s", "m/s", ""},
     {1148, "m/s", "", "g"},
-    {1150, "m/s", "s", "g"},
-    {1151, "m/s", "g", "g"},
-    {1152, "m/s", "g", ""},
-    {1153, "m/s", "s", ""},
-    {1154, "m/s", "g", ""},
-    {1155, "m/s", "g", ""},
-    {1156, "cm/s", "mm", ""},
-    {1157, "cm/s", "mm", ""},
-    {1158, "cm/s", "mm", ""},
-    {1159, "cm/s", "", ""},
-    {1160, "cm/s", "", ""},
-    {1161, "cm/s", "", ""},
-    {1162, "2", "", ""},
-    {1163, "2", "", ""},
-    {1164, "2", "", ""},
-    {1165, "2", "", ""},
-    {1166, "2", "", ""},
-    {1167, "2", "", ""},
-    {1168, "2", "", ""},
-    {1169, "2", "", ""},
-    {1170, "2", "", ""},
-    {1171, "2", "", ""},
-    {1172, "2", "", ""},
-    {1173, "2", "", ""},
+    {1150, "m/s²", "s", "g"},
+    {1151, "m/s²", "g", "g"},
+    {1152, "m/s²", "g", ""},
+    {1153, "m/s²", "s", ""},
+    {1154, "m/s²", "g", ""},
+    {1155, "m/s²", "g", ""},
+    {1156, "cm/s²", "mm", ""},
+    {1157, "cm/s²", "mm", ""},
+    {1158, "cm/s²", "mm", ""},
+    {1159, "cm/s²", "", ""},
+    {1160, "cm/s²", "", ""},
+    {1161, "cm/s²", "", ""},
+    {1162, "", "", ""},
+    {1163, "", "", ""},
+    {1164, "", "", ""},
+    {1165, "", "", ""},
+    {1166, "", "", ""},
+    {1167, "", "", ""},
+    {1168, "", "", ""},
+    {1169, "", "", ""},
+    {1170, "", "", ""},
+    {1171, "", "", ""},
+    {1172, "", "", ""},
+    {1173, "", "", ""},
 };
 
 const char* TextFor(const LayoutText& t, int mode) {
@@ -165,7 +167,7 @@ void CTarvoView::UpdateResultPanel(int action) {
         const FigureSlot& slot = rec.m_nTestMode == 1   ? row.ride
                                  : rec.m_nTestMode == 2 ? row.fall
                                                         : row.meter;
-        form.SetControlText(row.id, slot.member ? FormatFigure(rec.*slot.member, slot.decimals) : "");
+        form.SetControlText(row.id, slot.member ? ShownFigure(rec, slot.member, slot.decimals) : "");
     }
 }
 
