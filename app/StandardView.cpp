@@ -161,7 +161,7 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
         details->setText(lines.join(QLatin1Char('\n')));
     });
     setWidget(body);
-    // Narrow enough to leave the classic panel in sight at 1024x768.
+    // The table wraps its long texts, so the dock can stay narrow beside the form.
     setMinimumWidth(300);
 
     StandardReportSettings& settings = m_app.View().m_standardReport;
