@@ -77,6 +77,7 @@ bool CTarvoView::ConnectCollector(int port) {
     }
     m_comm.ClosePort(m_comm.m_hComm);
 
+    std::string silent;  // ports that opened but did not answer
     for (int p = kFirstPort; p <= kLastPort; ++p) {
         if (!m_comm.Open(p)) continue;
         if (IdentifyCollector()) {
@@ -85,10 +86,15 @@ bool CTarvoView::ConnectCollector(int port) {
             WritePortFile(p);
             return true;
         }
+        silent += (silent.empty() ? "COM" : ", COM") + std::to_string(p);
         m_comm.ClosePort(m_comm.m_hComm);
     }
 
-    Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice())), MsgType::Ok);
+    // Where the search looked, so that the inspector knows what to check.
+    std::string tried =
+        "已试串口 COM" + std::to_string(kFirstPort) + " 至 COM" + std::to_string(kLastPort) + "。\r";
+    tried += silent.empty() ? std::string("没有一个串口能打开。") : "能打开但采集器没有应答的串口: " + silent;
+    Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice()) + "\r" + tried), MsgType::Ok);
     m_comm.ClosePort(m_comm.m_hComm);
     return false;
 }
