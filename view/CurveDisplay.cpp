@@ -249,7 +249,7 @@ void CTarvoView::DrawPhaseMarkers(IDrawContext& dc) {
     // (a run cut short) has no place on the graph.
     const int count = Trunc(m_fAccZ[0]);
     for (const auto& m : markers) {
-        if (m.index <= 0 || m.index >= count) continue;
+        if (m.index <= 0 || (count > 0 && m.index >= count)) continue;
         int x = rc.left + Trunc(static_cast<float>(m.index - m_nViewStart + h) * m_fPxPerSample);
         if (x <= rc.left || x >= rc.right) continue;
         dc.MoveTo(x, m.tall ? rc.top + 47 : rc.top + 67);

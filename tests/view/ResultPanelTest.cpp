@@ -129,7 +129,8 @@ TEST_F(ResultPanelTest, PaintLabelsOfEachMode) {
     view->ApplyPaintLabels();
     EXPECT_EQ(form.texts[1125], "V:4.0m/s");
     EXPECT_EQ(form.texts[1141], "X轴水平振动加速度峰峰值");
-    EXPECT_EQ(form.texts[1173], "2");
+    EXPECT_EQ(form.texts[1173], "");  // the units carry their own "²"
+    EXPECT_EQ(form.texts[1161], "cm/s²");
 
     // Fall: the whole fall column, legends and row captions too; the speed
     // legend names the scale the speed curve is drawn with.
