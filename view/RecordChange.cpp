@@ -86,7 +86,14 @@ void CTarvoView::ShowStoredRecord() {
         m_fPxPerCount[1] = m_nRowScale[1] * m_fScaleVibX;
         m_fPxPerCount[2] = m_nRowScale[2] * m_fScaleVibY;
         FilterAndIntegrate(pDoc, n, 1);
-        // The stored ride figures are shown as they are, not recomputed.
+        // The stored ride figures are shown as they are, not recomputed; but
+        // the phase markers are this record's, not those of the record
+        // analysed before it.
+        float stored[CTestData::kFigureCount];
+        for (int i = 0; i < CTestData::kFigureCount; ++i) stored[i] = work.Figure(i);
+        work.m_fMaxSpeed = 0;
+        ComputeMetrics();
+        for (int i = 0; i < CTestData::kFigureCount; ++i) work.Figure(i) = stored[i];
         if (dc) {
             dc->SelectPen(m_penBlue);
             DrawCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 1);

@@ -16,8 +16,8 @@
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
-#include "app/TarvoApp.h"
 #include "app/RecordSpin.h"
+#include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
@@ -119,8 +119,8 @@ private slots:
             QString textAfter;  // of "TK-3" with "3" selected
             QString clipboardAfter;
         } cases[] = {
-            {QKeySequence("Ctrl+X"), "TK-", "3"},   {QKeySequence("Shift+Del"), "TK-", "3"},
-            {QKeySequence("Ctrl+C"), "TK-3", "3"},  {QKeySequence("Ctrl+V"), "TK-clip", "clip"},
+            {QKeySequence("Ctrl+X"), "TK-", "3"},           {QKeySequence("Shift+Del"), "TK-", "3"},
+            {QKeySequence("Ctrl+C"), "TK-3", "3"},          {QKeySequence("Ctrl+V"), "TK-clip", "clip"},
             {QKeySequence("Shift+Ins"), "TK-clip", "clip"},
         };
         for (int record : {1, 2}) {
@@ -186,7 +186,8 @@ private slots:
         Frame().RunCommand(57635);
         QCOMPARE(Doc().m_nRecordCount, 3);
         QCOMPARE(m_types, QList<MsgType>{MsgType::YesNo});
-        QVERIFY2(m_messages.value(0).contains(QStringLiteral("删除第 1 条记录")), qPrintable(m_messages.value(0)));
+        QVERIFY2(m_messages.value(0).contains(QStringLiteral("删除第 1 条记录")),
+                 qPrintable(m_messages.value(0)));
         QVERIFY(!Doc().IsModified());
 
         m_answer = MsgAnswer::Yes;
@@ -224,7 +225,8 @@ private slots:
     void browsingLeavesTheDocumentUnmodified() {
         MakeRides(Path("walk.lif"), {1.0, 1.75, 2.5});
         Start(Path("walk.lif"));
-        QVERIFY2(Frame().windowTitle().startsWith(QStringLiteral("walk.lif - ")), qPrintable(Frame().windowTitle()));
+        QVERIFY2(Frame().windowTitle().startsWith(QStringLiteral("walk.lif - ")),
+                 qPrintable(Frame().windowTitle()));
         for (int k : {2, 3, 4, 1}) Show(k);
         Frame().RunCommand(32793);  // recalculate
         QVERIFY(!Doc().IsModified());

@@ -35,7 +35,9 @@ int DifferingPixels(const QImage& a, const QImage& b, const Rect& g) {
     for (int y = g.top; y < g.bottom; ++y)
         for (int x = g.left; x < g.right; ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 30)
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                30)
                 ++n;
         }
     return n;
@@ -73,6 +75,8 @@ class RecordLayoutTest : public QObject {
         test::SimProcess collector(scenario);
         QVERIFY(collector.Ready());
         test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        // A run records into the empty slot after the last record.
+        Form().SetControlText(1015, std::to_string(m_app->Doc().m_nRecordCount + 1));
         Frame().RunCommand(modeCommand);
         Frame().RunCommand(32790);
         QVERIFY(Frame().Runs().Busy());
@@ -132,14 +136,21 @@ private slots:
         for (int k : {1, 2, 1, 3, 4, 2, 3, 1, 4}) {
             Form().SetControlText(1015, std::to_string(k));
             Form().repaint();
-            const Layout now = Snapshot();
-            for (auto it = layouts[k - 1].cbegin(); it != layouts[k - 1].cend(); ++it)
-                QVERIFY2(now.at(it.key()) == it.value(), qPrintable(QStringLiteral("record %1, %2: \"%3\", recorded \"%4\"")
-                                                                         .arg(k)
-                                                                         .arg(it.key(), now.at(it.key()), it.value())));
+            const Layout shown = Snapshot();
+            for (const auto& [key, recorded] : layouts[k - 1])
+                QVERIFY2(shown.at(key) == recorded,
+                         qPrintable(QStringLiteral("record %1, %2: \"%3\", recorded \"%4\"")
+                                        .arg(k)
+                                        .arg(key, shown.at(key), recorded)));
             // The stored metering strip is not drawn again; the runs' curves are.
             if (runs[k - 1].modeCommand == 32805) continue;
-            const int differing = DifferingPixels(Form().grab().toImage(), shots[k - 1], g);
+            const QImage now = Form().grab().toImage();
+            const int differing = DifferingPixels(now, shots[k - 1], g);
+            if (qEnvironmentVariableIsSet("TARVO_KEEP_SHOT")) {
+                now.save(qEnvironmentVariable("TARVO_KEEP_SHOT") + QStringLiteral("-%1-shown.png").arg(k));
+                shots[k - 1].save(qEnvironmentVariable("TARVO_KEEP_SHOT") +
+                                  QStringLiteral("-%1-recorded.png").arg(k));
+            }
             QVERIFY2(differing < g.Width() * g.Height() / 200,
                      qPrintable(QStringLiteral("record %1: %2 graph pixels differ").arg(k).arg(differing)));
         }
