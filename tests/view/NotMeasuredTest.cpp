@@ -30,8 +30,9 @@ TEST_F(NotMeasuredTest, PanelShowsADashForPhasesNotReached) {
         const struct {
             int id;
             bool measured;
-        } shown[] = {{1110, c.maxSpeed}, {1111, c.v95}, {1112, c.maxAcc}, {1114, c.maxAcc}, {1116, c.maxAcc},
-                     {1113, c.maxDec},   {1115, c.maxDec}, {1117, c.maxDec}, {1118, c.vibration}, {1123, c.vibration}};
+        } shown[] = {{1110, c.maxSpeed},  {1111, c.v95},      {1112, c.maxAcc}, {1114, c.maxAcc},
+                     {1116, c.maxAcc},    {1113, c.maxDec},   {1115, c.maxDec}, {1117, c.maxDec},
+                     {1118, c.vibration}, {1123, c.vibration}};
         for (const auto& s : shown) {
             if (s.measured)
                 EXPECT_NE(form.texts[s.id], kNotMeasured) << c.what << " " << s.id;
