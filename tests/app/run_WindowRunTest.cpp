@@ -217,7 +217,8 @@ private slots:
         QCOMPARE(QString::fromStdString(m_app->Doc().GetRecord(0)->m_strTestMass), massBefore);
         QVERIFY(!mass->isReadOnly());
         QVERIFY(form.Spin()->isEnabled());
-        QCOMPARE(m_messages, QStringList());
+        // Stopped before the car did: said once.
+        QCOMPARE(m_messages, QStringList{QStringLiteral("运行在轿厢停止之前结束，未测得的数值显示为“—”。")});
     }
 
     // After start-up the form's first edit has the focus, so Ctrl+T typed at
