@@ -58,24 +58,30 @@ CCollectorLink::Connection CCollectorLink::Connect(int port) {
     if (m_port.Open(port)) {
         if (Identify()) {
             m_port.SetStreamQueues();
-            return {true, 0};
+            Connection found;
+            found.connected = true;
+            return found;
         }
     }
     m_port.ClosePort(m_port.m_hComm);
 
+    Connection result;
     for (int p = kFirstSearchPort; p <= kLastSearchPort; ++p) {
         if (!m_port.Open(p)) continue;
         if (Identify()) {
             m_port.SetStreamQueues();
-            return {true, p};
+            result.connected = true;
+            result.searchedPort = p;
+            return result;
         }
+        result.silentPorts += (result.silentPorts.empty() ? "COM" : ", COM") + std::to_string(p);
         m_port.ClosePort(m_port.m_hComm);
     }
-    return {false, 0};
+    return result;
 }
 
 const char* const kMsgConnectFailed =
-    "抱歉,连接失败\r请检查电源和连接电缆\r然后从新开始\r\rQuorvin电子科技公司";
+    "抱歉,连接失败\r请检查电源和连接电缆\r然后重新开始\r\rQuorvin电子科技公司";
 const char* const kMsgPrepareFailed = "初始化采集器失败\r请检查电源和连接电缆\r然后从新初始化\r";
 
 std::string MessageLines(const std::string& text) {

@@ -30,6 +30,9 @@ public:
         // The port the search found when the given one did not answer (the
         // one to remember); 0 when the given port answered or none did.
         int searchedPort = 0;
+        // The ports of the search that opened but did not answer ("COM3,
+        // COM7"), so that a failure can say where it looked.
+        std::string silentPorts;
     };
     // Opens `port` and checks the collector; when it does not answer, tries
     // every port of the search in turn. Connected: the channel is open and ready for "S\r". Not

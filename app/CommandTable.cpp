@@ -1,5 +1,7 @@
 #include "app/CommandTable.h"
 
+#include <string>
+
 #include "app/MainFrm.h"
 #include "app/Printing.h"
 #include "app/RunDriver.h"
@@ -98,7 +100,7 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          {}},
         {ids::kCmdPrintSetup,
          "PrintSetup",
-         QT_TRANSLATE_NOOP("CommandTable", "打印设置(Print &Reset)..."),
+         QT_TRANSLATE_NOOP("CommandTable", "打印设置(Print Set&up)..."),
          QT_TRANSLATE_NOOP("CommandTable", "改变打印机及打印选项\n打印设置"),
          "",
          {},
@@ -143,7 +145,9 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          QT_TRANSLATE_NOOP("CommandTable", "删除(Cu&t)\tCtrl+D"),
          QT_TRANSLATE_NOOP("CommandTable", "剪切被选对象并将其置于剪贴板上\n剪切"),
          ":/delete.png",
-         Keys({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}),
+         // Ctrl+D, which the menu names, works in a text field too (it asks
+         // first); Ctrl+X and Shift+Del cut text there.
+         Keys({QKeySequence("Ctrl+D"), QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}),
          [view] { view().OnDeleteRecord(); },
          [doc] { return doc().CanDeleteRecord(); },
          {},
@@ -428,6 +432,26 @@ const std::vector<MenuPopup>& MenuLayout() {
          {{ids::kCmdHelp, nullptr, {}}, {0, nullptr, {}}, {ids::kCmdAppAbout, nullptr, {}}}},
     };
     return menu;
+}
+
+const char* MenuObjectName(const char* popupText) {
+    static const struct {
+        const char* text;
+        const char* name;
+    } kNames[] = {
+        {"文件(&File)", kMenuFile},
+        {"编辑(&Edit)", kMenuEdit},
+        {"查看(&View)", kMenuView},
+        {"选择(&Option)", kMenuOption},
+        {"测量模式(&TestType)", kMenuTestMode},
+        {"打印选择(&Print)", kMenuPrintChoice},
+        {"串口(&Com)", kMenuCom},
+        {"帮助(&Help)", kMenuHelp},
+    };
+    const std::string text = popupText ? popupText : "";
+    for (const auto& n : kNames)
+        if (text == n.text) return n.name;
+    return "";
 }
 
 const std::vector<int>& ToolbarLayout() {

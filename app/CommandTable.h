@@ -41,6 +41,20 @@ struct MenuPopup {
 };
 const std::vector<MenuPopup>& MenuLayout();
 
+// The menus' object names: items appended later find their menu by these,
+// never by its caption, which is translated.
+inline constexpr char kMenuFile[] = "menuFile";
+inline constexpr char kMenuEdit[] = "menuEdit";
+inline constexpr char kMenuView[] = "menuView";
+inline constexpr char kMenuOption[] = "menuOption";
+inline constexpr char kMenuTestMode[] = "menuTestMode";
+inline constexpr char kMenuPrintChoice[] = "menuPrintChoice";
+inline constexpr char kMenuCom[] = "menuCom";
+inline constexpr char kMenuHelp[] = "menuHelp";
+// The object name of a popup of MenuLayout() by its source text; empty for
+// any other text.
+const char* MenuObjectName(const char* popupText);
+
 // Toolbar 128: ten buttons and four separators (0).
 const std::vector<int>& ToolbarLayout();
 

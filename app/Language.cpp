@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppStrings.h"
+#include "app/CommandTable.h"
 #include "app/MessageBox.h"
 #include "platform/CoreTextTranslator.h"
 #include "platform/TextTranslator.h"
@@ -135,9 +136,7 @@ QString TranslateCoreText(const QString& text) {
 }
 
 void AddLanguageMenu(QMainWindow& frame) {
-    QMenu* view = nullptr;
-    for (QAction* a : frame.menuBar()->actions())
-        if (a->menu() && a->text() == QStringLiteral("查看(&View)")) view = a->menu();
+    QMenu* view = frame.menuBar()->findChild<QMenu*>(QLatin1String(kMenuView));
     if (!view) return;
     // Both names in both languages, so a user who cannot read the current
     // one still finds the way back.

@@ -117,13 +117,14 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     // Like the other appended items, the language waits while a run is under way.
     if (auto* language = findChild<QMenu*>(QStringLiteral("language")))
         m_appendedActions.append(language->actions());
-    // The menus are found by their Chinese titles while items are appended;
-    // now they take the shown ones.
+    // The menus of the table take their shown titles; the language menu
+    // keeps its two-language one.
     for (QAction* a : menuBar()->actions()) {
         if (!a->menu()) continue;
         a->setText(Shown(a->text()));
         for (QAction* item : a->menu()->actions())
-            if (item->menu() && item->menu()->objectName().isEmpty()) item->setText(Shown(item->text()));
+            if (item->menu() && item->menu()->objectName() != QLatin1String("language"))
+                item->setText(Shown(item->text()));
     }
     m_pForm->SetCheckHandler([this](int id, bool on) {
         if (QAction* a = Action(id)) SetCheckMark(a, on);
@@ -164,6 +165,7 @@ void CMainFrame::CreateMenu() {
     style->setParent(this);
     for (const MenuPopup& popup : MenuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        menu->setObjectName(QString::fromLatin1(MenuObjectName(popup.text)));
         // The View and Option menus begin with a separator line: draw it.
         menu->setSeparatorsCollapsible(false);
         menu->setStyle(style);
@@ -174,6 +176,7 @@ void CMainFrame::CreateMenu() {
                 menu->addSeparator();
             } else if (item.id < 0) {
                 QMenu* sub = menu->addMenu(QString::fromUtf8(item.popup));
+                sub->setObjectName(QString::fromLatin1(MenuObjectName(item.popup)));
                 sub->setStyle(style);
                 connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
                 for (int id : item.nested) sub->addAction(Action(id));

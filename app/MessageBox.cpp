@@ -24,6 +24,16 @@ MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) 
     // The core's messages arrive in its own words: shown in the window's language.
     const QString text = TranslateCoreText(message);
     if (Hook()) return Hook()(text, type);
+    if (type == MsgType::YesNo) {
+        // Asked before a record goes: a stray Enter must keep it.
+        QMessageBox box(QMessageBox::Question, ShownWindowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("MessageBox", "是(&Y)"));
+        box.button(QMessageBox::No)->setText(QCoreApplication::translate("MessageBox", "否(&N)"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    }
     if (type != MsgType::YesNoCancel) {
         // The program's own messages carry no icon; file and printer
         // failures the exclamation mark the platform gave them.

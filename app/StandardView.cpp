@@ -2,23 +2,28 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
+#include "app/CommandTable.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/QtPainterContext.h"
@@ -34,9 +39,6 @@
 namespace tarvo::app {
 
 namespace {
-
-const char kViewMenu[] = "查看(&View)";
-const char kPrintChoiceMenu[] = "打印选择(&Print)";
 
 // Texts from the core (captions, verdicts, reasons) in the user's language.
 QString U(const std::string& s) {
@@ -61,13 +63,9 @@ QString NumberText(const std::optional<double>& v) {
     return v ? QString::number(*v) : QString();
 }
 
-QMenu* FindMenu(const QList<QAction*>& actions, const QString& title) {
-    for (QAction* a : actions) {
-        if (!a->menu()) continue;
-        if (a->text() == title) return a->menu();
-        if (QMenu* inner = FindMenu(a->menu()->actions(), title)) return inner;
-    }
-    return nullptr;
+// Menus are found by their object names, whatever language they show.
+QMenu* FindMenu(CMainFrame& frame, const char* name) {
+    return frame.menuBar()->findChild<QMenu*>(QLatin1String(name));
 }
 
 }  // namespace
@@ -104,6 +102,14 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     m_pRuleSet->setObjectName(QStringLiteral("ruleSet"));
     m_pSpeed->setPlaceholderText(tr("未输入"));
     m_pLoad->setPlaceholderText(tr("未输入"));
+    // A number or nothing: "abc" is refused as it is typed, not taken
+    // silently as "not entered".
+    for (QLineEdit* edit : {m_pSpeed, m_pLoad}) {
+        auto* number = new QDoubleValidator(0.0, 1e6, 3, edit);
+        number->setNotation(QDoubleValidator::StandardNotation);
+        number->setLocale(QLocale::c());
+        edit->setValidator(number);
+    }
     form->addRow(tr("额定速度 (m/s):"), m_pSpeed);
     form->addRow(tr("额定载重 (kg):"), m_pLoad);
     form->addRow(tr("规则集:"), m_pRuleSet);
@@ -136,9 +142,27 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->setVisible(false);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->setWordWrap(true);
+    m_pTable->setTextElideMode(Qt::ElideNone);
     layout->addWidget(m_pTable, 1);
+    // The chosen row's texts in full, wrapped: limit, verdict and source.
+    auto* details = new QLabel;
+    details->setObjectName(QStringLiteral("standardDetails"));
+    details->setWordWrap(true);
+    details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(details);
+    connect(m_pTable, &QTableWidget::currentCellChanged, details, [this, details](int row) {
+        QStringList lines;
+        for (int c = 0; c < m_pTable->columnCount(); ++c) {
+            const QTableWidgetItem* item = m_pTable->item(row, c);
+            if (item && !item->text().isEmpty())
+                lines << m_pTable->horizontalHeaderItem(c)->text() + QStringLiteral(": ") + item->text();
+        }
+        details->setText(lines.join(QLatin1Char('\n')));
+    });
     setWidget(body);
-    setMinimumWidth(400);
+    // The table wraps its long texts, so the dock can stay narrow beside the form.
+    setMinimumWidth(300);
 
     StandardReportSettings& settings = m_app.View().m_standardReport;
     settings.EnsureLimits();
@@ -244,10 +268,12 @@ void StandardView::Refresh(bool force) {
 
     const auto rows = StandardRows(m_state->result, m_state->verdicts);
     m_pTable->setRowCount(static_cast<int>(rows.size()));
+    // Every cell carries its whole text as a tooltip: a narrow dock cuts it.
     auto cell = [this](int r, int c, const QString& text, const QString& tip = QString()) {
         auto* item = new QTableWidgetItem(text);
-        if (!tip.isEmpty()) item->setToolTip(tip);
+        item->setToolTip(tip.isEmpty() ? text : text + QStringLiteral("\n") + tip);
         m_pTable->setItem(r, c, item);
+        return item;
     };
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const StandardRow& row = rows[static_cast<std::size_t>(r)];
@@ -262,8 +288,17 @@ void StandardView::Refresh(bool force) {
             QString result = U(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result += QStringLiteral(": ") + Reason(v.reason);
-            cell(r, 4, result);
-            cell(r, 5, U(v.source), U(v.source));
+            QTableWidgetItem* verdict = cell(r, 4, result);
+            if (v.result == standard::Result::Fail) {
+                // A fail must not read like a pass: a mark that prints in
+                // black and white, bold, and red on screen.
+                verdict->setText(QStringLiteral("✗ ") + result);
+                QFont bold = verdict->font();
+                bold.setBold(true);
+                verdict->setFont(bold);
+                verdict->setForeground(QColor(200, 0, 0));
+            }
+            cell(r, 5, U(v.source));
         } else {
             cell(r, 3, QString());
             cell(r, 4, QStringLiteral("—"));
@@ -271,6 +306,12 @@ void StandardView::Refresh(bool force) {
         }
     }
     m_pTable->resizeColumnsToContents();
+    // Long verdicts and sources wrap inside the dock rather than pushing
+    // the columns out of sight.
+    const int room = std::max(120, m_pTable->viewport()->width() / 3);
+    for (int c : {4, 5})
+        if (m_pTable->columnWidth(c) > room) m_pTable->setColumnWidth(c, room);
+    m_pTable->resizeRowsToContents();
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
     if (!m_state->result.reason.empty())
@@ -307,7 +348,7 @@ QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame) {
     dock->hide();
 
     QAction* toggle = nullptr;
-    if (QMenu* view = FindMenu(frame.menuBar()->actions(), U(kViewMenu))) {
+    if (QMenu* view = FindMenu(frame, kMenuView)) {
         toggle = dock->toggleViewAction();
         toggle->setText(QObject::tr("标准评定(&D)"));
         toggle->setObjectName(QStringLiteral("standardView"));
@@ -315,7 +356,7 @@ QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame) {
         view->addAction(toggle);
         frame.AddAppendedAction(toggle);
     }
-    if (QMenu* choices = FindMenu(frame.menuBar()->actions(), U(kPrintChoiceMenu))) {
+    if (QMenu* choices = FindMenu(frame, kMenuPrintChoice)) {
         QAction* choice = choices->addAction(QObject::tr("打印标准报告  Print&Standard"));
         choice->setObjectName(QStringLiteral("printStandard"));
         choice->setStatusTip(QObject::tr("打印所示记录的标准评定报告"));

@@ -212,19 +212,21 @@ bool CTarvoApp::InitInstance(const CommandLine& cmd) {
 
     m_pFrame->show();
     m_bStarted = true;
-    m_pFrame->setWindowTitle(ShownWindowTitle());
+    // The title names the document from the start, a file given on the
+    // command line included.
+    UpdateCaption();
     m_pFrame->UpdateCommandUI();
     return true;
 }
 
 QString CTarvoApp::DocumentTitle() const {
     const std::string& path = m_pDoc->GetPathName();
-    return path.empty() ? kNewDocumentTitle : QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    // A new document's template title holds a backslash, which reads as a
+    // path in the title bar and the save question: its plain name is shown.
+    return path.empty() ? kNewFileName : QFileInfo(QFile::decodeName(path.c_str())).fileName();
 }
 
 void CTarvoApp::UpdateCaption() {
-    // At start-up the window keeps the bare title until the document's title
-    // next changes.
     if (m_bStarted) m_pFrame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + ShownWindowTitle());
 }
 
@@ -239,6 +241,13 @@ bool CTarvoApp::NewDocument() {
     if (!m_pDoc->m_strSensorFileError.empty())
         ShowMessageBox(m_pFrame, QString::fromStdString(m_pDoc->m_strSensorFileError), MsgType::FileError);
     InitialUpdate();
+    // The default coefficients are no calibration: said once, on the start
+    // that made the files, after the window shows.
+    if (!m_pDoc->m_strSensorFileNote.empty()) {
+        const QString note = QString::fromStdString(m_pDoc->m_strSensorFileNote);
+        m_pDoc->m_strSensorFileNote.clear();
+        QTimer::singleShot(0, m_pFrame, [this, note] { ShowMessageBox(m_pFrame, note); });
+    }
     UpdateCaption();
     return true;
 }

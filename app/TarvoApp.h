@@ -79,7 +79,7 @@ public:
     CTarvoView& View() { return *m_pView; }
     CMainFrame& Frame() { return *m_pFrame; }
     CRecentFileList& RecentFiles() { return m_recent; }
-    // The document's title: its file name, or "RIDO\RIDO" for a new one.
+    // The document's title as shown: its file name, or "RIDO" for a new one.
     QString DocumentTitle() const;
 
     // ---- File menu and about box ---------------------------------------

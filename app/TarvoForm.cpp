@@ -359,13 +359,16 @@ bool CTarvoForm::eventFilter(QObject* watched, QEvent* event) {
         QueueRunKey(static_cast<QKeyEvent*>(event)->key());
         return true;
     }
-    // The frame's accelerator table is consulted before a control sees the
-    // key, as the platform did: Ctrl+Z takes back the recording and Ctrl+X
-    // deletes the record even inside an edit, and Ctrl+C or Ctrl+V do
-    // nothing there. Left unaccepted, the override lets the shortcut fire;
-    // a key whose command is disabled is swallowed, not edited with.
+    // Inside a text field the usual edit keys (undo, cut, copy, paste and
+    // their older forms) edit the text: a stored run must not go because
+    // Ctrl+Z or Ctrl+X was meant for a typing slip. The record commands keep
+    // their menu items, toolbar buttons and keys elsewhere on the form.
+    // Other keys of the frame's table are consulted before the field sees
+    // them: left unaccepted, the override lets the shortcut fire; a key whose
+    // command is disabled is swallowed, not edited with.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-        IsAccelerator(static_cast<QKeyEvent*>(event))) {
+        IsAccelerator(static_cast<QKeyEvent*>(event)) &&
+        !(qobject_cast<QLineEdit*>(watched) && IsTextEditKey(static_cast<QKeyEvent*>(event)))) {
         event->ignore();
         return true;
     }
@@ -374,6 +377,17 @@ bool CTarvoForm::eventFilter(QObject* watched, QEvent* event) {
 
 void CTarvoForm::QueueRunKey(int key) {
     if (m_keys.size() < 64) m_keys.push_back(key);
+}
+
+bool CTarvoForm::IsTextEditKey(const QKeyEvent* key) {
+    for (QKeySequence::StandardKey k :
+         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste})
+        if (key->matches(k)) return true;
+    // The older forms every text field on this platform also knows.
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const char* keys : {"Alt+Backspace", "Shift+Del", "Ctrl+Ins", "Shift+Ins"})
+        if (QKeySequence(QLatin1String(keys)).matches(pressed) == QKeySequence::ExactMatch) return true;
+    return false;
 }
 
 bool CTarvoForm::IsAccelerator(const QKeyEvent* key) const {

@@ -82,6 +82,8 @@ private:
     QRect GraphArea() const;
     // One of the frame's accelerators (the window's actions' keys).
     bool IsAccelerator(const QKeyEvent* key) const;
+    // An undo, cut, copy or paste key a text field edits its text with.
+    static bool IsTextEditKey(const QKeyEvent* key);
 
     std::map<int, QWidget*> m_controls;
     CRecordSpin* m_pSpin = nullptr;

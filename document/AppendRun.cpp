@@ -1,4 +1,6 @@
 // Storing a finished recording run in the document.
+#include <algorithm>
+
 #include "document/TarvoDoc.h"
 
 namespace tarvo {
@@ -13,6 +15,10 @@ bool CTarvoDoc::AppendRun() {
     if (!AddRecord()) return false;
     m_nRecordCount = held + 1;
     if (m_nRecordCount == 1 && m_recordList.size() > 1) DeleteRecord(0);
+    // The recording is now the last thing done: Undo takes it back, and a
+    // record deleted before it stays deleted.
+    m_nRunsSinceOpen = std::min(m_nRunsSinceOpen + 1, m_nRecordCount);
+    m_pDeleted.reset();
     // The new record exists only in memory until the document is saved: the
     // save question at close must come.
     SetModifiedFlag(true);

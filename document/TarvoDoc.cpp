@@ -65,7 +65,15 @@ void CTarvoDoc::ClearWorkSamples() {
     m_workData.m_dSampleY.fill(0.0);
 }
 
+void CTarvoDoc::ForgetRecordHistory() {
+    m_nRunsSinceOpen = 0;
+    m_pDeleted.reset();
+    m_nDeletedIndex = -1;
+    m_bDeletedWasRun = false;
+}
+
 bool CTarvoDoc::OnNewDocument() {
+    ForgetRecordHistory();
     m_workData.SetDefaults();
     m_nCurRecord = 1;
     m_nRecordCount = 0;
@@ -77,6 +85,8 @@ bool CTarvoDoc::OnNewDocument() {
     if (!AddRecord()) return false;
 
     m_strSensorFileError.clear();
+    m_strSensorFileNote.clear();
+    std::string created;
     for (const SensorFile& file : kSensorFiles) {
         const char* name = SensorFileName(file.axis);
         if (ReadSensorFile(name, m_workData.*file.coefficient) == 0) continue;
@@ -85,9 +95,17 @@ bool CTarvoDoc::OnNewDocument() {
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
             m_strSensorFileError += FileErrorMessage(err, name, std::string("无法创建 ") + name + "。") +
                                     "传感器系数按 1.000 计算。";
+        } else {
+            created += (created.empty() ? "" : ", ") + std::string(name);
         }
     }
+    // Made only where none existed, so said once: on the first start.
+    if (!created.empty()) m_strSensorFileNote = SensorDefaultsNote(created);
     return true;
+}
+
+std::string CTarvoDoc::SensorDefaultsNote(const std::string& files) {
+    return "已建立传感器系数文件 " + files + "，系数为默认值 1.000。请在左侧输入所用传感器的系数。";
 }
 
 DocResult CTarvoDoc::OnOpenDocument(const std::string& path) {
@@ -101,6 +119,7 @@ DocResult CTarvoDoc::OnOpenDocument(const std::string& path) {
     }
     m_strPathName = path;
     m_bModified = false;
+    ForgetRecordHistory();
     if (contents.emptyFile) return result;  // nothing to read: the records stay
 
     m_pCurRecord = nullptr;
@@ -148,25 +167,51 @@ bool CTarvoDoc::CanDeleteRecord() const {
 }
 
 bool CTarvoDoc::CanUndo() const {
-    return m_nCurRecord == m_nRecordCount && m_nRecordCount >= 1;
+    if (m_pDeleted) return true;
+    return m_nRunsSinceOpen > 0 && m_nCurRecord == m_nRecordCount && m_nRecordCount >= 1;
 }
 
 bool CTarvoDoc::DeleteShownRecord() {
     if (!CanDeleteRecord()) return false;
+    const int index = m_nCurRecord - 1;
+    // The recordings since opening are the last records of the list.
+    const bool wasRun = index >= m_nRecordCount - m_nRunsSinceOpen;
     m_nRecordCount -= 1;
-    DeleteRecord(m_nCurRecord - 1);
+    if (index < static_cast<int>(m_recordList.size())) {
+        m_pDeleted = std::move(m_recordList[static_cast<size_t>(index)]);
+        m_nDeletedIndex = index;
+        m_bDeletedWasRun = wasRun;
+        if (wasRun) --m_nRunsSinceOpen;
+        if (m_pCurRecord == m_pDeleted.get()) m_pCurRecord = nullptr;
+    }
+    DeleteRecord(index);
     // The record that followed the deleted one now has its number.
     m_pCurRecord = GetRecord(m_nCurRecord - 1);
     LoadCurrentRecord();
+    SetModifiedFlag(true);
     return true;
 }
 
 bool CTarvoDoc::UndoLastRecording() {
     if (!CanUndo()) return false;
+    if (m_pDeleted) {
+        const int index = std::min(m_nDeletedIndex, static_cast<int>(m_recordList.size()));
+        m_recordList.insert(m_recordList.begin() + index, std::move(m_pDeleted));
+        m_pDeleted.reset();
+        m_nRecordCount += 1;
+        if (m_bDeletedWasRun) ++m_nRunsSinceOpen;
+        m_nCurRecord = index + 1;
+        m_pCurRecord = GetRecord(index);
+        LoadCurrentRecord();
+        SetModifiedFlag(true);
+        return true;
+    }
+    --m_nRunsSinceOpen;
     m_nRecordCount -= 1;
     // The last record of all stays in the list as the placeholder.
     if (m_nRecordCount != 0) DeleteRecord(m_nRecordCount);
     ClearWorkSamples();
+    SetModifiedFlag(true);
     return true;
 }
 

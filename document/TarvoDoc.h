@@ -52,6 +52,11 @@ public:
     // Set by OnNewDocument when a sensor file could neither be read nor
     // created (its coefficient stays 1.0): the message to show, else empty.
     std::string m_strSensorFileError;
+    // Set by OnNewDocument when it has just created sensor files with the
+    // default 1.000: the note telling the inspector to enter the real
+    // coefficients, else empty.
+    std::string m_strSensorFileNote;
+    static std::string SensorDefaultsNote(const std::string& files);
 
     // Open and save a .lif file. On a format failure the document is started
     // afresh (as a new document) and the message tells why.
@@ -65,7 +70,9 @@ public:
     std::string m_strRecordCountNote;
     static std::string RecordCountNote(int stored, int held);
 
-    // Command enabling of the Edit menu.
+    // Command enabling of the Edit menu. Undo takes back the last delete, or
+    // else a recording made since the document was made or read: a record
+    // that came with the file is never taken back by a key.
     bool CanDeleteRecord() const;
     bool CanUndo() const;
 
@@ -74,6 +81,12 @@ public:
     // return false while their command is disabled.
     bool DeleteShownRecord();
     bool UndoLastRecording();
+    // Undo of a delete puts the record back at its number: true then, with
+    // m_nCurRecord naming it.
+    bool UndoRestoresDeleted() const { return m_pDeleted != nullptr; }
+    // Recordings appended since the document was made or read (the last
+    // records of the list).
+    int RunsSinceOpen() const { return m_nRunsSinceOpen; }
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
@@ -81,6 +94,11 @@ public:
     void SetPathName(const std::string& path) { m_strPathName = path; }
 
 private:
+    void ForgetRecordHistory();
+    int m_nRunsSinceOpen = 0;
+    std::unique_ptr<CTestData> m_pDeleted;  // what the last delete took out
+    int m_nDeletedIndex = -1;
+    bool m_bDeletedWasRun = false;
     bool m_bModified = false;
     std::string m_strPathName;
 };

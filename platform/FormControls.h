@@ -10,8 +10,9 @@ namespace tarvo {
 
 // Message box kinds and answers the core asks for. Ok is the program's own
 // message (no icon); FileError is a file or printer failure reported the
-// way the platform reports one (OK, exclamation icon); YesNoCancel asks.
-enum class MsgType { Ok, YesNoCancel, FileError };
+// way the platform reports one (OK, exclamation icon); YesNoCancel asks;
+// YesNo asks before something is undone, No being the default.
+enum class MsgType { Ok, YesNoCancel, FileError, YesNo };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 class IDrawContext;

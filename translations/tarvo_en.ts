@@ -120,7 +120,7 @@ Quick Print</translation>
 Print Preview</translation>
     </message>
     <message>
-        <source>打印设置(Print &amp;Reset)...</source>
+        <source>打印设置(Print Set&amp;up)...</source>
         <translation>P&amp;rint Setup...</translation>
     </message>
     <message>
@@ -675,7 +675,7 @@ Start Test</translation>
         <translation>Sorry, the connection failed</translation>
     </message>
     <message>
-        <source>然后从新开始</source>
+        <source>然后重新开始</source>
         <translation>and then start again</translation>
     </message>
     <message>
@@ -1017,6 +1017,86 @@ Start Test</translation>
     <message>
         <source>记录的标定 (重力加速度或传感器系数) 无效</source>
         <translation>the record&apos;s calibration (gravity or sensor coefficient) is not valid</translation>
+    </message>
+    <message>
+        <source>删除第 %1 条记录？可用“撤消”恢复。</source>
+        <translation>Delete record %1? Undo brings it back.</translation>
+    </message>
+    <message>
+        <source>运行在轿厢停止之前结束，未测得的数值显示为“—”。</source>
+        <translation>The run ended before the car stopped; what was not measured is shown as “—”.</translation>
+    </message>
+    <message>
+        <source>最大速度(m/s)</source>
+        <translation>Max. speed (m/s)</translation>
+    </message>
+    <message>
+        <source>V95速度(m/s)</source>
+        <translation>V95 speed (m/s)</translation>
+    </message>
+    <message>
+        <source>平均加速度(m/s²)</source>
+        <translation>Avg. accel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>平均减速度(m/s²)</source>
+        <translation>Avg. decel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>最大加速度(m/s²)</source>
+        <translation>Max. accel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>最大减速度(m/s²)</source>
+        <translation>Max. decel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>A95加速度(m/s²)</source>
+        <translation>A95 accel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>A95减速度(m/s²)</source>
+        <translation>A95 decel. (m/s²)</translation>
+    </message>
+    <message>
+        <source>最大振动值Z(cm/s²)</source>
+        <translation>Max. vib. Z (cm/s²)</translation>
+    </message>
+    <message>
+        <source>A95振动值Z(cm/s²)</source>
+        <translation>A95 vib. Z (cm/s²)</translation>
+    </message>
+    <message>
+        <source>最大振动值X(cm/s²)</source>
+        <translation>Max. vib. X (cm/s²)</translation>
+    </message>
+    <message>
+        <source>A95振动值X(cm/s²)</source>
+        <translation>A95 vib. X (cm/s²)</translation>
+    </message>
+    <message>
+        <source>最大振动值Y(cm/s²)</source>
+        <translation>Max. vib. Y (cm/s²)</translation>
+    </message>
+    <message>
+        <source>A95振动值Y(cm/s²)</source>
+        <translation>A95 vib. Y (cm/s²)</translation>
+    </message>
+    <message>
+        <source>已建立传感器系数文件 %1，系数为默认值 1.000。请在左侧输入所用传感器的系数。</source>
+        <translation>Sensor coefficient files %1 were made with the default 1.000. Enter the coefficients of the sensors in use on the left.</translation>
+    </message>
+    <message>
+        <source>已试串口 COM%1 至 COM%2。</source>
+        <translation>Ports tried: COM%1 to COM%2.</translation>
+    </message>
+    <message>
+        <source>没有一个串口能打开。</source>
+        <translation>None of them could be opened.</translation>
+    </message>
+    <message>
+        <source>能打开但采集器没有应答的串口: %1</source>
+        <translation>Opened, but no collector answered: %1</translation>
     </message>
     <message>
         <source>垂直通道: %1</source>

@@ -28,7 +28,12 @@ bool CTarvoView::ConnectCollector(int port) {
         }
         return true;
     }
-    Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice())), MsgType::Ok);
+    // Where the search looked, so that the inspector knows what to check.
+    std::string tried = "已试串口 COM" + std::to_string(kFirstSearchPort) + " 至 COM" +
+                        std::to_string(kLastSearchPort) + "。\r";
+    tried += c.silentPorts.empty() ? std::string("没有一个串口能打开。")
+                                   : "能打开但采集器没有应答的串口: " + c.silentPorts;
+    Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice()) + "\r" + tried), MsgType::Ok);
     m_comm.ClosePort(m_comm.m_hComm);
     return false;
 }

@@ -255,7 +255,11 @@ void CTarvoView::DrawPhaseMarkers(IDrawContext& dc) {
         int index;
         bool tall;
     } markers[4] = {{m_nAcc5, true}, {m_nAcc95, false}, {m_nDec95, false}, {m_nDec5, true}};
+    // A phase the analysis did not find (index 0) or one beyond the curves
+    // (a run cut short) has no place on the graph.
+    const int count = Trunc(m_fAccZ[0]);
     for (const auto& m : markers) {
+        if (m.index <= 0 || (count > 0 && m.index >= count)) continue;
         int x = rc.left + Trunc(static_cast<float>(m.index - m_nViewStart + h) * m_fPxPerSample);
         if (x <= rc.left || x >= rc.right) continue;
         dc.MoveTo(x, m.tall ? rc.top + 47 : rc.top + 67);

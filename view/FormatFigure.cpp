@@ -4,6 +4,9 @@
 
 #include "platform/NumberText.h"
 
+#include "document/TestData.h"
+#include "document/TestMode.h"
+
 namespace tarvo {
 
 namespace {
@@ -47,6 +50,32 @@ std::string FormatFigure(double value, int decimals) {
     std::size_t intLen = digits.size() - static_cast<std::size_t>(decimals);
     if (decimals == 0) return digits;
     return digits.substr(0, intLen) + "." + digits.substr(intLen);
+}
+
+}  // namespace tarvo
+
+namespace tarvo {
+
+bool RideEndedEarly(const CTestData& r) {
+    return IsRideMode(r.m_nTestMode) && !(r.m_fDecTime > 0);
+}
+
+bool FigureMeasured(const CTestData& r, float CTestData::*figure) {
+    if (!IsRideMode(r.m_nTestMode)) return true;
+    const bool acceleration = r.m_fAccTime > 0;
+    const bool deceleration = r.m_fDecTime > 0;
+    // The acceleration's figures need its end; the deceleration's, V95 and
+    // the vibration (counted from the 5 % point of the acceleration to that
+    // of the deceleration) need both phases.
+    for (float CTestData::*m : {&CTestData::m_fMaxAcc, &CTestData::m_fAvgAcc, &CTestData::m_fA95Acc,
+                                &CTestData::m_fAccTime, &CTestData::m_fAcc5to95Time})
+        if (figure == m) return acceleration;
+    if (figure == &CTestData::m_fMaxSpeed) return true;
+    return acceleration && deceleration;
+}
+
+std::string ShownFigure(const CTestData& record, float CTestData::*figure, int decimals) {
+    return FigureMeasured(record, figure) ? FormatFigure(record.*figure, decimals) : kNotMeasured;
 }
 
 }  // namespace tarvo

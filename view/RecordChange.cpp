@@ -42,10 +42,17 @@ void CTarvoView::OnChangeRecord() {
     Form().InvalidateRect(m_rcGraph, true);
     Form().UpdateWindow();
 
-    if (m_nRecord < pDoc->m_nRecordCount + 1) ShowStoredRecord();
+    if (m_nRecord < pDoc->m_nRecordCount + 1) {
+        ShowStoredRecord();
+    } else {
+        // The empty slot is drawn as the next run will be: in the layout of
+        // the mode in force, not in that of the record shown before.
+        UpdateResultPanel(kPanelLayout);
+    }
 
+    // Looking at a record changes nothing worth saving: the modified mark
+    // comes from recording, deleting and undoing only.
     pDoc->ClearWorkSamples();
-    pDoc->SetModifiedFlag(true);
 }
 
 void CTarvoView::ShowStoredRecord() {
@@ -56,6 +63,10 @@ void CTarvoView::ShowStoredRecord() {
 
     TakeRecordTexts(work);
     m_nTestMode = work.m_nTestMode;
+    // The record is drawn in its own mode's layout (rows, captions, time
+    // scale, legends), as the mode command lays it out; else it would keep
+    // the rows and time scale of the record shown before.
+    UpdateResultPanel(kPanelLayout);
     Form().SetControlText(ids::kEditTestMass, GbkToUtf8Shown(m_strTestMass));
     Form().SetControlText(ids::kEditTestDate, GbkToUtf8Shown(m_strTestDate));
     Form().SetControlText(ids::kEditStartFloor, GbkToUtf8Shown(m_strStartFloor));
@@ -75,7 +86,14 @@ void CTarvoView::ShowStoredRecord() {
         m_fPxPerCount[1] = m_nRowScale[1] * m_fScaleVibX;
         m_fPxPerCount[2] = m_nRowScale[2] * m_fScaleVibY;
         FilterAndIntegrate(pDoc, n, 1);
-        // The stored ride figures are shown as they are, not recomputed.
+        // The stored ride figures are shown as they are, not recomputed; but
+        // the phase markers are this record's, not those of the record
+        // analysed before it.
+        float stored[CTestData::kFigureCount];
+        for (int i = 0; i < CTestData::kFigureCount; ++i) stored[i] = work.Figure(i);
+        work.m_fMaxSpeed = 0;
+        ComputeMetrics();
+        for (int i = 0; i < CTestData::kFigureCount; ++i) work.Figure(i) = stored[i];
         if (dc) {
             dc->SelectPen(m_penBlue);
             ShowRecordCurves(*dc, 101, 1, BoundedCount(m_fAccZ[0]), 1);

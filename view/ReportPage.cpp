@@ -2,9 +2,11 @@
 // most ten) and a row per figure. Coordinates are in 0.1 mm with y growing
 // upwards from the top-left of the printable area, so every y is negative;
 // the printing context maps them.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/ShownText.h"
 #include "platform/ControlIds.h"
@@ -56,27 +58,27 @@ const ReportRow kRideRows[] = {
     {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
     {"   载荷   ", CellKind::TestMass, nullptr, 0},
     {"   方向   ", CellKind::Direction, nullptr, 0},
-    {"  最大速度", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
-    {"   A95速度", CellKind::Figure, &CTestData::m_fV95, 2},
-    {"平均加速度", CellKind::Figure, &CTestData::m_fAvgAcc, 2},
-    {"平均减速度", CellKind::Figure, &CTestData::m_fAvgDec, 2},
-    {"最大加速度", CellKind::Figure, &CTestData::m_fMaxAcc, 2},
-    {"最大减速度", CellKind::Figure, &CTestData::m_fMaxDec, 2},
-    {" A95加速度", CellKind::Figure, &CTestData::m_fA95Acc, 2},
-    {" A95减速度", CellKind::Figure, &CTestData::m_fA95Dec, 2},
-    {"最大振动值Z", CellKind::Figure, &CTestData::m_fVibMaxZ, 1},
-    {" A95振动值Z", CellKind::Figure, &CTestData::m_fVibA95Z, 1},
-    {"最大振动值X", CellKind::Figure, &CTestData::m_fVibMaxX, 1},
-    {" A95振动值X", CellKind::Figure, &CTestData::m_fVibA95X, 1},
-    {"最大振动值Y", CellKind::Figure, &CTestData::m_fVibMaxY, 1},
-    {" A95振动值Y", CellKind::Figure, &CTestData::m_fVibA95Y, 1},
+    {"最大速度(m/s)", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {"V95速度(m/s)", CellKind::Figure, &CTestData::m_fV95, 2},
+    {"平均加速度(m/s²)", CellKind::Figure, &CTestData::m_fAvgAcc, 2},
+    {"平均减速度(m/s²)", CellKind::Figure, &CTestData::m_fAvgDec, 2},
+    {"最大加速度(m/s²)", CellKind::Figure, &CTestData::m_fMaxAcc, 2},
+    {"最大减速度(m/s²)", CellKind::Figure, &CTestData::m_fMaxDec, 2},
+    {"A95加速度(m/s²)", CellKind::Figure, &CTestData::m_fA95Acc, 2},
+    {"A95减速度(m/s²)", CellKind::Figure, &CTestData::m_fA95Dec, 2},
+    {"最大振动值Z(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxZ, 1},
+    {"A95振动值Z(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95Z, 1},
+    {"最大振动值X(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxX, 1},
+    {"A95振动值X(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95X, 1},
+    {"最大振动值Y(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxY, 1},
+    {"A95振动值Y(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95Y, 1},
 };
 
 // In the fall test m_fVibMaxY holds the braking distance in mm.
 const ReportRow kBrakeRows[] = {
     {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
     {"   载荷   ", CellKind::TestMass, nullptr, 0},
-    {"最大速度", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {"最大速度(m/s)", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
     {"最大减速度(g)", CellKind::Figure, &CTestData::m_fMaxDec, 2},
     {"平均减速度(g)", CellKind::Figure, &CTestData::m_fAvgDec, 2},
     {"制动距离(mm)", CellKind::Figure, &CTestData::m_fVibMaxY, 0},
@@ -116,7 +118,7 @@ std::string CellText(const ReportRow& row, const CTestData& record, const std::s
         case CellKind::Direction:
             return TranslateText(DirectionText(record));
         case CellKind::Figure:
-            return FormatFigure(record.*row.figure, row.decimals);
+            return ShownFigure(record, row.figure, row.decimals);
     }
     return {};
 }
@@ -139,16 +141,18 @@ void DrawHeader(IDrawContext& dc, const ReportLayout& layout, const CTestData& w
                       TranslateText("日期: " + GbkToUtf8Shown(work.m_strTestDate)));
 }
 
-// A caption in another language may be longer than the Chinese one its cell
-// was made for: it is drawn in a smaller face until it fits (estimated at the
-// face's average character width; Latin letters are about that wide).
+// A caption may be longer than its cell (a translation, or a caption with
+// its unit): it is drawn in a smaller face until it fits, estimated at the
+// face's average character width, a Chinese character counting twice.
 void CaptionOut(IDrawContext& dc, int x, int y, const char* caption, int width) {
     const std::string shown = TranslateText(caption);
-    if (shown == caption) {
-        dc.TextOut(x, y, shown);
-        return;
+    int units = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(shown[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        units += c >= 0xE3 ? 2 : 1;  // CJK lies at U+3000 and above
     }
-    const int estimate = static_cast<int>(Utf8CharCount(shown)) * kBodyFont.width;
+    const int estimate = units * kBodyFont.width;
     if (estimate <= width) {
         dc.TextOut(x, y, shown);
         return;
@@ -177,24 +181,23 @@ void DrawBorder(IDrawContext& dc, int bottom) {
     DrawLine(dc, kTableRight, kTableTop, kTableRight, bottom);
 }
 
-// One column per record, loaded through the working record as every record
-// choice does. A record missing from the list (its count says more than the
-// file holds) leaves its column empty rather than repeating the previous
-// record's figures.
-void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
-    int n = doc.m_nRecordCount;
-    if (n < 1) n = 1;
-    if (n > kMaxColumns) n = kMaxColumns;
+// One column per record given, loaded through the working record as every
+// record choice does; its caption is the record's number.
+void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc,
+                 const std::vector<int>& records) {
+    const int n = std::max<int>(1, static_cast<int>(records.size()));
     const int w = kDataWidth / n;
     const int bottom = kTableTop - kRowPitch * layout.rowCount;
     for (int c = 0; c < n; ++c) {
         const int x = kDataLeft + c * w;
         const int textX = x + w / 5;
         DrawLine(dc, x, kTableTop, x, bottom);
-        const std::string columnCaption = "数据" + std::to_string(c + 1);
+        // A document without records still shows its one empty column.
+        const bool empty = c >= static_cast<int>(records.size());
+        const std::string columnCaption = "数据" + std::to_string(empty ? c + 1 : records[c] + 1);
         dc.TextOut(textX, kTableTop - kTextDrop, TranslateText(columnCaption));
-        if (c >= doc.m_nRecordCount) continue;
-        doc.m_pCurRecord = doc.GetRecord(c);
+        if (empty) continue;
+        doc.m_pCurRecord = doc.GetRecord(records[c]);
         if (doc.m_pCurRecord == nullptr) continue;
         doc.LoadCurrentRecord();
         for (int r = 1; r < layout.rowCount; ++r) {
@@ -210,16 +213,49 @@ void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
     }
 }
 
-void DrawReport(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc) {
+void DrawReport(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc,
+                const std::vector<int>& records) {
     dc.SelectPen(kThinPen);
     DrawHeader(dc, layout, doc.m_workData);
     DrawRowCaptions(dc, layout);
-    DrawColumns(dc, layout, doc);
+    DrawColumns(dc, layout, doc, records);
     dc.SelectPen(kThickPen);
     DrawBorder(dc, kTableTop - kRowPitch * layout.rowCount);
 }
 
 }  // namespace
+
+std::vector<int> CTarvoView::ReportRecords(int page) const {
+    const CTarvoDoc& doc = *GetDocument();
+    const int mode = doc.m_workData.m_nTestMode;
+    const int shown = m_nRecord - 1;  // list index of the record shown, if any
+    auto sameKind = [mode](const CTestData* r) {
+        return r && (IsRideMode(mode) ? IsRideMode(r->m_nTestMode)
+                                      : IsFallMode(mode) && IsFallMode(r->m_nTestMode));
+    };
+    const bool shownStored = shown >= 0 && shown < doc.m_nRecordCount && sameKind(doc.GetRecord(shown));
+    if (m_nPrintWhat == 0 && shownStored) return {shown};
+
+    std::vector<int> all;
+    for (int i = 0; i < doc.m_nRecordCount; ++i)
+        if (sameKind(doc.GetRecord(i))) all.push_back(i);
+    // Ten at the most, the shown record among them.
+    size_t first = 0;
+    if (all.size() > static_cast<size_t>(kMaxColumns)) {
+        const auto at = std::find(all.begin(), all.end(), shown);
+        const size_t pos = at == all.end() ? 0 : static_cast<size_t>(at - all.begin());
+        if (pos >= static_cast<size_t>(kMaxColumns)) first = pos + 1 - kMaxColumns;
+    }
+    std::vector<int> ten(
+        all.begin() + static_cast<std::ptrdiff_t>(first),
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + kMaxColumns)));
+    if (m_nPrintWhat != 1) return ten;
+    // "All curves": two records a sheet.
+    std::vector<int> two;
+    for (size_t i = 2 * static_cast<size_t>(std::max(page - 1, 0)); i < ten.size() && two.size() < 2; ++i)
+        two.push_back(ten[i]);
+    return two;
+}
 
 // Every page of a classic job is the same page (the standard report has its
 // own two). A4 landscape and the 0.1 mm mapping
@@ -234,7 +270,7 @@ void CTarvoView::OnPrint(IDrawContext& dc, int page) {
     const Pen oldPen = dc.SelectPen(kDottedPen);
     const Brush oldBrush = dc.SelectBrush(kWhiteBrush);
     const Font oldFont = dc.SelectFont(kBodyFont);
-    m_nPrintWhat = 2;
+    // The print choice stays as the inspector set it.
 
     // The columns pass every record through the working record. When the
     // empty slot after the last record is shown, nothing is reloaded below,
@@ -245,7 +281,8 @@ void CTarvoView::OnPrint(IDrawContext& dc, int page) {
     CTestData* shownRecord = doc.m_pCurRecord;
 
     // The layout follows the record shown when the page begins.
-    if (const ReportLayout* layout = LayoutForMode(doc.m_workData.m_nTestMode)) DrawReport(dc, *layout, doc);
+    if (const ReportLayout* layout = LayoutForMode(doc.m_workData.m_nTestMode))
+        DrawReport(dc, *layout, doc, ReportRecords(page));
 
     dc.SelectFont(oldFont);
     dc.SelectBrush(oldBrush);

@@ -23,9 +23,10 @@ void CTarvoView::OnBeginPrinting(IDrawContext& /*dc*/, CPrintInfo& info) {
     info.SetMinPage(1);
     int pages = 1;
     if (m_nPrintWhat == 1) {
-        // "All curves" asks for one sheet per two records; every sheet
-        // carries the same table.
-        int count = GetDocument()->m_nRecordCount;
+        // "All curves": one sheet per two records of the report's kind.
+        m_nPrintWhat = 2;
+        const int count = static_cast<int>(ReportRecords(1).size());
+        m_nPrintWhat = 1;
         pages = std::max(1, (count + 1) / 2);
     }
     if (m_nPrintWhat == kPrintStandardReport) pages = kStandardReportPages;

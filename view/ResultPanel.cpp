@@ -19,8 +19,8 @@ struct LayoutText {
 // Legends and row captions beside the graph.
 const LayoutText kGraphTexts[] = {
     {ids::kLegendSpeed, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
-    {ids::kLegendAcc, "A:1.0m/s", "A:0.5g", ""},
-    {ids::kLegendVib, "Axyz:15cm/s", "", ""},
+    {ids::kLegendAcc, "A:1.0m/s²", "A:0.5g", ""},
+    {ids::kLegendVib, "Axyz:15cm/s²", "", ""},
     {ids::kCaptionSpeedAcc, "VA", "", ""},
     {ids::kCaptionAccZ, "Az", "VA", "A"},
     {ids::kCaptionAccX, "Ax", "", ""},
@@ -28,6 +28,8 @@ const LayoutText kGraphTexts[] = {
 };
 
 // Captions, headings, units and superscripts of the panel.
+// The units carry their own "²": a superscript label beside them stood
+// apart from the unit at every font size.
 const LayoutText kPanelTexts[] = {
     {ids::kPanelCaptions[0], "最大速度", "最大速度", ""},
     {ids::kPanelCaptions[1], "V95速度", "", "峰峰值"},
@@ -48,30 +50,30 @@ const LayoutText kPanelTexts[] = {
     {ids::kPanelCaptions[16], "A95振动加速度", "", ""},
     {ids::kPanelUnits[0], "m/s", "m/s", ""},
     {ids::kPanelUnits[1], "m/s", "", "g"},
-    {ids::kPanelUnits[2], "m/s", "s", "g"},
-    {ids::kPanelUnits[3], "m/s", "g", "g"},
-    {ids::kPanelUnits[4], "m/s", "g", ""},
-    {ids::kPanelUnits[5], "m/s", "s", ""},
-    {ids::kPanelUnits[6], "m/s", "g", ""},
-    {ids::kPanelUnits[7], "m/s", "g", ""},
-    {ids::kPanelUnits[8], "cm/s", "mm", ""},
-    {ids::kPanelUnits[9], "cm/s", "mm", ""},
-    {ids::kPanelUnits[10], "cm/s", "mm", ""},
-    {ids::kPanelUnits[11], "cm/s", "", ""},
-    {ids::kPanelUnits[12], "cm/s", "", ""},
-    {ids::kPanelUnits[13], "cm/s", "", ""},
-    {ids::kPanelSuperscripts[0], "2", "", ""},
-    {ids::kPanelSuperscripts[1], "2", "", ""},
-    {ids::kPanelSuperscripts[2], "2", "", ""},
-    {ids::kPanelSuperscripts[3], "2", "", ""},
-    {ids::kPanelSuperscripts[4], "2", "", ""},
-    {ids::kPanelSuperscripts[5], "2", "", ""},
-    {ids::kPanelSuperscripts[6], "2", "", ""},
-    {ids::kPanelSuperscripts[7], "2", "", ""},
-    {ids::kPanelSuperscripts[8], "2", "", ""},
-    {ids::kPanelSuperscripts[9], "2", "", ""},
-    {ids::kPanelSuperscripts[10], "2", "", ""},
-    {ids::kPanelSuperscripts[11], "2", "", ""},
+    {ids::kPanelUnits[2], "m/s²", "s", "g"},
+    {ids::kPanelUnits[3], "m/s²", "g", "g"},
+    {ids::kPanelUnits[4], "m/s²", "g", ""},
+    {ids::kPanelUnits[5], "m/s²", "s", ""},
+    {ids::kPanelUnits[6], "m/s²", "g", ""},
+    {ids::kPanelUnits[7], "m/s²", "g", ""},
+    {ids::kPanelUnits[8], "cm/s²", "mm", ""},
+    {ids::kPanelUnits[9], "cm/s²", "mm", ""},
+    {ids::kPanelUnits[10], "cm/s²", "mm", ""},
+    {ids::kPanelUnits[11], "cm/s²", "", ""},
+    {ids::kPanelUnits[12], "cm/s²", "", ""},
+    {ids::kPanelUnits[13], "cm/s²", "", ""},
+    {ids::kPanelSuperscripts[0], "", "", ""},
+    {ids::kPanelSuperscripts[1], "", "", ""},
+    {ids::kPanelSuperscripts[2], "", "", ""},
+    {ids::kPanelSuperscripts[3], "", "", ""},
+    {ids::kPanelSuperscripts[4], "", "", ""},
+    {ids::kPanelSuperscripts[5], "", "", ""},
+    {ids::kPanelSuperscripts[6], "", "", ""},
+    {ids::kPanelSuperscripts[7], "", "", ""},
+    {ids::kPanelSuperscripts[8], "", "", ""},
+    {ids::kPanelSuperscripts[9], "", "", ""},
+    {ids::kPanelSuperscripts[10], "", "", ""},
+    {ids::kPanelSuperscripts[11], "", "", ""},
 };
 
 const char* TextFor(const LayoutText& t, int mode) {
@@ -176,7 +178,7 @@ void CTarvoView::UpdateResultPanel(int action) {
         const FigureSlot& slot = rec.m_nTestMode == kModeRide   ? row.ride
                                  : rec.m_nTestMode == kModeFall ? row.fall
                                                                 : row.meter;
-        form.SetControlText(row.id, slot.member ? FormatFigure(rec.*slot.member, slot.decimals) : "");
+        form.SetControlText(row.id, slot.member ? ShownFigure(rec, slot.member, slot.decimals) : "");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ControlIds.h"
+#include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -90,6 +91,11 @@ bool CTarvoView::StartTestCycle() {
     if (!m_pRun || !m_pRun->IsActive()) return false;
     if (m_pRun->Cycle()) return true;
     m_bStarting = false;
+    // A ride stored before the car stopped shows "—" where nothing was
+    // measured; why is said once, here.
+    const RunEnd end = m_pRun->End();
+    if (end != RunEnd::Finished && end != RunEnd::NotConnected && RideEndedEarly(GetDocument()->m_workData))
+        Form().MessageBox(kRunEndedEarlyText, MsgType::Ok);
     return false;
 }
 

@@ -9,6 +9,7 @@
 // large: allocate it on the heap.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
@@ -99,6 +100,8 @@ public:
     // document's step, then the record choice of the form.
     void OnDeleteRecord();
     void OnUndoRecording();
+    // The question asked before a stored record is deleted.
+    static std::string DeleteQuestion(int record);
 
     // ---- curve display and result panel ---------------------------------
     // Paint handler: grid, time-scale caption and the shown record's curves
@@ -238,6 +241,10 @@ public:
     // Draws the report of the current record's mode (every page is the same),
     // then shows the record of edit 1015 again.
     void OnPrint(IDrawContext& dc, int page);
+    // List indices of the records a classic report's page shows: those of
+    // the shown record's kind, at most ten with the shown one among them;
+    // only the shown one for "current", two a page for "all curves".
+    std::vector<int> ReportRecords(int page) const;
     void OnEndPrinting(IDrawContext& dc, CPrintInfo& info);
     void OnPrintCurrent();  // 32781: m_nPrintWhat = 0
     void OnPrintAll();      // 32782: m_nPrintWhat = 1

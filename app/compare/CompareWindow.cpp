@@ -22,13 +22,12 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/CommandTable.h"
 #include "document/TarvoDoc.h"
 #include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 namespace {
-
-const char kViewMenuTitle[] = "查看(&View)";
 
 QIcon Swatch(const QColor& colour) {
     QPixmap p(14, 14);
@@ -292,9 +291,7 @@ void CompareWindow::OnPrint() {
 
 QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,
                             std::function<QString()> docName, std::function<int()> currentRecord) {
-    QMenu* view = nullptr;
-    for (QAction* a : frame.menuBar()->actions())
-        if (a->menu() && a->text() == QString::fromUtf8(kViewMenuTitle)) view = a->menu();
+    QMenu* view = frame.menuBar()->findChild<QMenu*>(QLatin1String(kMenuView));
     if (!view) return nullptr;
     QAction* action = view->addAction(QObject::tr("运行比较(&C)..."));
     action->setObjectName(QStringLiteral("compareRuns"));

@@ -83,7 +83,9 @@ TEST_F(LinkTest, NoCollectorAnywhere) {
     EXPECT_EQ(m_ports.attempts.back(), 29);
     EXPECT_EQ(m_view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
     ASSERT_EQ(m_form.messages.size(), 1u);
-    EXPECT_EQ(m_form.messages[0], "抱歉,连接失败\n请检查电源和连接电缆\n然后从新开始\n\nQuorvin电子科技公司");
+    EXPECT_EQ(m_form.messages[0],
+              "抱歉,连接失败\n请检查电源和连接电缆\n然后重新开始\n\nQuorvin电子科技公司\n"
+              "已试串口 COM1 至 COM29。\n能打开但采集器没有应答的串口: COM3");
     EXPECT_EQ(m_view->m_nComPort, 3);
     EXPECT_EQ(m_cwd.ReadFile("Comport.TXT"), std::string("COM3\0", 5));
 }

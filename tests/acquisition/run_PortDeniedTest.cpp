@@ -18,7 +18,10 @@
 namespace tarvo {
 namespace {
 
-const std::string kClassic = "抱歉,连接失败\n请检查电源和连接电缆\n然后从新开始\n\nQuorvin电子科技公司";
+// The classic text, then where the search looked (here no port opens).
+const std::string kClassic =
+    "抱歉,连接失败\n请检查电源和连接电缆\n然后重新开始\n\nQuorvin电子科技公司\n已试串口 COM1 至 "
+    "COM29。\n没有一个串口能打开。";
 
 // No port opens; the ports in `refused` fail as a device file without
 // permission does (errno EACCES), the others without saying why.

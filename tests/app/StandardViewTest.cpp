@@ -115,7 +115,7 @@ private slots:
         // Twice the speed: the lift runs far too slowly.
         View()->RatedSpeedEdit()->setText(QString::number(2 * v95, 'f', 2));
         emit View()->RatedSpeedEdit()->editingFinished();
-        QCOMPARE(RowValue(QStringLiteral("V95 速度"), 4), QStringLiteral("不合格"));
+        QCOMPARE(RowValue(QStringLiteral("V95 速度"), 4), QStringLiteral("✗ 不合格"));
 
         // The boundaries over the graph: where the markers go, the picture
         // differs from the classic one.

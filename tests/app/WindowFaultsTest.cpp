@@ -1,10 +1,9 @@
 // The window as a user meets it, offscreen: the speed legend against the
-// speed scale on every way a record is shown, the accelerator table inside
-// the edits, the focus at start-up, the toolkit's dialogs in Chinese, the
-// row captions on their rows, the graph's right border, menus and boxes.
+// speed scale on every way a record is shown, the focus at start-up, the
+// toolkit's dialogs in Chinese, the row captions on their rows, the graph's
+// right border, menus and boxes.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -208,63 +207,6 @@ private slots:
         QCOMPARE(Legend(), QString(LegendOfScale(View().m_nSpeedScale)));
     }
 
-    // The frame's accelerators come first inside an edit too: Ctrl+Z takes
-    // back the recording, Ctrl+X deletes the record, Ctrl+C and Ctrl+V do
-    // nothing; none of them edits the text, whether its command is enabled
-    // or not.
-    void acceleratorTableWinsInsideTheEdits() {
-        MakeDocument(Path("four.lif"), {{2, 0.1}, {2, 0.1}, {2, 0.1}, {2, 0.1}});
-        Start(Path("four.lif"));
-        Frame().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Frame()));
-        QLineEdit* model = Form().Edit(1106);
-        QApplication::clipboard()->setText(QStringLiteral("pasted"));
-        const struct {
-            QKeySequence keys;
-            int record;  // shown before the key
-            QString handler;
-            int countAfter;
-        } cases[] = {
-            {QKeySequence("Ctrl+Z"), 4, "CTarvoView::OnUndoRecording", 3},
-            {QKeySequence("Alt+Backspace"), 3, "CTarvoView::OnUndoRecording", 2},
-            {QKeySequence("Ctrl+Z"), 1, "", 2},  // disabled: the edit does not undo either
-            {QKeySequence("Ctrl+X"), 1, "CTarvoView::OnDeleteRecord", 1},
-            {QKeySequence("Shift+Del"), 2, "", 1},  // disabled on the empty slot
-            {QKeySequence("Ctrl+C"), 1, "(none)", 1},
-            {QKeySequence("Ctrl+Ins"), 1, "(none)", 1},
-            {QKeySequence("Ctrl+V"), 1, "(none)", 1},
-            {QKeySequence("Shift+Ins"), 1, "(none)", 1},
-        };
-        for (const auto& c : cases) {
-            Form().SetControlText(1015, std::to_string(c.record));
-            Frame().UpdateCommandUI();
-            model->setFocus();
-            model->clear();
-            QTest::keyClicks(model, QStringLiteral("TK-3"));
-            model->selectAll();
-            QApplication::clipboard()->setText(QStringLiteral("pasted"));
-            m_app->Doc().SetModifiedFlag(false);
-            Frame().ClearLastHandler();
-            QTest::keySequence(model, c.keys);
-            QCOMPARE(Frame().LastHandler(), c.handler);
-            QCOMPARE(m_app->Doc().m_nRecordCount, c.countAfter);
-            QCOMPARE(model->text(), QStringLiteral("TK-3"));
-            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
-        }
-        // Keys outside the table stay the edit's.
-        QTest::keyClick(model, Qt::Key_End);
-        QTest::keyClick(model, Qt::Key_Backspace);
-        QCOMPARE(model->text(), QStringLiteral("TK-"));
-        // The edit's own menu keeps undo, cut, copy and paste of its text but
-        // names none of those keys, which belong to the record commands.
-        emit model->customContextMenuRequested(QPoint(4, 4));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        QVERIFY(menu->actions().size() > 4);
-        for (QAction* a : menu->actions()) QVERIFY2(!a->text().contains(u'\t'), qPrintable(a->text()));
-        menu->close();
-    }
-
     // As a dialog does, the form's first edit has the keyboard focus once the
     // window is shown, so a key typed at once is addressed to the form.
     void firstEditHasTheFocusAtStartUp() {
@@ -358,9 +300,9 @@ private slots:
         Form().repaint();
         QCOMPARE(CurvePixels(Form().grab().toImage(), border), 0);
 
-        Form().SetControlText(1015, "1");
-        click();
-        click();  // 1.0 s, then 20.0 s per column: the curves end inside
+        Form().SetControlText(1015, "1");  // shown in its own layout: 5.0 s per column again
+        QCOMPARE(QString::fromStdString(View().m_strTimeScale), QStringLiteral("5.0s"));
+        for (int i = 0; i < 4; ++i) click();  // 3.0, 2.0, 1.0, then 20.0 s: the curves end inside
         Form().repaint();
         QCOMPARE(CurvePixels(Form().grab().toImage(), border), 0);
     }

@@ -100,11 +100,11 @@ private slots:
 
     void captionsAfterStartNewAndOpen() {
         Start();
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Quorvin电子"));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("RIDO - Quorvin电子"));
         Frame().RunCommand(57600);
-        // The start-up record choice marked the document modified.
-        QCOMPARE(m_messages, QStringList{QStringLiteral("将改动保存到 RIDO\\RIDO？")});
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("RIDO\\RIDO - Quorvin电子"));
+        // Nothing was changed: nothing to ask.
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("RIDO - Quorvin电子"));
         MakeLif(Path("lift one.lif"), 2);
         QVERIFY(m_app->OpenDocumentFile(Path("lift one.lif")));
         QCOMPARE(Frame().windowTitle(), QStringLiteral("lift one.lif - Quorvin电子"));
@@ -162,7 +162,7 @@ private slots:
             {"文件(&File)", "", 0},
             {"文件(&File)", "打印(&Print)...\tCtrl+P", 57607},
             {"文件(&File)", "打印预览(Print &View)", 57609},
-            {"文件(&File)", "打印设置(Print &Reset)...", 57606},
+            {"文件(&File)", "打印设置(Print Set&up)...", 57606},
             {"文件(&File)", "", 0},
             {"文件(&File)", "最近文件(Resent File)", 57616},
             {"文件(&File)", "", 0},
@@ -286,12 +286,13 @@ private slots:
             int record;  // shown before the key; 0 leaves it
             QString handler;
         } cases[] = {
-            {QKeySequence("Ctrl+Z"), 6, "CTarvoView::OnUndoRecording"},
-            {QKeySequence("Alt+Backspace"), 5, "CTarvoView::OnUndoRecording"},
-            {QKeySequence("Ctrl+Z"), 5, ""},  // disabled on the empty slot
-            {QKeySequence("Ctrl+X"), 1, "CTarvoView::OnDeleteRecord"},
+            {QKeySequence("Ctrl+Z"), 6, ""},  // the file's own record: not a recording to take back
+            {QKeySequence("Alt+Backspace"), 6, ""},
+            {QKeySequence("Ctrl+Z"), 7, ""},                            // disabled on the empty slot
+            {QKeySequence("Ctrl+X"), 1, "CTarvoView::OnDeleteRecord"},  // asks; answered No
             {QKeySequence("Shift+Del"), 1, "CTarvoView::OnDeleteRecord"},
-            {QKeySequence("Ctrl+X"), 2, ""},  // disabled on the last record
+            {QKeySequence("Ctrl+D"), 1, "CTarvoView::OnDeleteRecord"},  // as the menu shows it
+            {QKeySequence("Ctrl+X"), 6, ""},                            // disabled on the last record
             {QKeySequence("Ctrl+C"), 0, "(none)"},
             {QKeySequence("Ctrl+Ins"), 0, "(none)"},
             {QKeySequence("Ctrl+V"), 0, "(none)"},
@@ -299,7 +300,6 @@ private slots:
             {QKeySequence("F6"), 0, "(none)"},
             {QKeySequence("Shift+F6"), 0, "(none)"},
             {QKeySequence("F1"), 0, "CTarvoView::OnHelp"},
-            {QKeySequence("Ctrl+D"), 0, ""},  // shown in the menu, bound to nothing
             {QKeySequence("Ctrl+O"), 0, "CTarvoApp::OnFileOpen"},
             {QKeySequence("Ctrl+S"), 0, "CTarvoApp::OnFileSave"},
             {QKeySequence("Ctrl+N"), 0, "CTarvoApp::OnFileNew"},
@@ -316,7 +316,8 @@ private slots:
             QCOMPARE(Frame().LastHandler(), c.handler);
         }
         QCOMPARE(m_app->Doc().m_nRecordCount, 0);  // after New
-        QCOMPARE(m_messages, QStringList{QStringLiteral("请查看用户使用手册       ")});
+        QCOMPARE(m_messages.size(), 4);            // three delete questions, answered No, and the help
+        QCOMPARE(m_messages.last(), QStringLiteral("请查看用户使用手册       "));
         // Keys that start long work are checked in the table, not fired.
         QCOMPARE(Frame().Action(57607)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+P")});
         QCOMPARE(Frame().Action(32789)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+R")});
@@ -332,16 +333,20 @@ private slots:
             return qMakePair(Frame().Action(57635)->isEnabled(), Frame().Action(57643)->isEnabled());
         };
         QCOMPARE(state(2), qMakePair(true, false));
-        QCOMPARE(state(3), qMakePair(false, true));
+        QCOMPARE(state(3), qMakePair(false, false));  // the file's record: no recording to take back
         QCOMPARE(state(4), qMakePair(false, false));  // the empty slot
         // Delete record 2: the former record 3 is shown under number 2.
         state(2);
+        m_answer = MsgAnswer::Yes;
         Frame().RunCommand(57635);
         QCOMPARE(m_app->Doc().m_nRecordCount, 2);
         QCOMPARE(m_app->Doc().m_workData.m_strTestMass, std::string("300kg"));
+        Frame().UpdateCommandUI();
         QCOMPARE(Frame().Action(57643)->isEnabled(), true);
+        // Undo puts it back under its number.
         Frame().RunCommand(57643);
-        QCOMPARE(m_app->Doc().m_nRecordCount, 1);
+        QCOMPARE(m_app->Doc().m_nRecordCount, 3);
+        QCOMPARE(m_app->Doc().m_workData.m_strTestMass, std::string("200kg"));
     }
 
     void recordSpinWrapsAndChangesRecord() {
@@ -388,6 +393,7 @@ private slots:
 
     void saveQuestionCancelKeepsTheDocument() {
         Start();
+        m_app->Doc().SetModifiedFlag(true);  // as a recording leaves it
         m_answer = MsgAnswer::Cancel;
         MakeLif(Path("other.lif"), 1);
         QVERIFY(!m_app->OpenDocumentFile(Path("other.lif")));
@@ -395,6 +401,7 @@ private slots:
         // Yes on a new document asks for a name and saves there.
         m_answer = MsgAnswer::Yes;
         m_dialogAnswer = Path("saved.lif");
+        m_app->Doc().SetModifiedFlag(true);
         Frame().RunCommand(57600);
         QVERIFY(QFile::exists(Path("saved.lif")));
     }
@@ -508,7 +515,7 @@ private slots:
         });
         Frame().RunCommand(57664);
         QVERIFY(seen);
-        QCOMPARE(Frame().windowTitle(), QStringLiteral("Quorvin电子"));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("RIDO - Quorvin电子"));
     }
 
     void droppedFileOpens() {

@@ -217,7 +217,8 @@ private slots:
         QCOMPARE(QString::fromStdString(m_app->Doc().GetRecord(0)->m_strTestMass), massBefore);
         QVERIFY(!mass->isReadOnly());
         QVERIFY(form.Spin()->isEnabled());
-        QCOMPARE(m_messages, QStringList());
+        // Stopped before the car did: said once.
+        QCOMPARE(m_messages, QStringList{QStringLiteral("运行在轿厢停止之前结束，未测得的数值显示为“—”。")});
     }
 
     // After start-up the form's first edit has the focus, so Ctrl+T typed at
@@ -267,8 +268,8 @@ private slots:
 
     // Command 32789 returns at once and the preparation runs from the event
     // loop, the commands waiting meanwhile; its outcome is the blocking
-    // command's: the new slot shown, the document modified, zero levels and
-    // counts per g measured.
+    // command's: the new slot shown, zero levels and counts per g measured,
+    // and the document unchanged (nothing was recorded).
     void preparationRunsFromTheEventLoop() {
         test::SimProcess collector({"--scenario", "ride"});
         test::ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
@@ -294,7 +295,7 @@ private slots:
         QVERIFY(view.m_bPrepared);
         QCOMPARE(doc.m_nCurRecord, 1);
         QCOMPARE(frame.Form().GetControlText(1015), std::string("1"));
-        QVERIFY(doc.IsModified());
+        QVERIFY(!doc.IsModified());
         // At rest the simulated vertical axis reads one g (4096 counts) above 8192.
         QVERIFY2(std::abs(view.m_dZeroZ - 12288) < 4, qPrintable(QString::number(view.m_dZeroZ)));
         QCOMPARE(doc.m_workData.m_nFullScaleZ, static_cast<int>(view.m_dZeroZ - 8192));

@@ -235,10 +235,8 @@ protected:
     }
     void Record(int seed) {
         doc.m_workData.CopyFrom(*MakeRecord(seed, seed, seed, seed));
-        doc.m_nRecordCount += 1;
+        ASSERT_TRUE(doc.AppendRun());
         doc.m_nCurRecord = doc.m_nRecordCount;
-        if (doc.m_nRecordCount == 1) doc.DeleteRecord(0);
-        ASSERT_TRUE(doc.AddRecord());
     }
     std::string MassOf(int index) const { return doc.GetRecord(index)->m_strTestMass; }
 
@@ -301,6 +299,37 @@ TEST_F(TarvoDocRecords, UndoDownToThePlaceholderAndRecordAgain) {
     ASSERT_EQ(doc.m_recordList.size(), 1u);
     EXPECT_EQ(doc.m_nRecordCount, 1);
     EXPECT_EQ(MassOf(0), "8kg");
+}
+
+// Undo takes back the last delete first, putting the record back under its
+// number, and otherwise only what was recorded since the file was opened.
+TEST_F(TarvoDocRecords, UndoRestoresADeleteAndSparesTheFilesRecords) {
+    doc.m_nCurRecord = 1;
+    ASSERT_TRUE(doc.DeleteShownRecord());
+    doc.m_nCurRecord = 2;  // wherever the form stands
+    ASSERT_TRUE(doc.CanUndo());
+    ASSERT_TRUE(doc.UndoLastRecording());
+    EXPECT_EQ(doc.m_nRecordCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(MassOf(i), std::to_string(i + 1) + "kg");
+    EXPECT_EQ(doc.m_nCurRecord, 1);
+    EXPECT_EQ(doc.m_workData.m_strTestMass, "1kg");
+    doc.m_nCurRecord = 3;
+    EXPECT_TRUE(doc.CanUndo());  // the recordings are still this session's
+
+    ASSERT_TRUE(doc.OnSaveDocument("three.lif").ok);
+    auto pOpened = std::make_unique<CTarvoDoc>();
+    CTarvoDoc& opened = *pOpened;
+    ASSERT_TRUE(opened.OnOpenDocument("three.lif").ok);
+    opened.m_nCurRecord = 3;
+    EXPECT_FALSE(opened.CanUndo());
+    EXPECT_FALSE(opened.UndoLastRecording());
+    EXPECT_EQ(opened.m_nRecordCount, 3);
+    // A record deleted and put back is still the file's own.
+    opened.m_nCurRecord = 2;
+    ASSERT_TRUE(opened.DeleteShownRecord());
+    ASSERT_TRUE(opened.UndoLastRecording());
+    opened.m_nCurRecord = 3;
+    EXPECT_FALSE(opened.CanUndo());
 }
 
 TEST_F(TarvoDocRecords, OutOfRangeIndexesDoNothing) {

@@ -4,9 +4,11 @@
 
 #include <QPrinter>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Printing.h"
 #include "tests/report/PdfText.h"
@@ -63,15 +65,30 @@ TEST(ReportPdf, RideReportOnA4Landscape) {
     ExpectAt(page, kDateUtf8, 1500 + 2 * 32 + 2 * 16, -600);
 
     // 17 rows at 8 mm pitch.
-    const char* captions[] = {"序号",       "载荷",       "方向",       "最大速度",  "A95速度",  "平均加速度",
-                              "平均减速度", "最大加速度", "最大减速度", "A95加速度", "A95减速度"};
-    for (int r = 0; r < 11; ++r) {
-        const PdfWord* w = FindWord(page, captions[r]);
-        ASSERT_NE(w, nullptr) << captions[r];
-        EXPECT_NEAR(w->yMin, PtFromUnits(670 + 80 * r), kTolerancePt) << captions[r];
+    // Captions that fit their cell at full size; the longer ones (with
+    // their units) are drawn smaller on their rows.
+    const struct {
+        const char* word;
+        int row;
+    } captions[] = {{"序号", 0},
+                    {"载荷", 1},
+                    {"方向", 2},
+                    {"最大速度(m/s)", 3},
+                    {"V95速度(m/s)", 4},
+                    {"A95加速度(m/s²)", 9},
+                    {"A95减速度(m/s²)", 10}};
+    for (const auto& c : captions) {
+        const PdfWord* w = FindWord(page, c.word);
+        ASSERT_NE(w, nullptr) << c.word;
+        EXPECT_NEAR(w->yMin, PtFromUnits(670 + 80 * c.row), kTolerancePt) << c.word;
     }
-    ExpectAt(page, "最大振动值Y", 220, -670 - 80 * 15);
-    ExpectAt(page, "A95振动值Y", 220 + 16, -670 - 80 * 16);
+    for (const char* word :
+         {"平均加速度(m/s²)", "最大减速度(m/s²)", "最大振动值Z(cm/s²)", "A95振动值Y(cm/s²)"}) {
+        const PdfWord* w = FindWord(page, word);
+        ASSERT_NE(w, nullptr) << word;
+        EXPECT_NEAR(w->xMin, PtFromUnits(220), kTolerancePt) << word;
+    }
+    EXPECT_EQ(FindWord(page, "A95速度"), nullptr);
 
     // Seven columns of 192: cell texts at 500 + 192c + 38.
     for (int c = 0; c < 7; ++c) {
@@ -103,7 +120,7 @@ TEST(ReportPdf, BrakeReportWithTwelveRecords) {
     const struct {
         const char* word;
         int blanks;
-    } captions[] = {{"序号", 3},          {"载荷", 3},          {"最大速度", 0},
+    } captions[] = {{"序号", 3},          {"载荷", 3},          {"最大速度(m/s)", 0},
                     {"最大减速度(g)", 0}, {"平均减速度(g)", 0}, {"制动距离(mm)", 0}};
     for (int r = 0; r < 6; ++r)
         ExpectAt(page, captions[r].word, 220 + 16 * captions[r].blanks, -670 - 80 * r);
@@ -114,14 +131,25 @@ TEST(ReportPdf, BrakeReportWithTwelveRecords) {
     EXPECT_EQ(FindWord(page, "上行"), nullptr);
 }
 
-TEST(ReportPdf, PageCountOfEachPrintOption) {
-    for (int option : {0, 1, 2}) {
+// Each print choice prints what it says: the shown record, two records a
+// sheet, or all records; the choice stays for the next job.
+TEST(ReportPdf, EachPrintChoiceIsHonoured) {
+    const struct {
+        int option;
+        std::vector<std::vector<int>> pages;  // record numbers on each page
+    } cases[] = {{0, {{1}}}, {1, {{1, 2}, {3}}}, {2, {{1, 2, 3}}}};
+    for (const auto& c : cases) {
         ReportFixture f(3, 1);
-        f.view->m_nPrintWhat = option;
-        auto pages = PrintAndRead(f, "option" + std::to_string(option));
-        EXPECT_EQ(pages.size(), option == 1 ? 2u : 1u) << "option " << option;
-        for (const auto& page : pages) EXPECT_NE(FindWord(page, "数据3"), nullptr);
-        EXPECT_EQ(f.view->m_nPrintWhat, 2);
+        f.view->m_nPrintWhat = c.option;
+        auto pages = PrintAndRead(f, "option" + std::to_string(c.option));
+        ASSERT_EQ(pages.size(), c.pages.size()) << "option " << c.option;
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (int k = 1; k <= 3; ++k) {
+                const bool wanted = std::find(c.pages[p].begin(), c.pages[p].end(), k) != c.pages[p].end();
+                EXPECT_EQ(FindWord(pages[p], "数据" + std::to_string(k)) != nullptr, wanted)
+                    << "option " << c.option << " page " << p << " record " << k;
+            }
+        EXPECT_EQ(f.view->m_nPrintWhat, c.option);
     }
 }
 

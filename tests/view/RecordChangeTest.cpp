@@ -63,7 +63,8 @@ TEST_F(StoredRecords, ARecordIsAnalysedWithItsOwnCalibration) {
     EXPECT_EQ(doc->m_nCurRecord, 2);
     EXPECT_EQ(Work().m_dSampleZ[0], 0.0);
     EXPECT_EQ(Work().m_dSampleZ[5], 0.0);
-    EXPECT_TRUE(doc->IsModified());
+    // Looking at a record is no change to save.
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(StoredRecords, TheEmptySlotComputesNothingAndAStartingRunIsIgnored) {
@@ -74,9 +75,8 @@ TEST_F(StoredRecords, TheEmptySlotComputesNothingAndAStartingRunIsIgnored) {
     EXPECT_EQ(view->m_fAccZ[0], 777.0f);
     EXPECT_EQ(Work().m_fAvgAcc, 4.0f);
     EXPECT_EQ(doc->m_nCurRecord, 2);
-    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
 
-    doc->SetModifiedFlag(false);
     view->m_bStarting = true;
     Choose("1");
     EXPECT_EQ(view->m_nRecord, 2);

@@ -70,15 +70,22 @@ TEST(ReportPage, RideReportHeaderAndFonts) {
 TEST(ReportPage, RideRowsCaptionsLinesAndBorder) {
     ReportFixture f(2, 1);
     RecordingDrawContext dc = PrintPage(f);
+    // Each figure row names its unit; the speed row is V95.
     const std::vector<std::string> captions = {
-        "   序号   ",  "   载荷   ",  "   方向   ",  "  最大速度",  "   A95速度", "平均加速度",
-        "平均减速度",  "最大加速度",  "最大减速度",  " A95加速度",  " A95减速度", "最大振动值Z",
-        " A95振动值Z", "最大振动值X", " A95振动值X", "最大振动值Y", " A95振动值Y"};
+        "   序号   ",        "   载荷   ",         "   方向   ",        "最大速度(m/s)",
+        "V95速度(m/s)",      "平均加速度(m/s²)",   "平均减速度(m/s²)",  "最大加速度(m/s²)",
+        "最大减速度(m/s²)",  "A95加速度(m/s²)",    "A95减速度(m/s²)",   "最大振动值Z(cm/s²)",
+        "A95振动值Z(cm/s²)", "最大振动值X(cm/s²)", "A95振动值X(cm/s²)", "最大振动值Y(cm/s²)",
+        "A95振动值Y(cm/s²)"};
     for (int r = 0; r < 17; ++r) {
-        const Text* t = TextAt(dc, 220, -650 - 20 - 80 * r);
+        const Text* t = FindText(dc, captions[static_cast<size_t>(r)]);
         ASSERT_NE(t, nullptr) << "row " << r;
-        EXPECT_EQ(t->text, captions[static_cast<size_t>(r)]);
+        EXPECT_EQ(t->at.x, 220);
+        // On its row: a caption too long for the cell is drawn smaller, on the row's middle.
+        EXPECT_LE(t->at.y, -650 - 80 * r) << r;
+        EXPECT_GT(t->at.y, -650 - 80 * (r + 1)) << r;
     }
+    EXPECT_EQ(FindText(dc, "   A95速度"), nullptr);
     for (int r = 1; r < 17; ++r)
         EXPECT_TRUE(HasLine(dc, {200, -650 - 80 * r}, {1850, -650 - 80 * r}, 1)) << r;
     EXPECT_FALSE(HasLine(dc, {200, -650 - 80 * 17}, {1850, -650 - 80 * 17}, 1));
@@ -173,7 +180,7 @@ TEST(ReportPage, BrakeReport) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->at.x, 210);
     EXPECT_EQ(title->at.y, -410);
-    const std::vector<std::string> captions = {"   序号   ",    "   载荷   ",    "最大速度",
+    const std::vector<std::string> captions = {"   序号   ",    "   载荷   ",    "最大速度(m/s)",
                                                "最大减速度(g)", "平均减速度(g)", "制动距离(mm)"};
     for (int r = 0; r < 6; ++r) {
         const Text* t = TextAt(dc, 220, -670 - 80 * r);
@@ -189,21 +196,12 @@ TEST(ReportPage, BrakeReport) {
     EXPECT_EQ(FindText(dc, "上行"), nullptr);  // no direction row
 }
 
-TEST(ReportPage, LayoutFollowsTheShownRecordWhateverTheOthersMode) {
-    ReportFixture f(2, 1);
-    f.doc->m_recordList[1]->m_nTestMode = 2;
-    RecordingDrawContext dc = PrintPage(f);
-    EXPECT_NE(FindText(dc, "电梯起制动加速度和振动测试报表"), nullptr);
-    EXPECT_NE(TextAt(dc, 500 + 675 + 135, -670 - 80 * 16), nullptr);  // ride row 16 for record 2
-}
-
 TEST(ReportPage, MeteringRecordGivesBlankPage) {
     ReportFixture f(3, 5);
     RecordingDrawContext dc = PrintPage(f);
     EXPECT_TRUE(dc.texts.empty());
     EXPECT_TRUE(dc.lines.empty());
     EXPECT_TRUE(dc.rectangles.empty());
-    EXPECT_EQ(f.view->m_nPrintWhat, 2);
 }
 
 TEST(ReportPage, NoRecordsDrawsOneEmptyColumn) {
@@ -215,13 +213,13 @@ TEST(ReportPage, NoRecordsDrawsOneEmptyColumn) {
     EXPECT_EQ(FindText(dc, "数据2"), nullptr);
 }
 
-TEST(ReportPage, MissingRecordLeavesItsColumnEmpty) {
+TEST(ReportPage, MissingRecordHasNoColumn) {
     ReportFixture f(3, 1);
     f.doc->m_recordList.pop_back();  // the count says three, the list holds two
     RecordingDrawContext dc = PrintPage(f);
-    EXPECT_NE(FindText(dc, "数据3"), nullptr);
-    EXPECT_EQ(TextAt(dc, 500 + 900 + 90, -670 - 80), nullptr);
-    EXPECT_EQ(TextAt(dc, 500 + 900 + 90, -670 - 80 * 3), nullptr);
+    EXPECT_NE(FindText(dc, "数据2"), nullptr);
+    EXPECT_EQ(FindText(dc, "数据3"), nullptr);
+    EXPECT_NE(TextAt(dc, 500 + 675 + 135, -670 - 80), nullptr);  // two columns of 675
 }
 
 TEST(ReportPage, ShownRecordIsRestoredAfterThePage) {
@@ -252,7 +250,7 @@ TEST(ReportPrinting, PageCountByPrintOption) {
         int records;
         int option;
         int pages;
-    } cases[] = {{3, 0, 1}, {3, 1, 2}, {3, 2, 1}, {4, 1, 2}, {5, 1, 3}, {0, 1, 1}, {1, 1, 1}, {12, 1, 6}};
+    } cases[] = {{3, 0, 1}, {3, 1, 2}, {3, 2, 1}, {4, 1, 2}, {5, 1, 3}, {0, 1, 1}, {1, 1, 1}, {12, 1, 5}};
     for (const auto& c : cases) {
         ReportFixture f(c.records, 1);
         f.view->m_nPrintWhat = c.option;
@@ -264,22 +262,73 @@ TEST(ReportPrinting, PageCountByPrintOption) {
         EXPECT_EQ(printed, c.pages) << c.records << " records, option " << c.option;
         EXPECT_EQ(info.GetMaxPage(), c.pages);
         EXPECT_EQ(newPages, c.pages - 1);
-        EXPECT_EQ(f.view->m_nPrintWhat, 2);
-        // Identical pages: every title is drawn once per page.
+        EXPECT_EQ(f.view->m_nPrintWhat, c.option);  // the choice stays
+        // Every page carries the title once.
         EXPECT_EQ(std::count_if(dc.texts.begin(), dc.texts.end(),
                                 [](const Text& t) { return t.text == "电梯起制动加速度和振动测试报表"; }),
                   c.pages);
     }
 }
 
-TEST(ReportPrinting, FollowingJobHasOnePageUnlessOptionOneIsChosenAgain) {
-    ReportFixture f(5, 1);
+// The choice is honoured job after job: "all curves" two records a sheet,
+// "current" the shown record alone, "all data" every record of its kind.
+TEST(ReportPrinting, EachChoicePrintsItsRecordsJobAfterJob) {
+    ReportFixture f(5, 1, 2);
     f.view->OnPrintAll();
-    RecordingDrawContext dc;
-    CPrintInfo first;
-    EXPECT_EQ(RunPrintJob(*f.view, dc, first, nullptr), 3);
-    CPrintInfo second;
-    EXPECT_EQ(RunPrintJob(*f.view, dc, second, nullptr), 1);
+    for (int job = 0; job < 2; ++job) {
+        RecordingDrawContext dc;
+        CPrintInfo info;
+        EXPECT_EQ(RunPrintJob(*f.view, dc, info, nullptr), 3);
+        for (int k = 1; k <= 5; ++k) EXPECT_NE(FindText(dc, "数据" + std::to_string(k)), nullptr) << k;
+    }
+    const struct {
+        void (CTarvoView::*command)();
+        std::vector<int> columns;
+    } choices[] = {{&CTarvoView::OnPrintCurrent, {2}}, {&CTarvoView::OnPrintAllData, {1, 2, 3, 4, 5}}};
+    for (const auto& c : choices) {
+        (f.view.get()->*c.command)();
+        RecordingDrawContext dc;
+        CPrintInfo info;
+        EXPECT_EQ(RunPrintJob(*f.view, dc, info, nullptr), 1);
+        for (int k = 1; k <= 5; ++k) {
+            const bool shown = std::find(c.columns.begin(), c.columns.end(), k) != c.columns.end();
+            EXPECT_EQ(FindText(dc, "数据" + std::to_string(k)) != nullptr, shown) << k;
+        }
+        // One column of the full width for the current record.
+        if (c.columns.size() == 1) {
+            EXPECT_NE(TextAt(dc, 500 + 270, -670), nullptr);
+        }
+    }
+}
+
+// A report takes only records of the shown record's kind: a brake test and
+// a metering run are no ride columns, a ride is no brake column.
+TEST(ReportPage, EachReportTakesOnlyItsKind) {
+    ReportFixture f(4, 1, 4);
+    f.doc->m_recordList[1]->m_nTestMode = 2;
+    f.doc->m_recordList[2]->m_nTestMode = 5;
+    f.doc->m_recordList[1]->m_fMaxDec = 0.8f;
+    RecordingDrawContext ride = PrintPage(f);
+    EXPECT_NE(FindText(ride, "电梯起制动加速度和振动测试报表"), nullptr);
+    for (int k : {1, 4}) EXPECT_NE(FindText(ride, "数据" + std::to_string(k)), nullptr) << k;
+    for (int k : {2, 3}) EXPECT_EQ(FindText(ride, "数据" + std::to_string(k)), nullptr) << k;
+
+    f.form.texts[1015] = "2";
+    f.view->OnChangeRecord();
+    RecordingDrawContext brake = PrintPage(f);
+    EXPECT_NE(FindText(brake, "电梯制动器制动试验报表"), nullptr);
+    EXPECT_NE(FindText(brake, "数据2"), nullptr);
+    for (int k : {1, 3, 4}) EXPECT_EQ(FindText(brake, "数据" + std::to_string(k)), nullptr) << k;
+}
+
+// More than ten records of a kind: the ten printed include the shown one.
+TEST(ReportPage, TenColumnsIncludeTheShownRecord) {
+    ReportFixture f(14, 1, 13);
+    RecordingDrawContext dc = PrintPage(f);
+    EXPECT_NE(FindText(dc, "数据13"), nullptr);
+    EXPECT_NE(FindText(dc, "数据4"), nullptr);
+    EXPECT_EQ(FindText(dc, "数据3"), nullptr);
+    EXPECT_EQ(FindText(dc, "数据14"), nullptr);
 }
 
 TEST(ReportPrinting, CancelledPreparationStopsTheJob) {

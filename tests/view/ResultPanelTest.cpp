@@ -29,7 +29,7 @@ TEST_F(ResultPanelTest, LayoutSetsTheScalesAndTextsOfEachMode) {
         const char* unit1156;
         const char* sup1162;
     } cases[] = {
-        {1, 16, "5.0s", 0.02f, {40, 2, 2}, 40, "V:1.0m/s", "最大加速度", "cm/s", "2"},
+        {1, 16, "5.0s", 0.02f, {40, 2, 2}, 40, "V:1.0m/s", "最大加速度", "cm/s²", ""},
         {2, 80, "1.0s", 0.1f, {80, 80, 80}, 8, "V:1.0m/s", "加速时间", "mm", ""},
         {5, 160, "0.5s", 0.02f, {80, 80, 80}, 8, "A:0.5g", "正峰值", "", ""},
     };
@@ -129,7 +129,8 @@ TEST_F(ResultPanelTest, PaintLabelsOfEachMode) {
     view->ApplyPaintLabels();
     EXPECT_EQ(form.texts[1125], "V:4.0m/s");
     EXPECT_EQ(form.texts[1141], "X轴水平振动加速度峰峰值");
-    EXPECT_EQ(form.texts[1173], "2");
+    EXPECT_EQ(form.texts[1173], "");  // the units carry their own "²"
+    EXPECT_EQ(form.texts[1161], "cm/s²");
 
     // Fall: the whole fall column, legends and row captions too; the speed
     // legend names the scale the speed curve is drawn with.
