@@ -171,20 +171,25 @@ ImportResult ImportTable(const CsvTable& table, const ImportOptions& options) {
             r.error = "column \"" + axis.name + "\" holds no two distinct times";
             return r;
         }
-        const double step = Median(d);
-        rep.sourceRate = std::min(rep.sourceRate, 1.0 / step);
-        double sum = 0.0;
+        // The mean step between distinct stamps outside gaps: stamps rounded
+        // to whole milliseconds make the usual step lie.
+        double sum = 0.0, sumSq = 0.0;
         std::size_t count = 0;
         for (const double dk : d) {
             if (dk > kGapSeconds) continue;  // reported as a gap, not as jitter
-            sum += (dk - step) * (dk - step);
+            sum += dk;
+            sumSq += dk * dk;
             ++count;
+        }
+        const double step = count > 0 ? sum / static_cast<double>(count) : Median(d);
+        rep.sourceRate = std::min(rep.sourceRate, 1.0 / step);
+        if (count > 0) {
+            const double variance = std::max(0.0, sumSq / static_cast<double>(count) - step * step);
+            rep.jitterMs = std::max(rep.jitterMs, 1000.0 * std::sqrt(variance));
         }
         for (std::size_t k = 1; k < axis.t.size(); ++k)
             if (axis.t[k] - axis.t[k - 1] > kGapSeconds)
                 rep.gaps.push_back({origin + axis.t[k - 1], origin + axis.t[k]});
-        if (count > 0)
-            rep.jitterMs = std::max(rep.jitterMs, 1000.0 * std::sqrt(sum / static_cast<double>(count)));
         first = std::max(first, axis.t.front());
         last = std::min(last, axis.t.back());
     }

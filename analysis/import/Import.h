@@ -70,8 +70,8 @@ struct ImportReport {
     char separator = ',';
     bool decimalComma = false;
     double restMagnitude = 0.0;               // median |a| in the file's unit
-    double sourceRate = 0.0;                  // samples per second of the slowest axis
-    double jitterMs = 0.0;                    // RMS deviation of its steps from the usual step
+    double sourceRate = 0.0;                  // samples per second of the slowest axis, gaps left out
+    double jitterMs = 0.0;                    // RMS deviation of the steps from their mean, roughest axis
     double sourceFrom = 0.0, sourceTo = 0.0;  // the whole recording, own seconds
     double from = 0.0, to = 0.0;              // the span kept
     std::vector<Gap> gaps;
