@@ -1079,6 +1079,14 @@ Start Test</translation>
         <translation>no complete vibration cycle in the window</translation>
     </message>
     <message>
+        <source>数据源每秒 %1 个采样, 低于计权上限频率的 2.5 倍 (需要每秒 %2 个)</source>
+        <translation>the source&apos;s %1 samples/s are below 2.5 x the weighting&apos;s upper band edge (%2 samples/s needed)</translation>
+    </message>
+    <message>
+        <source>数据源每秒 %1 个采样, 低于加加速度所需的每秒 %2 个</source>
+        <translation>the source&apos;s %1 samples/s are below the %2 samples/s jerk needs</translation>
+    </message>
+    <message>
         <source>计量记录没有标准评定数值</source>
         <translation>metering records have no standard figures</translation>
     </message>
