@@ -419,7 +419,9 @@ bool ParseCsv(const std::string& text, CsvTable& table, std::string& error) {
                         " is not a number";
                 return false;
             }
-            if (!std::isfinite(v)) {
+            // No accelerometer reads a million m/s^2 (or g): such a number
+            // is a damaged cell, and would overflow what follows.
+            if (!std::isfinite(v) || std::fabs(v) > 1e6) {
                 error = At(lineNo) + ", column " + Quoted(axis.name) + ": " + Quoted(cells[c]) +
                         " is not a measured value";
                 return false;

@@ -222,6 +222,12 @@ ImportResult ImportTable(const CsvTable& table, const ImportOptions& options) {
     }
     rep.from = std::max(rep.from, rep.sourceFrom);
     rep.to = std::min(rep.to, rep.sourceTo);
+    // A preview is drawn at its own rate over any length, within reason: a
+    // time column spanning more than a day is not one recording.
+    if (rep.to - rep.from > 86400.0) {
+        r.error = "the span is longer than a day" + whole;
+        return r;
+    }
     if (rep.to - rep.from < 2.0 * kRestSeconds) {
         r.error = "the span is shorter than " + Number(2.0 * kRestSeconds) + " s" + whole;
         return r;

@@ -282,12 +282,14 @@ TEST(Import, BadFilesSayWhatIsWrongAndGiveNoSamples) {
         {"time going backwards", "time,x,y,z\n" + rows + "0.015,0,0,9.81\n",
          "line 5: the time goes backwards"},
         {"NaN", "time,x,y,z\n" + rows + "0.03,0,NaN,9.81\n", "is not a measured value"},
+        {"beyond any sensor", "time,x,y,z\n" + rows + "0.03,0,1e300,9.81\n", "is not a measured value"},
         {"no time column", "a,b,c\n1,2,3\n", "no time column"},
         {"no accelerations", "time,speed\n0,1\n", "three acceleration columns"},
         {"a date that is no date", "time,x,y,z\n2024-05-01 10:00:00,0,0,1\n2024-13-01 10:00:01,0,0,1\n",
          "is not a time"},
         {"one row", "time,x,y,z\n0,0,0,1\n", "fewer than two values"},
         {"too short for a rest level", "time,x,y,z\n" + rows, "shorter than"},
+        {"a day without samples", "time,x,y,z\n" + rows + "100000,0,0,9.81\n", "longer than a day"},
     };
     for (const auto& c : cases) {
         const ImportResult r = import::ImportCsvText(c.text, ImportOptions{});
