@@ -222,6 +222,10 @@ ImportResult ImportTable(const CsvTable& table, const ImportOptions& options) {
     }
     rep.from = std::max(rep.from, rep.sourceFrom);
     rep.to = std::min(rep.to, rep.sourceTo);
+    // Only the gaps within the span concern the record.
+    rep.gaps.erase(std::remove_if(rep.gaps.begin(), rep.gaps.end(),
+                                  [&](const Gap& g) { return g.to <= rep.from || g.from >= rep.to; }),
+                   rep.gaps.end());
     // A preview is drawn at its own rate over any length, within reason: a
     // time column spanning more than a day is not one recording.
     if (rep.to - rep.from > 86400.0) {

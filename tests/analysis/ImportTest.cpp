@@ -366,6 +366,7 @@ TEST(Import, GapsAreReportedAndTheSpanIsChecked) {
     r = import::ImportCsvText(s, span);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.report.samples, 1201);
+    EXPECT_TRUE(r.report.gaps.empty());
     span.to = 4.5;
     r = import::ImportCsvText(s, span);
     EXPECT_FALSE(r.ok);
