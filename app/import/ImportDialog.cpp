@@ -40,6 +40,12 @@ double Longest() {
     return static_cast<double>(kMaxSamples - 1) / import::kRate;
 }
 
+// The notes of this session's imports, by fingerprint of their records.
+std::vector<import::SourceNote>& SessionNotes() {
+    static std::vector<import::SourceNote> notes;
+    return notes;
+}
+
 }  // namespace
 
 // ---- the preview ------------------------------------------------------------
@@ -327,16 +333,32 @@ int ImportInto(CTarvoDoc& doc, const QString& path, const import::ImportOptions&
         if (error) *error = QObject::tr("内存不足");
         return 0;
     }
-    // The note waits for a document with a file; an unsaved one is judged
-    // as the collector's until imported again after saving.
+    // A document without a file gets the note when it is saved.
+    const import::SourceNote note = NoteFor(r.report, doc, name);
+    SessionNotes().push_back(note);
     if (!doc.GetPathName().empty()) {
         std::string noteError;
-        if (!import::WriteSourceNote(standard::SidecarPath(doc.GetPathName()), NoteFor(r.report, doc, name),
-                                     noteError) &&
-            error)
+        if (!import::WriteSourceNote(standard::SidecarPath(doc.GetPathName()), note, noteError) && error)
             *error = QString::fromStdString(noteError);
     }
     return number;
+}
+
+void WriteImportNotes(const CTarvoDoc& doc, const std::string& documentPath) {
+    if (SessionNotes().empty() || documentPath.empty()) return;
+    const std::string sidecar = standard::SidecarPath(documentPath);
+    for (const auto& record : doc.m_recordList) {
+        if (!record) continue;
+        const std::string fingerprint = import::RecordFingerprint(*record);
+        for (const import::SourceNote& note : SessionNotes()) {
+            if (note.fingerprint != fingerprint) continue;
+            // What cannot be written leaves the record judged as the
+            // collector's own; the document itself is saved.
+            std::string ignored;
+            if (!import::ReadSourceNote(sidecar, *record)) import::WriteSourceNote(sidecar, note, ignored);
+            break;
+        }
+    }
 }
 
 void ShowRecord(CTarvoView& view, int record) {

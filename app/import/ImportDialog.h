@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "analysis/import/Import.h"
@@ -93,6 +94,12 @@ private:
 // source's note into the sidecar when the document has a file. Returns the
 // record's number, or 0 with the reason in error.
 int ImportInto(CTarvoDoc& doc, const QString& path, const import::ImportOptions& options, QString* error);
+
+// After the document was saved as documentPath: the notes of the records
+// imported in this session that it holds go into that document's sidecar, so
+// an import into a document not yet saved, or a save under another name,
+// keeps them.
+void WriteImportNotes(const CTarvoDoc& doc, const std::string& documentPath);
 
 // Shows record number `record` of the view's document in the form, as the
 // end of a recording run does.

@@ -12,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
+#include "analysis/import/SourceNote.h"
 #include "app/MainFrm.h"
 #include "app/TarvoApp.h"
 #include "app/import/ImportDialog.h"
@@ -104,6 +106,16 @@ private slots:
         QVERIFY2(std::fabs(record->m_fMaxSpeed - m_ride.truth.maxSpeed) < 0.01 * m_ride.truth.maxSpeed,
                  qPrintable(QString::number(record->m_fMaxSpeed)));
         QVERIFY(app.Doc().IsModified());
+
+        // The document had no file: its sidecar gets the note once it is saved.
+        const std::string saved = m_dir->filePath(QStringLiteral("site.lif")).toStdString();
+        QVERIFY(app.Doc().OnSaveDocument(saved).ok);
+        QVERIFY(!import::ReadSourceNote(saved + ".json", *record));
+        WriteImportNotes(app.Doc(), saved);
+        const std::optional<import::SourceNote> note = import::ReadSourceNote(saved + ".json", *record);
+        QVERIFY(note);
+        QVERIFY2(std::fabs(note->rate - 100.0) < 0.1, qPrintable(QString::number(note->rate)));
+        QCOMPARE(QString::fromStdString(note->source), QStringLiteral("phone.csv"));
     }
 
     void menuItemIsAppendedToTheFileMenu() {
