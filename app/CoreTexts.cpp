@@ -123,6 +123,8 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "运动时间短于加加速度的计算窗口"),
     QT_TRANSLATE_NOOP("core", "匀速段太短, 留不出两端各 2 s 的稳定余量"),
     QT_TRANSLATE_NOOP("core", "评定区间内没有完整的振动周期"),
+    QT_TRANSLATE_NOOP("core", "数据源每秒 %1 个采样, 低于计权上限频率的 2.5 倍 (需要每秒 %2 个)"),
+    QT_TRANSLATE_NOOP("core", "数据源每秒 %1 个采样, 低于加加速度所需的每秒 %2 个"),
     QT_TRANSLATE_NOOP("core", "计量记录没有标准评定数值"),
     QT_TRANSLATE_NOOP("core", "记录中没有自由落体"),
     QT_TRANSLATE_NOOP("core", "记录内下落没有开始制动"),

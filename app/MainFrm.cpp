@@ -30,6 +30,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "app/compare/CompareWindow.h"
+#include "app/import/ImportDialog.h"
 
 namespace tarvo::app {
 
@@ -112,6 +113,8 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     m_appendedActions.append(AddCompareMenuItem(
         *this, [this]() -> const CTarvoDoc* { return &m_app.Doc(); },
         [this] { return m_app.DocumentTitle(); }, [this] { return m_app.Doc().m_nCurRecord; }));
+    m_appendedActions.append(AddImportMenuItem(
+        *this, [this] { return &m_app.View(); }, [this] { UpdateCommandUI(); }));
     m_appendedActions.removeAll(nullptr);
     AddLanguageMenu(*this);
     // Like the other appended items, the language waits while a run is under way.

@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "analysis/import/SourceNote.h"
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "app/CommandTable.h"
@@ -258,8 +260,19 @@ void StandardView::Refresh(bool force) {
     m_state->recordCount = doc.m_nRecordCount;
     m_state->evaluated = true;
     StandardReportSettings& settings = view.m_standardReport;
+    QString source;
     if (record) {
-        m_state->result = standard::AnalyseStandard(*record);
+        // An imported record is judged by its own instrument's rate.
+        const std::optional<import::SourceNote> note =
+            doc.GetPathName().empty()
+                ? std::nullopt
+                : import::ReadSourceNote(standard::SidecarPath(doc.GetPathName()), *record);
+        m_state->result = standard::AnalyseStandard(*record, note ? note->rate : 0.0);
+        if (note)
+            source = tr("导入自 %1: 每秒 %2 个采样, 时间抖动 %3 ms")
+                         .arg(U(note->source))
+                         .arg(note->rate, 0, 'f', 1)
+                         .arg(note->jitterMs, 0, 'f', 2);
     } else {
         m_state->result = standard::StandardResult{};
         m_state->result.reason = tr("没有显示已存的记录").toStdString();
@@ -314,6 +327,7 @@ void StandardView::Refresh(bool force) {
     m_pTable->resizeRowsToContents();
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));
+    if (!source.isEmpty()) summary += QStringLiteral("\n") + source;
     if (!m_state->result.reason.empty())
         summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(Reason(m_state->result.reason));
     for (const standard::Verdict& v : m_state->verdicts)

@@ -27,6 +27,7 @@
 #include "app/MessageBox.h"
 #include "app/StandardView.h"
 #include "app/TarvoForm.h"
+#include "app/import/ImportDialog.h"
 #include "document/SafeFile.h"
 #include "view/TarvoView.h"
 
@@ -286,6 +287,7 @@ bool CTarvoApp::DoSave(const QString& path) {
         ShowMessageBox(m_pFrame, QString::fromStdString(result.message), MsgType::FileError);
         return false;
     }
+    WriteImportNotes(*m_pDoc, FileSystemPath(abs));
     m_recent.Add(abs);
     m_pFrame->UpdateRecentFileMenu();
     UpdateCaption();

@@ -447,6 +447,10 @@ Start Test</translation>
         <source>打印所示记录的标准评定报告</source>
         <translation>Print the standard evaluation report of the record shown</translation>
     </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -1159,6 +1163,14 @@ Start Test</translation>
         <translation>no complete vibration cycle in the window</translation>
     </message>
     <message>
+        <source>数据源每秒 %1 个采样, 低于计权上限频率的 2.5 倍 (需要每秒 %2 个)</source>
+        <translation>the source&apos;s %1 samples/s are below 2.5 x the weighting&apos;s upper band edge (%2 samples/s needed)</translation>
+    </message>
+    <message>
+        <source>数据源每秒 %1 个采样, 低于加加速度所需的每秒 %2 个</source>
+        <translation>the source&apos;s %1 samples/s are below the %2 samples/s jerk needs</translation>
+    </message>
+    <message>
         <source>计量记录没有标准评定数值</source>
         <translation>metering records have no standard figures</translation>
     </message>
@@ -1480,6 +1492,115 @@ Start Test</translation>
     </message>
 </context>
 <context>
+    <name>tarvo::app::ImportDialog</name>
+    <message>
+        <source>导入记录</source>
+        <translation>Import a recording</translation>
+    </message>
+    <message>
+        <source>运行测量</source>
+        <translation>Ride test</translation>
+    </message>
+    <message>
+        <source>跌落测量</source>
+        <translation>Brake test</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>测量模式</source>
+        <translation>Test mode</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>一条记录最长 %1 s; 请缩短区间。</source>
+        <translation>A record holds at most %1 s; shorten the span.</translation>
+    </message>
+    <message>
+        <source>区间至少要 %1 s。</source>
+        <translation>The span must be at least %1 s long.</translation>
+    </message>
+    <message>
+        <source>保留 %1 s 到 %2 s (%3 s); 前后应各有静止的一段。</source>
+        <translation>Keeping %1 s to %2 s (%3 s); leave some rest before and after the ride.</translation>
+    </message>
+    <message>
+        <source>表头</source>
+        <translation>header</translation>
+    </message>
+    <message>
+        <source>指定</source>
+        <translation>given</translation>
+    </message>
+    <message>
+        <source>静止时的重力</source>
+        <translation>gravity at rest</translation>
+    </message>
+    <message>
+        <source>低频运动最大</source>
+        <translation>largest slow motion</translation>
+    </message>
+    <message>
+        <source>运动大小</source>
+        <translation>size of the motion</translation>
+    </message>
+    <message>
+        <source>静止水平</source>
+        <translation>rest level</translation>
+    </message>
+    <message>
+        <source>单位: %1 (%2); 重力: %3 (%4); 轴: %5 (%6)</source>
+        <translation>Unit: %1 (%2); gravity: %3 (%4); axes: %5 (%6)</translation>
+    </message>
+    <message>
+        <source>含</source>
+        <translation>included</translation>
+    </message>
+    <message>
+        <source>不含</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>采样率 %1 /s, 时间抖动 %2 ms; 导入后为 800 /s。</source>
+        <translation>Sample rate %1 /s, time-stamp jitter %2 ms; imported at 800 /s.</translation>
+    </message>
+    <message>
+        <source>超过 0.2 s 的间断 (以直线连接):</source>
+        <translation>Gaps longer than 0.2 s (bridged by straight lines):</translation>
+    </message>
+    <message>
+        <source>导入(&amp;Import)...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>把手机或记录仪的加速度 CSV 文件导入为一条记录</source>
+        <translation>Import a phone&apos;s or a data logger&apos;s acceleration CSV file as a record</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv *.txt);;所有文件 (*)</source>
+        <translation>CSV files (*.csv *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法导入 %1:
+%2</source>
+        <translation>Cannot import %1:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::app::StandardView</name>
     <message>
         <source>标准评定</source>
@@ -1568,6 +1689,10 @@ Start Test</translation>
     <message>
         <source>曲线:</source>
         <translation>Curves:</translation>
+    </message>
+    <message>
+        <source>导入自 %1: 每秒 %2 个采样, 时间抖动 %3 ms</source>
+        <translation>Imported from %1: %2 samples/s, time-stamp jitter %3 ms</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/standard/JsonText.h"
 #include "analysis/standard/JsonValue.h"
 
 namespace tarvo::standard {
@@ -71,7 +72,8 @@ bool WriteLiftParameters(const std::string& path, const LiftParameters& lift, st
         ::mkdir(dir.c_str(), 0755);
     }
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    const std::string text = LiftParametersText(lift);
+    // Other keys of the file (notes on imported records) stay.
+    const std::string text = WithMembersKept(path, LiftParametersText(lift));
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);

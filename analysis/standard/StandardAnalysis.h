@@ -7,5 +7,7 @@ namespace tarvo::standard {
 
 StandardResult AnalyseStandard(const RecordInput& in);
 StandardResult AnalyseStandard(const CTestData& record);
+// An imported record, with the sample rate of its own instrument (0: none).
+StandardResult AnalyseStandard(const CTestData& record, double sourceRate);
 
 }  // namespace tarvo::standard

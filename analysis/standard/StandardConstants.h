@@ -36,6 +36,11 @@ constexpr double kVibZSettlingSeconds = 2.0;  // z window: constant-speed region
 constexpr double kBandLowHz = 0.4;
 constexpr double kBandHighHz = 100.0;
 
+// Imported recordings: what a source's own sample rate must reach before a
+// figure is given from it.
+constexpr double kWeightingRateFactor = 2.5;  // x the weighting's upper band edge
+constexpr double kMinJerkRate = 50.0;         // samples per second
+
 // Brake test.
 constexpr double kFreeFallTolerance = 0.2;    // g: a sample within this of -1 g counts as free fall
 constexpr double kMinFreeFallSeconds = 0.05;  // s: shortest plateau accepted as a free fall

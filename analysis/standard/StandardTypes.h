@@ -35,6 +35,9 @@ struct RecordInput {
     double coefZ = 1.0, coefX = 1.0, coefY = 1.0;
     double gravity = 9.81;  // m/s^2, the record's own value
     int mode = kModeRide;
+    // An imported record: the sample rate of the instrument it came from
+    // (its samples were resampled to 800 per second). 0: the collector's own.
+    double sourceRate = 0.0;
 };
 
 // Takes a stored record's channels and calibration. Counts per g of zero or

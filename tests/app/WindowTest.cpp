@@ -167,6 +167,8 @@ private slots:
             {"文件(&File)", "最近文件(Resent File)", 57616},
             {"文件(&File)", "", 0},
             {"文件(&File)", "退出(E&xit)", 57665},
+            {"文件(&File)", "", 0},
+            {"文件(&File)", "导入(&Import)...", 0},  // appended: importing another instrument's recording
             {"编辑(&Edit)", "撤消(&Undo)\tCtrl+Z", 57643},
             {"编辑(&Edit)", "", 0},
             {"编辑(&Edit)", "删除(Cu&t)\tCtrl+D", 57635},

@@ -33,7 +33,7 @@ expect() {
   [ "$got" = "$want" ] || fail "tarvo-cli $* <TAB>: expected '$want', got '$got'"
 }
 
-expect "--help --lang analyse compare demo export info new ports record register report spectrum" ""
+expect "--help --lang analyse compare demo export import info new ports record register report spectrum" ""
 expect "add-lift export import lifts show trend" register ""
 expect "record register report" re
 expect "B.LIF a.lif site" info ""
@@ -51,6 +51,9 @@ expect "out.csv site" export a.lif --record 1 --csv ""
 expect "r.pdf site" report a.lif --pdf ""
 expect "" report a.lif --record ""
 expect "" ports ""
+expect "out.csv site" import ""
+expect "fall ride" import out.csv --mode ""
+expect "auto no yes" import out.csv --gravity-included ""
 
 # Every command of --help is offered, and each option its usage line names.
 help=$("$cli" --help)

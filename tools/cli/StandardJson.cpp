@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analysis/import/SourceNote.h"
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "platform/NumberText.h"
@@ -65,6 +66,7 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
         return std::nullopt;
     }
     if (!s.enabled) return s;
+    s.documentPath = documentPath;
 
     std::string warning;
     s.limits = LoadLimits(OptionValue(args, "--limits"), warning);
@@ -109,9 +111,22 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
 }
 
 void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup) {
-    const StandardResult r = AnalyseStandard(record);
+    // An imported record is judged by its own instrument's rate.
+    const std::optional<import::SourceNote> source =
+        setup.documentPath.empty() ? std::nullopt
+                                   : import::ReadSourceNote(SidecarPath(setup.documentPath), record);
+    const StandardResult r = AnalyseStandard(record, source ? source->rate : 0.0);
     json.Key("standard").BeginObject();
     json.Key("method").String(MethodText());
+    if (source) {
+        json.Key("source").BeginObject();
+        json.Key("file").String(source->source);
+        json.Key("rate_hz").Double(source->rate);
+        json.Key("jitter_ms").Double(source->jitterMs);
+        json.Key("gaps").Int(source->gaps);
+        json.Key("clipped").Int(source->clipped);
+        json.EndObject();
+    }
     json.Key("kind").String(KindName(r.kind));
     json.Key("reason").String(r.reason);
     json.Key("lift").BeginObject();

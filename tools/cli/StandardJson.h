@@ -19,6 +19,7 @@ struct StandardSetup {
     bool enabled = false;
     standard::LiftParameters lift;
     standard::Limits limits;
+    std::string documentPath;  // for the notes on imported records in its sidecar
 };
 
 // Reads --standard, --rated-speed, --rated-load, --rule-set and --limits.

@@ -1,0 +1,89 @@
+#include "analysis/standard/JsonText.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tarvo::standard {
+
+namespace {
+
+constexpr std::size_t kMaxSidecarBytes = 1u << 20;
+
+void Write(const JsonValue& v, int indent, std::string& out) {
+    const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+    switch (v.type) {
+        case JsonValue::Type::Null:
+            out += "null";
+            break;
+        case JsonValue::Type::Bool:
+            out += v.boolean ? "true" : "false";
+            break;
+        case JsonValue::Type::Number:
+            out += JsonNumber(v.number);
+            break;
+        case JsonValue::Type::String:
+            out += JsonQuote(v.text);
+            break;
+        case JsonValue::Type::Array: {
+            out += '[';
+            bool first = true;
+            for (const JsonValue& item : v.items) {
+                out += first ? "\n" : ",\n";
+                first = false;
+                out += pad;
+                Write(item, indent + 2, out);
+            }
+            if (!v.items.empty()) out += "\n" + std::string(static_cast<std::size_t>(indent), ' ');
+            out += ']';
+            break;
+        }
+        case JsonValue::Type::Object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, member] : v.members) {
+                out += first ? "\n" : ",\n";
+                first = false;
+                out += pad + JsonQuote(key) + ": ";
+                Write(member, indent + 2, out);
+            }
+            if (!v.members.empty()) out += "\n" + std::string(static_cast<std::size_t>(indent), ' ');
+            out += '}';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string JsonText(const JsonValue& v, int indent) {
+    std::string out;
+    Write(v, indent, out);
+    return out;
+}
+
+JsonValue ReadJsonObject(const std::string& path) {
+    JsonValue root;
+    root.type = JsonValue::Type::Object;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return root;
+    std::ostringstream s;
+    s << in.rdbuf();
+    JsonValue parsed;
+    std::string error;
+    if (s.str().size() <= kMaxSidecarBytes && ParseJson(s.str(), parsed, error) && parsed.IsObject())
+        root = std::move(parsed);
+    return root;
+}
+
+std::string WithMembersKept(const std::string& path, const std::string& objectText) {
+    JsonValue object;
+    std::string error;
+    if (!ParseJson(objectText, object, error) || !object.IsObject()) return objectText;
+    const JsonValue old = ReadJsonObject(path);
+    bool added = false;
+    for (const auto& [key, member] : old.members)
+        if (object.members.emplace(key, member).second) added = true;
+    return added ? JsonText(object) + "\n" : objectText;
+}
+
+}  // namespace tarvo::standard
