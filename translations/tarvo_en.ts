@@ -1095,6 +1095,58 @@ Start Test</translation>
         <translation>the car does not stop within the record</translation>
     </message>
     <message>
+        <source>平均下落加速度</source>
+        <translation>Average fall acceleration</translation>
+    </message>
+    <message>
+        <source>总距离 t0-tS</source>
+        <translation>Total distance t0-tS</translation>
+    </message>
+    <message>
+        <source>向下</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>向上</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>渐进式安全钳</source>
+        <translation>Progressive safety gear</translation>
+    </message>
+    <message>
+        <source>驱动主机制动器</source>
+        <translation>Machine brake</translation>
+    </message>
+    <message>
+        <source>轿厢上行超速保护</source>
+        <translation>Ascending car overspeed protection</translation>
+    </message>
+    <message>
+        <source>耗能型缓冲器</source>
+        <translation>Energy-dissipating buffer</translation>
+    </message>
+    <message>
+        <source>轿厢意外移动保护</source>
+        <translation>Unintended car movement protection</translation>
+    </message>
+    <message>
+        <source>未选择</source>
+        <translation>Not chosen</translation>
+    </message>
+    <message>
+        <source>试验目的:</source>
+        <translation>Test purpose:</translation>
+    </message>
+    <message>
+        <source>运动:</source>
+        <translation>Motion:</translation>
+    </message>
+    <message>
+        <source>2.5 gn (超过的时间加粗标出)</source>
+        <translation>2.5 gn (the time above it in bold)</translation>
+    </message>
+    <message>
         <source>记录内轿厢没有停止 (%1)</source>
         <translation>the car does not stop within the record (%1)</translation>
     </message>
@@ -1144,7 +1196,7 @@ Start Test</translation>
     </message>
     <message>
         <source>按静止读数和记录的每 g 计数标定 (没有可用于标定的自由落体)</source>
-        <translation>rest level and the record's counts per g (no free fall to calibrate on)</translation>
+        <translation>rest level and the record&apos;s counts per g (no free fall to calibrate on)</translation>
     </message>
     <message>
         <source>没有制动时间</source>
