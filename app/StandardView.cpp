@@ -30,6 +30,7 @@
 #include "view/StandardMarkers.h"
 #include "view/StandardReasons.h"
 #include "view/StandardReportPage.h"
+#include "view/StandardTimeAbove.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::app {
@@ -94,6 +95,7 @@ struct StandardView::State {
     std::vector<standard::Verdict> verdicts;
     StandardGraphCurves curves;  // drawn over the graph
     StandardPurposeBox* purpose = nullptr;
+    std::string purposeKey;  // of the record shown
 };
 
 StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
@@ -276,6 +278,7 @@ void StandardView::Refresh(bool force) {
     const std::string verdictNote = standard::VerdictNote(m_state->result, purpose);
     m_state->verdicts = standard::Judge(m_state->result, settings.limits, settings.lift, purpose);
     m_state->purpose->Show(m_state->result, purpose);
+    m_state->purposeKey = purpose;
 
     const auto rows = StandardRows(m_state->result, m_state->verdicts);
     m_pTable->setRowCount(static_cast<int>(rows.size()));
@@ -340,6 +343,7 @@ void StandardView::DrawOverlay(QPainter& painter) {
     painter.save();
     QtPainterContext dc(painter);
     DrawStandardMarkers(dc, view, m_state->result);
+    if (m_state->purposeKey == "buffer") DrawStandardTimeAbove(dc, view, m_state->result);
     DrawStandardCurves(dc, view, m_state->result, m_state->curves);
     painter.restore();
 }

@@ -190,8 +190,22 @@ private slots:
         QVERIFY(View()->Summary()->text().contains(QStringLiteral("请选择本次制动试验的目的")));
         QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QString());  // no "no limit" column
 
+        const QImage unjudged = m_app->Frame().Form().grab().toImage();
         purpose->setCurrentIndex(purpose->findData(QStringLiteral("buffer")));
         emit purpose->activated(purpose->currentIndex());
+        // The time above 2.5 gn marked in red along the top of the graph.
+        const Rect rc = m_app->View().m_rcGraph;
+        auto red = [&rc](const QImage& image) {
+            int n = 0;
+            for (int y = rc.top + 10; y < rc.top + 19; ++y)
+                for (int x = rc.left + 1; x < rc.right; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    n += qRed(p) > 150 && qGreen(p) < 60 && qBlue(p) < 60;
+                }
+            return n;
+        };
+        QCOMPARE(red(unjudged), 0);
+        QVERIFY(red(m_app->Frame().Form().grab().toImage()) > 0);
         QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QStringLiteral("不合格"));
         QTableWidget* t = View()->Table();
         for (int r = 0; r < t->rowCount(); ++r)
