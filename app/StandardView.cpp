@@ -29,6 +29,7 @@
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/QtPainterContext.h"
+#include "app/StandardPurpose.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "view/StandardGraphCurves.h"
@@ -36,6 +37,7 @@
 #include "view/StandardMarkers.h"
 #include "view/StandardReasons.h"
 #include "view/StandardReportPage.h"
+#include "view/StandardTimeAbove.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::app {
@@ -65,6 +67,16 @@ QString NumberText(const std::optional<double>& v) {
     return v ? QString::number(*v) : QString();
 }
 
+// A fail reads as one at a glance and in black and white: its word in bold,
+// and red.
+void MarkFail(QTableWidgetItem* item, standard::Result result) {
+    if (!item || result != standard::Result::Fail) return;
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setForeground(QColor(200, 0, 0));
+}
+
 // Menus are found by their object names, whatever language they show.
 QMenu* FindMenu(CMainFrame& frame, const char* name) {
     return frame.menuBar()->findChild<QMenu*>(QLatin1String(name));
@@ -82,6 +94,8 @@ struct StandardView::State {
     standard::StandardResult result;
     std::vector<standard::Verdict> verdicts;
     StandardGraphCurves curves;  // drawn over the graph
+    StandardPurposeBox* purpose = nullptr;
+    std::string purposeKey;  // of the record shown
 };
 
 StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
@@ -135,6 +149,23 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     curves->setColumnStretch(2, 1);
     form->addRow(tr("曲线:"), curves);
     layout->addLayout(form);
+    m_state->purpose = new StandardPurposeBox;
+    layout->addWidget(m_state->purpose);
+    connect(m_state->purpose, &StandardPurposeBox::PurposeChosen, this, [this](const std::string& purpose) {
+        // Kept per record beside the document, never as a per-user default.
+        StandardReportSettings& settings = m_app.View().m_standardReport;
+        if (purpose.empty())
+            settings.lift.purposes.erase(m_state->recordNumber);
+        else
+            settings.lift.purposes[m_state->recordNumber] = purpose;
+        m_state->sidecarEntered = true;
+        std::string error;
+        const std::string path = m_app.Doc().GetPathName();
+        if (!path.empty() &&
+            !standard::WriteLiftParameters(standard::SidecarPath(path), settings.lift, error))
+            m_pSummary->setText(tr("无法保存电梯参数: %1").arg(U(error)));
+        Refresh(true);
+    });
     m_pSummary->setObjectName(QStringLiteral("standardSummary"));
     m_pSummary->setWordWrap(true);
     layout->addWidget(m_pSummary);
@@ -212,6 +243,7 @@ void StandardView::LoadLiftValues() {
             const std::string defaults = standard::UserDefaultsPath();
             settings.lift =
                 defaults.empty() ? standard::LiftParameters{} : standard::ReadLiftParameters(defaults);
+            settings.lift.purposes.clear();
             m_state->sidecarEntered = false;
         }
     }
@@ -228,6 +260,7 @@ void StandardView::OnLiftValuesEdited() {
     lift.ratedSpeed = PositiveNumber(m_pSpeed->text());
     lift.ratedLoad = PositiveNumber(m_pLoad->text());
     lift.ruleSet = m_pRuleSet->currentData().toString().toStdString();
+    lift.purposes = settings.lift.purposes;
     if (lift.ratedSpeed == settings.lift.ratedSpeed && lift.ratedLoad == settings.lift.ratedLoad &&
         lift.ruleSet == settings.lift.ruleSet)
         return;
@@ -239,6 +272,7 @@ void StandardView::OnLiftValuesEdited() {
         m_pSummary->setText(tr("无法保存电梯参数: %1").arg(U(error)));
     const std::string defaults = standard::UserDefaultsPath();
     std::string ignored;
+    lift.purposes.clear();
     if (!defaults.empty()) standard::WriteLiftParameters(defaults, lift, ignored);
     Refresh(true);
 }
@@ -277,7 +311,11 @@ void StandardView::Refresh(bool force) {
         m_state->result = standard::StandardResult{};
         m_state->result.reason = tr("没有显示已存的记录").toStdString();
     }
-    m_state->verdicts = standard::Judge(m_state->result, settings.limits, settings.lift);
+    const std::string purpose = record ? settings.lift.PurposeOf(number) : std::string();
+    const std::string verdictNote = standard::VerdictNote(m_state->result, purpose);
+    m_state->verdicts = standard::Judge(m_state->result, settings.limits, settings.lift, purpose);
+    m_state->purpose->Show(m_state->result, purpose);
+    m_state->purposeKey = purpose;
 
     const auto rows = StandardRows(m_state->result, m_state->verdicts);
     m_pTable->setRowCount(static_cast<int>(rows.size()));
@@ -301,21 +339,19 @@ void StandardView::Refresh(bool force) {
             QString result = U(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result += QStringLiteral(": ") + Reason(v.reason);
-            QTableWidgetItem* verdict = cell(r, 4, result);
-            if (v.result == standard::Result::Fail) {
-                // A fail must not read like a pass: a mark that prints in
-                // black and white, bold, and red on screen.
-                verdict->setText(QStringLiteral("✗ ") + result);
-                QFont bold = verdict->font();
-                bold.setBold(true);
-                verdict->setFont(bold);
-                verdict->setForeground(QColor(200, 0, 0));
-            }
-            cell(r, 5, U(v.source));
-        } else {
+            if (!v.note.empty()) result += QStringLiteral(" (") + Reason(v.note) + QStringLiteral(")");
+            // A fail must not read like a pass: a mark that prints in black
+            // and white, besides the bold red.
+            if (v.result == standard::Result::Fail) result = QStringLiteral("✗ ") + result;
+            cell(r, 4, result);
+            MarkFail(m_pTable->item(r, 4), v.result);
+            cell(r, 5, U(v.source), U(v.source));
+        } else if (verdictNote.empty()) {
             cell(r, 3, QString());
             cell(r, 4, QStringLiteral("—"));
             cell(r, 5, tr("规则集中没有此项的限值"));
+        } else {  // not judged until the purpose is known: no column of "no limit"
+            for (int c = 3; c < 6; ++c) cell(r, c, QString());
         }
     }
     m_pTable->resizeColumnsToContents();
@@ -332,8 +368,12 @@ void StandardView::Refresh(bool force) {
         summary += QStringLiteral("\n") + tr("无标准评定: %1").arg(Reason(m_state->result.reason));
     for (const standard::Verdict& v : m_state->verdicts)
         if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(Reason(v.reason));
+    if (!verdictNote.empty()) summary += QStringLiteral("\n") + Reason(verdictNote);
+    const bool brakeRules = m_state->result.kind == standard::Kind::Brake && !m_state->verdicts.empty();
     summary +=
-        QStringLiteral("\n") + tr("规则集: %1").arg(U(StandardRuleSetName(settings.limits, settings.lift)));
+        QStringLiteral("\n") + tr("规则集: %1")
+                                   .arg(U(brakeRules ? m_state->verdicts.front().rule
+                                                     : StandardRuleSetName(settings.limits, settings.lift)));
     summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
     if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + Reason(settings.limitsWarning);
     m_pSummary->setText(summary);
@@ -352,6 +392,7 @@ void StandardView::DrawOverlay(QPainter& painter) {
     painter.save();
     QtPainterContext dc(painter);
     DrawStandardMarkers(dc, view, m_state->result);
+    if (m_state->purposeKey == "buffer") DrawStandardTimeAbove(dc, view, m_state->result);
     DrawStandardCurves(dc, view, m_state->result, m_state->curves);
     painter.restore();
 }

@@ -1187,6 +1187,110 @@ Start Test</translation>
         <translation>the car does not stop within the record</translation>
     </message>
     <message>
+        <source>平均下落加速度</source>
+        <translation>Average fall acceleration</translation>
+    </message>
+    <message>
+        <source>总距离 t0-tS</source>
+        <translation>Total distance t0-tS</translation>
+    </message>
+    <message>
+        <source>向下</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>向上</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>渐进式安全钳</source>
+        <translation>Progressive safety gear</translation>
+    </message>
+    <message>
+        <source>驱动主机制动器</source>
+        <translation>Machine brake</translation>
+    </message>
+    <message>
+        <source>轿厢上行超速保护</source>
+        <translation>Ascending car overspeed protection</translation>
+    </message>
+    <message>
+        <source>耗能型缓冲器</source>
+        <translation>Energy-dissipating buffer</translation>
+    </message>
+    <message>
+        <source>轿厢意外移动保护</source>
+        <translation>Unintended car movement protection</translation>
+    </message>
+    <message>
+        <source>未选择</source>
+        <translation>Not chosen</translation>
+    </message>
+    <message>
+        <source>试验目的:</source>
+        <translation>Test purpose:</translation>
+    </message>
+    <message>
+        <source>运动:</source>
+        <translation>Motion:</translation>
+    </message>
+    <message>
+        <source>2.5 gn (超过的时间加粗标出)</source>
+        <translation>2.5 gn (the time above it in bold)</translation>
+    </message>
+    <message>
+        <source>记录内轿厢没有停止 (%1)</source>
+        <translation>the car does not stop within the record (%1)</translation>
+    </message>
+    <message>
+        <source>记录中没有制动 (没有至少 0.1 gn 的减速度)</source>
+        <translation>no braking in the record (no deceleration of at least 0.1 gn)</translation>
+    </message>
+    <message>
+        <source>记录中没有制动</source>
+        <translation>no braking in the record</translation>
+    </message>
+    <message>
+        <source>不是下落: 制动前轿厢以恒定速度运行</source>
+        <translation>not a fall: the car ran at constant speed before the braking</translation>
+    </message>
+    <message>
+        <source>没有下落时间</source>
+        <translation>no fall time</translation>
+    </message>
+    <message>
+        <source>未输入试验目的: 请选择本次制动试验的目的后再评定</source>
+        <translation>the test purpose is not entered: choose what this brake test was for to judge it</translation>
+    </message>
+    <message>
+        <source>限值文件中没有试验目的 “%1” 的规则集</source>
+        <translation>no rule set for the test purpose &quot;%1&quot; in the limits file</translation>
+    </message>
+    <message>
+        <source>此限值针对%1; 本记录为%2</source>
+        <translation>the limit is set for a %1; this record is a %2</translation>
+    </message>
+    <message>
+        <source>自由落体</source>
+        <translation>free fall</translation>
+    </message>
+    <message>
+        <source>低于 1 g 的下落</source>
+        <translation>fall slower than free fall</translation>
+    </message>
+    <message>
+        <source>运行中制停</source>
+        <translation>stop from speed</translation>
+    </message>
+    <message>
+        <source>未识别的运动</source>
+        <translation>motion not found</translation>
+    </message>
+    <message>
+        <source>按静止读数和记录的每 g 计数标定 (没有可用于标定的自由落体)</source>
+        <translation>rest level and the record&apos;s counts per g (no free fall to calibrate on)</translation>
+    </message>
+    <message>
         <source>没有制动时间</source>
         <translation>no braking time</translation>
     </message>

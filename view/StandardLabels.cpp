@@ -29,8 +29,10 @@ const StandardFigureLabel kBrakeLabels[] = {
     {"max_speed", "最大速度", "m/s", 3},
     {"fall_time", "下落时间", "s", 3},
     {"fall_distance", "下落距离", "m", 3},
+    {"fall_acc_g", "平均下落加速度", "gn", 3},
     {"braking_time", "制动时间", "s", 3},
     {"braking_distance", "制动距离", "m", 3},
+    {"total_distance", "总距离 t0-tS", "m", 3},
     {"avg_dec_g", "平均减速度 v/t", "gn", 3},
     {"avg_dec_distance_g", "平均减速度 v²/2s", "gn", 3},
     {"peak_dec_g", "峰值减速度", "gn", 2},
@@ -73,6 +75,38 @@ const char* StandardKindText(standard::Kind k) {
             break;
     }
     return "无";
+}
+
+const char* StandardMotionText(standard::BrakeMotion m) {
+    switch (m) {
+        case standard::BrakeMotion::FreeFall:
+            return "自由落体";
+        case standard::BrakeMotion::PartialFall:
+            return "低于 1 g 的下落";
+        case standard::BrakeMotion::StopFromSpeed:
+            return "运行中制停";
+        case standard::BrakeMotion::None:
+            break;
+    }
+    return "未识别的运动";
+}
+
+const char* StandardDirectionText(int direction) {
+    return direction < 0 ? "向下" : direction > 0 ? "向上" : "—";
+}
+
+const char* StandardPurposeText(const std::string& purpose) {
+    static const struct {
+        const char* key;
+        const char* text;
+    } kPurposes[] = {{"safety_gear", "渐进式安全钳"},
+                     {"machine_brake", "驱动主机制动器"},
+                     {"acop", "轿厢上行超速保护"},
+                     {"buffer", "耗能型缓冲器"},
+                     {"ucmp", "轿厢意外移动保护"}};
+    for (const auto& p : kPurposes)
+        if (purpose == p.key) return p.text;
+    return "未选择";
 }
 
 std::string StandardValueText(const standard::Figure& f, int decimals) {

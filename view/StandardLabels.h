@@ -21,6 +21,11 @@ struct StandardFigureLabel {
 StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key);
 const char* StandardResultText(standard::Result r);  // 合格 / 不合格 / 不适用
 const char* StandardKindText(standard::Kind k);      // 运行 / 制动 / 无
+// How a brake record's car moved (自由落体 ...), its direction (向下 / 向上),
+// and a test purpose's name (渐进式安全钳 ...; "未选择" for none).
+const char* StandardMotionText(standard::BrakeMotion m);
+const char* StandardDirectionText(int direction);
+const char* StandardPurposeText(const std::string& purpose);
 // A figure's value with its decimals, or "不适用".
 std::string StandardValueText(const standard::Figure& f, int decimals);
 

@@ -37,6 +37,7 @@ const Font kHeaderFont{kFace, 40, 13, 400};
 const Font kTableFont{kFace, 34, 11, 400};
 const Font kSourceFont{kFace, 22, 8, 400};
 const Font kChartFont{kFace, 30, 10, 400};
+const Font kFailFont{kFace, 34, 11, 700};
 
 const Pen kFramePen{PenStyle::Solid, 3, RGB(0, 0, 0)};
 const Pen kGridPen{PenStyle::Solid, 1, RGB(120, 120, 120)};
@@ -44,6 +45,9 @@ const Pen kZeroPen{PenStyle::Dot, 1, RGB(90, 90, 90)};
 const Pen kCurvePen{PenStyle::Solid, 2, RGB(0, 0, 160)};
 const Pen kMarkerPen{PenStyle::Dot, 2, RGB(0, 120, 0)};
 const Pen kPairPen{PenStyle::Solid, 3, RGB(200, 0, 0)};
+const Pen kLevelPen{PenStyle::Dot, 2, RGB(200, 0, 0)};
+const Pen kAbovePen{PenStyle::Solid, 8, RGB(200, 0, 0)};
+constexpr Rgb kFailColour = RGB(200, 0, 0);
 
 // Page 1
 constexpr int kLeft = 150;
@@ -126,6 +130,9 @@ std::string DirectionText(const StandardReportData& d) {
     std::string dir = "—";
     if (d.result.kind == standard::Kind::Ride && d.result.ride.direction != 0)
         dir = d.result.ride.direction > 0 ? TranslateText("上行") : TranslateText("下行");
+    else if (d.result.kind == standard::Kind::Brake && d.result.brake.motion != standard::BrakeMotion::None)
+        dir = TranslateText(d.result.brake.direction > 0 ? "上行" : "下行") + " (" +
+              TranslateText(StandardMotionText(d.result.brake.motion)) + ")";
     else if (d.result.kind == standard::Kind::Brake)
         dir = TranslateText("下行 (跌落)");
     return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) + TranslateText(" 层");
@@ -146,7 +153,10 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
             TranslateText("    额定载重: ") + OrNotEntered(s.lift.ratedLoad, "kg", 0),
         TranslateText("方向和楼层: ") + DirectionText(d),
         TranslateText("试验载荷: ") + Utf8(rec.m_strTestMass) + TranslateText("    测试: ") +
-            TranslateText(StandardKindText(d.result.kind)),
+            TranslateText(StandardKindText(d.result.kind)) +
+            (d.result.kind == standard::Kind::Brake
+                 ? TranslateText("    试验目的: ") + TranslateText(StandardPurposeText(d.purpose))
+                 : std::string()),
     };
     char collector[160];
     std::snprintf(collector, sizeof collector, "%s",
@@ -159,7 +169,9 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
         collector,
         TranslateText("采样率: ") + Number(standard::kSampleRate, 0) + TranslateText(" 次/秒"),
         TranslateText("程序版本: tarvo ") + TARVO_VERSION,
-        TranslateText("规则集: ") + StandardRuleSetName(s.limits, s.lift),
+        TranslateText("规则集: ") + (d.result.kind == standard::Kind::Brake
+                                         ? (d.verdicts.empty() ? std::string("—") : d.verdicts.front().rule)
+                                         : StandardRuleSetName(s.limits, s.lift)),
     };
     for (int i = 0; i < 5; ++i) {
         dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, Fit(left[i], w));
@@ -231,14 +243,24 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             std::string result = TranslateText(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result = WithNote(result, notes, StandardReasonText(v.reason));
-            dc.TextOut(kColResult + 15, ty, result);
+            if (v.result == standard::Result::Fail) {
+                // A fail reads as one at a glance and on a black-and-white
+                // print: its word, in bold, and red.
+                dc.SelectFont(kFailFont);
+                const Rgb old = dc.SetTextColor(kFailColour);
+                dc.TextOut(kColResult + 15, ty, result);
+                dc.SetTextColor(old);
+                dc.SelectFont(kTableFont);
+            } else {
+                dc.TextOut(kColResult + 15, ty, result);
+            }
             dc.SelectFont(kSourceFont);
             std::string rest;
             const int chars = CharsIn(kRight - kColSource - 20, kSourceFont);
             const std::string first = Fit(v.source, chars, &rest);
             dc.TextOut(kColSource + 12, y - 3, first);
             if (!rest.empty()) dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height - 2, Fit(rest, chars));
-        } else {
+        } else if (standard::VerdictNote(d.result, d.purpose).empty()) {
             dc.TextOut(kColResult + 15, ty, "—");
             dc.SelectFont(kSourceFont);
             dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2,
@@ -262,6 +284,12 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         note(TranslateText("本记录没有标准评定: ") + StandardReasonText(d.result.reason));
     for (const standard::Verdict& v : d.verdicts)
         if (v.figure == "*") note(TranslateText("没有评定: ") + StandardReasonText(v.reason));
+    if (const std::string ask = standard::VerdictNote(d.result, d.purpose); !ask.empty())
+        note(StandardReasonText(ask));
+    for (const standard::Verdict& v : d.verdicts)
+        if (!v.note.empty())
+            note(TranslateText(StandardCaption({v.figure, StandardLabelOf(d.result.kind, v.figure)})) + ": " +
+                 StandardReasonText(v.note));
     if (d.result.kind == standard::Kind::Brake) {
         const standard::BrakeCalibration& c = d.result.brake.calibration;
         if (c.found)
@@ -293,8 +321,15 @@ struct ChartLayout {
     const standard::PeakToPeak* pair = nullptr;
 };
 
+// A level drawn across a chart, with the time the curve lies beyond it
+// marked along it (beyond: above a positive level, below a negative one).
+struct ChartLevel {
+    double value = 0.0;
+    std::string label;
+};
+
 void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const ChartLayout& chart,
-               double t0, double t1) {
+               double t0, double t1, const ChartLevel* level = nullptr) {
     const int right = left + width;
     const int bottom = top - height;
     const std::vector<double>& y = *chart.curve;
@@ -312,6 +347,10 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     if (hi - lo <= 0) {
         lo = -1;
         hi = 1;
+    }
+    if (level) {
+        lo = std::min(lo, level->value);
+        hi = std::max(hi, level->value);
     }
     const double pad = 0.08 * (hi - lo);
     lo -= pad;
@@ -361,6 +400,24 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
         const int x = X(m.t);
         Line(dc, x, top, x, bottom);
         dc.TextOut(x + 6, top - 8, m.label);
+    }
+
+    if (level) {
+        dc.SelectPen(kLevelPen);
+        const double v = level->value;
+        const int ly = Y(v);
+        Line(dc, left, ly, right, ly);
+        dc.TextOut(left + 10, ly + (v > 0 ? kChartFont.height + 8 : -8), level->label);
+        dc.SelectPen(kAbovePen);
+        auto beyond = [&](std::size_t i) { return v > 0 ? y[i] > v : y[i] < v; };
+        for (std::size_t i = i0; i < i1; ++i) {
+            if (!beyond(i)) continue;
+            std::size_t j = i;
+            while (j + 1 < i1 && beyond(j + 1)) ++j;
+            Line(dc, X(static_cast<double>(i) / rate), ly,
+                 std::max(X(static_cast<double>(i) / rate) + 1, X(static_cast<double>(j + 1) / rate)), ly);
+            i = j;
+        }
     }
 
     if (chart.pair && chart.pair->first < n && chart.pair->second < n && chart.pair->value > 0) {
@@ -429,8 +486,14 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
             {"加速度 (m/s², 向上为正, 100 Hz 低通)", &f.acceleration, marks, nullptr},
             {"速度 (m/s, 向上为正)", &f.velocity, marks, nullptr},
         };
+        // A buffer's 2.5 gn of deceleration, against the travel.
+        ChartLevel buffer;
+        buffer.value =
+            (f.direction > 0 ? -1.0 : 1.0) * standard::kHighDecelerationG * standard::kStandardGravity;
+        buffer.label = TranslateText("2.5 gn (超过的时间加粗标出)");
         for (int i = 0; i < 2; ++i)
-            DrawChart(dc, kLeft, -260 - i * 880, kRight - kLeft, 760, charts[i], t0, t1);
+            DrawChart(dc, kLeft, -260 - i * 880, kRight - kLeft, 760, charts[i], t0, t1,
+                      i == 0 && d.purpose == "buffer" ? &buffer : nullptr);
         return;
     }
     dc.SelectFont(kTableFont);
@@ -447,13 +510,15 @@ void StandardReportSettings::EnsureLimits() {
     limitsLoaded = true;
 }
 
-StandardReportData MakeStandardReportData(const CTestData& record, StandardReportSettings& settings) {
+StandardReportData MakeStandardReportData(const CTestData& record, StandardReportSettings& settings,
+                                          int number) {
     settings.EnsureLimits();
     StandardReportData d;
     d.record = &record;
     d.settings = &settings;
     d.result = standard::AnalyseStandard(record);
-    d.verdicts = standard::Judge(d.result, settings.limits, settings.lift);
+    d.purpose = settings.lift.PurposeOf(number);
+    d.verdicts = standard::Judge(d.result, settings.limits, settings.lift, d.purpose);
     return d;
 }
 
@@ -492,7 +557,10 @@ void PrintStandardReportPage(CTarvoView& view, IDrawContext& dc, int page) {
     const CTestData* shown = ShownStoredRecord(view);
     std::unique_ptr<CTestData> empty;  // large: not on the stack
     if (!shown) empty = std::make_unique<CTestData>();
-    const StandardReportData data = MakeStandardReportData(shown ? *shown : *empty, view.m_standardReport);
+    const int number =
+        static_cast<int>(std::strtol(view.Form().GetControlText(kRecordEdit).c_str(), nullptr, 10));
+    const StandardReportData data =
+        MakeStandardReportData(shown ? *shown : *empty, view.m_standardReport, shown ? number : 0);
     DrawStandardReportPage(dc, data, page);
     dc.SelectFont(oldFont);
     dc.SelectPen(oldPen);

@@ -36,10 +36,13 @@ struct StandardReportData {
     const CTestData* record = nullptr;
     standard::StandardResult result;
     std::vector<standard::Verdict> verdicts;
+    std::string purpose;  // what a brake record was tested for, or empty
     const StandardReportSettings* settings = nullptr;
 };
 
-StandardReportData MakeStandardReportData(const CTestData& record, StandardReportSettings& settings);
+// number: the record's number in the document (1-based), for its test purpose.
+StandardReportData MakeStandardReportData(const CTestData& record, StandardReportSettings& settings,
+                                          int number = 0);
 
 // Draws page 1 (header and results) or 2 (charts).
 void DrawStandardReportPage(IDrawContext& dc, const StandardReportData& data, int page);

@@ -43,6 +43,7 @@ bool AddRules(const JsonValue& sets, const JsonValue& set, RuleSet& out, int dep
         rule.ratedSpeedAbove = OptNumber(r["rated_speed_above"]);
         rule.ratedSpeedUpTo = OptNumber(r["rated_speed_up_to"]);
         rule.source = r["source"].IsString() ? r["source"].text : "";
+        rule.motion = r["motion"].IsString() ? r["motion"].text : "";
         if (!rule.min && !rule.max && !rule.minRatio && !rule.maxRatio) {
             error = "the rule for " + rule.figure + " in \"" + out.name + "\" has no limit";
             return false;
@@ -100,6 +101,7 @@ bool ParseLimits(const std::string& text, Limits& out, std::string& error) {
             return false;
         }
         set.name = s["name"].text;
+        set.purpose = s["purpose"].IsString() ? s["purpose"].text : "";
         if (!AddRules(root["rule_sets"], s, set, 0, error)) return false;
         limits.ruleSets.push_back(set);
     }
@@ -159,8 +161,10 @@ std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardRe
         return {{"max_speed", &f.maxSpeed},
                 {"fall_time", &f.fallTime},
                 {"fall_distance", &f.fallDistance},
+                {"fall_acc_g", &f.fallAccG},
                 {"braking_time", &f.brakingTime},
                 {"braking_distance", &f.brakingDistance},
+                {"total_distance", &f.totalDistance},
                 {"avg_dec_g", &f.avgDecG},
                 {"avg_dec_distance_g", &f.avgDecDistanceG},
                 {"peak_dec_g", &f.peakDecG},
@@ -170,11 +174,56 @@ std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardRe
     return {};
 }
 
-std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift) {
+const char* const kPurposeNeeded =
+    "the test purpose is not entered: choose what this brake test was for to judge it";
+
+std::string LiftParameters::PurposeOf(int record) const {
+    const auto it = purposes.find(record);
+    return it == purposes.end() ? std::string() : it->second;
+}
+
+std::string VerdictNote(const StandardResult& r, const std::string& purpose) {
+    return r.kind == Kind::Brake && purpose.empty() ? kPurposeNeeded : "";
+}
+
+namespace {
+
+const char* MotionWords(const std::string& key) {
+    if (key == "free_fall") return "free fall";
+    if (key == "partial_fall") return "fall slower than free fall";
+    if (key == "stop_from_speed") return "stop from speed";
+    return "motion not found";
+}
+
+}  // namespace
+
+std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift,
+                           const std::string& purpose) {
     std::vector<Verdict> out;
-    const std::string name = lift.ruleSet.empty() ? limits.defaultRuleSet : lift.ruleSet;
-    const RuleSet* set = limits.Find(name);
     const auto figures = NamedFigures(r);
+    std::string name = lift.ruleSet.empty() ? limits.defaultRuleSet : lift.ruleSet;
+    const RuleSet* set = limits.Find(name);
+    if (r.kind == Kind::Brake) {
+        // The rule set follows the purpose.
+        if (purpose.empty()) return out;
+        if (!set || set->purpose != purpose) {
+            set = nullptr;
+            for (const RuleSet& s : limits.ruleSets)
+                if (s.purpose == purpose) {
+                    set = &s;
+                    break;
+                }
+        }
+        if (!set) {
+            Verdict v;
+            v.figure = "*";
+            v.rule = purpose;
+            v.reason = "no rule set for the test purpose \"" + purpose + "\" in the limits file";
+            out.push_back(v);
+            return out;
+        }
+        name = set->name;
+    }
     if (!set) {
         if (figures.empty()) return out;
         Verdict v;
@@ -237,6 +286,10 @@ std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const 
             const bool ok = (!lo || fig->value >= *lo) && (!hi || fig->value <= *hi);
             v.result = ok ? Result::Pass : Result::Fail;
         }
+        const std::string motion = BrakeMotionName(r.brake.motion);
+        if (r.kind == Kind::Brake && !rule.motion.empty() && rule.motion != motion)
+            v.note = std::string("the limit is set for a ") + MotionWords(rule.motion) +
+                     "; this record is a " + MotionWords(motion);
         out.push_back(v);
     }
     return out;

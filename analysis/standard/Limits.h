@@ -1,6 +1,7 @@
 #pragma once
 // Limits and verdicts: named rule sets from the limits file, the lift's own
 // values (rated speed, rated load, chosen rule set), and a verdict per figure.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@ struct Rule {
     std::optional<double> min, max;                         // absolute
     std::optional<double> minRatio, maxRatio;               // of the rated speed
     std::optional<double> ratedSpeedAbove, ratedSpeedUpTo;  // when the rule applies
+    std::string motion;  // the brake motion the limit is set for ("free_fall"), empty: any
     std::string source;
 };
 
 struct RuleSet {
     std::string name;
+    std::string purpose;  // the brake test purpose it judges (a key of TestPurposes()), or empty
     std::vector<Rule> rules;
 };
 
@@ -44,6 +47,9 @@ struct LiftParameters {
     std::optional<double> ratedSpeed;  // m/s
     std::optional<double> ratedLoad;   // kg
     std::string ruleSet;               // empty: not entered
+    // What each brake record was tested for, by record number (1-based).
+    std::map<int, std::string> purposes;
+    std::string PurposeOf(int record) const;
 };
 
 enum class Result { Pass, Fail, NotApplicable };
@@ -57,13 +63,22 @@ struct Verdict {
     std::string source;
     Result result = Result::NotApplicable;
     std::string reason;  // for not applicable
+    std::string note;    // a condition of the limit the record does not meet, or empty
 };
 
 // The figures of a result by their JSON keys, in the JSON's order.
 std::vector<std::pair<std::string, const Figure*>> NamedFigures(const StandardResult& r);
 
 // One verdict per rule of the chosen rule set that concerns a figure of this
-// record's kind (the limits file's default when none was entered).
-std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift);
+// record's kind (the limits file's default when none was entered). A brake
+// record is judged by the rule set of its test purpose (the one entered when
+// it is of that purpose); with no purpose it gets no verdicts.
+std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const LiftParameters& lift,
+                           const std::string& purpose = {});
+
+// What to tell the user instead of verdicts (a brake record without its test
+// purpose), or empty.
+std::string VerdictNote(const StandardResult& r, const std::string& purpose);
+extern const char* const kPurposeNeeded;
 
 }  // namespace tarvo::standard

@@ -137,6 +137,9 @@ Motion FindMotion(const std::vector<double>& a, double threshold, double fs) {
         return m;
     }
     if (n - 1 - stop < rest + guard) {
+        m.restBeforeEnd = start - guard;
+        m.restAfterBegin = n;
+        m.onlyRestAfterShort = true;
         m.reason = "too little rest after the motion (" + Seconds((n - 1 - stop) / fs) + "; " +
                    Seconds(kMinRestSeconds) + " needed)";
         return m;
@@ -158,7 +161,7 @@ Vertical IntegrateVertical(const std::vector<double>& acceleration, const Motion
     const double t2 = (static_cast<double>(motion.restAfterBegin) + static_cast<double>(n) - 1.0) / 2.0 * dt;
     const double v1 = Mean(v.velocity, 0, motion.restBeforeEnd);
     const double v2 = Mean(v.velocity, motion.restAfterBegin, n);
-    const double slope = t2 > t1 ? (v2 - v1) / (t2 - t1) : 0.0;
+    const double slope = t2 > t1 && motion.restAfterBegin < n ? (v2 - v1) / (t2 - t1) : 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         v.velocity[k] -= v1 + slope * (static_cast<double>(k) * dt - t1);
         v.acceleration[k] -= slope;

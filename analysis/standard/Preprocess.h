@@ -28,6 +28,9 @@ struct Motion {
     std::size_t start = 0, stop = 0;  // first and last sample of the motion
     std::size_t restBeforeEnd = 0;    // rest before: [0, restBeforeEnd)
     std::size_t restAfterBegin = 0;   // rest after: [restAfterBegin, n)
+    // Not found only because the record ends too soon after the motion
+    // (start, stop and restBeforeEnd are set).
+    bool onlyRestAfterShort = false;
 };
 
 // Where a low-passed acceleration (m/s^2) leaves its rest level and where it
@@ -43,7 +46,9 @@ struct Vertical {
 };
 
 // Integrates a bias-free low-passed acceleration and removes the straight
-// line of speed through the mean speeds of the two rest segments.
+// line of speed through the mean speeds of the two rest segments (only the
+// mean speed of the rest before when there is no rest after: restAfterBegin
+// at the end of the record).
 Vertical IntegrateVertical(const std::vector<double>& acceleration, const Motion& motion, double fs);
 
 double Mean(const std::vector<double>& x, std::size_t from, std::size_t to);

@@ -50,6 +50,16 @@ LiftParameters ReadLiftParameters(const std::string& path) {
     lift.ratedSpeed = positive(root["rated_speed"]);
     lift.ratedLoad = positive(root["rated_load"]);
     if (root["rule_set"].IsString()) lift.ruleSet = root["rule_set"].text;
+    // Per record: {"3": {"purpose": "buffer"}}; a number or purpose not
+    // understood is left out.
+    for (const auto& [key, value] : root["records"].members) {
+        if (key.empty() || key.size() > 6 || key.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const JsonValue& purpose = value["purpose"];
+        const int record = std::atoi(key.c_str());
+        if (record >= 1 && purpose.IsString() && IsTestPurpose(purpose.text))
+            lift.purposes[record] = purpose.text;
+    }
     return lift;
 }
 
@@ -57,9 +67,18 @@ std::string LiftParametersText(const LiftParameters& lift) {
     std::string t = "{\n";
     t += "  \"rated_speed\": " + (lift.ratedSpeed ? JsonNumber(*lift.ratedSpeed) : "null") + ",\n";
     t += "  \"rated_load\": " + (lift.ratedLoad ? JsonNumber(*lift.ratedLoad) : "null") + ",\n";
-    t +=
-        "  \"rule_set\": " + (lift.ruleSet.empty() ? std::string("null") : JsonQuote(lift.ruleSet)) + "\n}\n";
-    return t;
+    t += "  \"rule_set\": " + (lift.ruleSet.empty() ? std::string("null") : JsonQuote(lift.ruleSet));
+    if (!lift.purposes.empty()) {
+        t += ",\n  \"records\": {";
+        const char* comma = "\n";
+        for (const auto& [record, purpose] : lift.purposes) {
+            t += comma + std::string("    ") + JsonQuote(std::to_string(record)) +
+                 ": {\"purpose\": " + JsonQuote(purpose) + "}";
+            comma = ",\n";
+        }
+        t += "\n  }";
+    }
+    return t + "\n}\n";
 }
 
 bool WriteLiftParameters(const std::string& path, const LiftParameters& lift, std::string& error) {

@@ -5,7 +5,7 @@
 namespace tarvo::standard {
 
 constexpr const char* kMethodName = "tarvo standard method";
-constexpr const char* kMethodVersion = "1.0";
+constexpr const char* kMethodVersion = "1.1";
 // "ISO 18738-1 / GB/T 24474.1 ride, EN 81-50 / GB/T 7588 brake" as the figures
 // below follow public descriptions of those standards.
 constexpr const char* kMethodBasis =
@@ -42,12 +42,17 @@ constexpr double kWeightingRateFactor = 2.5;  // x the weighting's upper band ed
 constexpr double kMinJerkRate = 50.0;         // samples per second
 
 // Brake test.
-constexpr double kFreeFallTolerance = 0.2;    // g: a sample within this of -1 g counts as free fall
-constexpr double kMinFreeFallSeconds = 0.05;  // s: shortest plateau accepted as a free fall
-constexpr double kFallExcursion = 0.5;        // g downward: the first clear excursion of a fall
-constexpr double kLeaveRestLevel = 0.05;      // g: leaving the rest level (or 6 rest standard deviations)
-constexpr double kStopSpeed = 0.002;          // m/s: the speed counts as zero within this
-constexpr double kHighDecelerationG = 2.5;    // gn: time above this is reported
+constexpr double kFreeFallTolerance = 0.2;     // g: a sample within this of -1 g counts as free fall
+constexpr double kMinFreeFallSeconds = 0.05;   // s: shortest plateau accepted as a free fall
+constexpr double kFallExcursion = 0.5;         // g downward: the first clear excursion of a fall
+constexpr double kLeaveRestLevel = 0.05;       // g: leaving the rest level (or 6 rest standard deviations)
+constexpr double kStopSpeed = 0.002;           // m/s: the speed counts as zero within this
+constexpr double kHighDecelerationG = 2.5;     // gn: time above this is reported
+constexpr double kBrakeExcursion = 0.1;        // gn: the first clear deceleration of a braking
+constexpr double kMinCruiseSeconds = 0.5;      // s: constant speed before the braking of a stop from speed
+constexpr double kCruiseSpeedBand = 0.02;      // m/s: the speed counts as constant within this
+constexpr double kCruiseSpeedFraction = 0.02;  // ... or this share of the speed, whichever is larger
+constexpr double kFreeFallBand = 0.1;          // a fall within this share of 1 gn is a free fall
 
 // Damaged input.
 constexpr int kClipRunSamples = 8;               // a flat run this long at a channel's extreme is a rail

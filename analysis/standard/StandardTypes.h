@@ -69,9 +69,25 @@ struct BrakeCalibration {
     double freeFallSeconds = 0.0;    // length of the plateau found
 };
 
+// How the car moved before it was braked.
+enum class BrakeMotion {
+    None,          // not found (the figures say why)
+    FreeFall,      // within 10 % of 1 gn from rest: calibrated on the free fall itself
+    PartialFall,   // from rest straight into the braking, slower than a free fall
+    StopFromSpeed  // at constant speed for at least 0.5 s before the braking
+};
+const char* BrakeMotionName(BrakeMotion m);  // "free_fall", ... ("" for None)
+
+// The purposes a brake record may have been tested for, by their keys
+// ("safety_gear", "machine_brake", "acop", "buffer", "ucmp").
+const std::vector<std::string>& TestPurposes();
+bool IsTestPurpose(const std::string& key);
+
 struct BrakeFigures {
-    Figure maxSpeed, fallTime, fallDistance, brakingTime, brakingDistance;
+    Figure maxSpeed, fallTime, fallDistance, fallAccG, brakingTime, brakingDistance, totalDistance;
     Figure avgDecG, avgDecDistanceG, peakDecG, timeAbove, longestAbove;
+    BrakeMotion motion = BrakeMotion::None;
+    int direction = 0;  // -1 down, +1 up, 0 not found
     bool instantsValid = false;
     std::array<double, 3> instants{};  // t0, tB, tS, s from the first sample
     BrakeCalibration calibration;

@@ -133,7 +133,7 @@ TEST(StandardBrake, BadInputGivesReasonsNeverNumbers) {
         bool calibrationFound;
     };
     const Case cases[] = {
-        {"no fall (a ride)", sim::MakeRide(ride), {}, nullptr, "no free fall", false},
+        {"no braking (a ride)", sim::MakeRide(ride), {}, nullptr, "no braking", false},
         {"standing still", sim::MakeRest({6}), {}, nullptr, "no motion", false},
         {"too short", sim::MakeRest({0.5}), {}, nullptr, "too short", false},
         {"clipped", sim::MakeFall(Fall(0.3, 0.6, 9.81)), lowZero, nullptr, "clipped", false},

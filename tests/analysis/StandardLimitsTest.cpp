@@ -130,7 +130,7 @@ TEST(StandardLimits, BufferRulesJudgeTheBrakeFigures) {
     r.brake.longestAbove = Figure::Of(0.05);
     LiftParameters lift;
     lift.ruleSet = "energy-dissipating buffer";
-    const auto v = Judge(r, limits, lift);
+    const auto v = Judge(r, limits, lift, "buffer");
     EXPECT_EQ(Find(v, "avg_dec_g")->result, Result::Pass);
     EXPECT_EQ(Find(v, "longest_above_2_5g")->result, Result::Fail);
 }
@@ -152,12 +152,16 @@ TEST(StandardSidecar, WrittenAtomicallyAndReadLeniently) {
     lift.ratedSpeed = 1.75;
     lift.ratedLoad = 1000;
     lift.ruleSet = "GB/T 10058-2023 ride + \"quoted\"";
+    lift.purposes = {{3, "buffer"}, {12, "ucmp"}};
     std::string error;
     ASSERT_TRUE(WriteLiftParameters(path, lift, error)) << error;
     const LiftParameters back = ReadLiftParameters(path);
     EXPECT_EQ(back.ratedSpeed, 1.75);
     EXPECT_EQ(back.ratedLoad, 1000.0);
     EXPECT_EQ(back.ruleSet, lift.ruleSet);
+    EXPECT_EQ(back.purposes, lift.purposes);
+    EXPECT_EQ(back.PurposeOf(3), "buffer");
+    EXPECT_EQ(back.PurposeOf(4), "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
 
     // Damaged files and wrong types mean "not entered", value by value.
@@ -171,12 +175,17 @@ TEST(StandardSidecar, WrittenAtomicallyAndReadLeniently) {
         {"{\"rated_speed\": \"fast\", \"rule_set\": \"x\"}", false, true},
         {"{\"rated_speed\": -2, \"rule_set\": 7}", false, false},
         {"{\"rated_speed\": 2.5, \"extra\": [1, 2]}", true, false},
+        // Purposes: only a record number with a known purpose is taken.
+        {"{\"records\": {\"3\": {\"purpose\": \"buffer\"}, \"x\": {\"purpose\": \"acop\"}, "
+         "\"0\": {\"purpose\": \"acop\"}, \"4\": {\"purpose\": \"fly\"}, \"5\": \"ucmp\"}}",
+         false, false},
     };
     for (const auto& c : cases) {
         std::ofstream(path) << c.text;
         const LiftParameters l = ReadLiftParameters(path);
         EXPECT_EQ(l.ratedSpeed.has_value(), c.speed) << c.text;
         EXPECT_EQ(!l.ruleSet.empty(), c.rule) << c.text;
+        EXPECT_EQ(l.purposes.size(), std::string(c.text).find("records") != std::string::npos ? 1u : 0u);
     }
 
     // An unwritable place is reported and leaves the old file alone.

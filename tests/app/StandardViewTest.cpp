@@ -23,6 +23,7 @@
 #include "app/StandardView.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "simulation/StandardScenarios.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
 #include "view/StandardGraphCurves.h"
@@ -157,6 +158,72 @@ private slots:
         QCOMPARE(View()->RatedSpeedEdit()->text(), QStringLiteral("1.6"));
         QCOMPARE(View()->RatedLoadEdit()->text(), QStringLiteral("800"));
         QCOMPARE(View()->RuleSetBox()->currentIndex(), 0);  // not entered: the default rule set
+    }
+
+    // A brake record: the purpose is asked for before anything is judged;
+    // once chosen it is kept for that record and its rule set judges it, a
+    // fail in bold.
+    void brakeRecordsAreJudgedByTheirTestPurpose() {
+        const QString path = m_dir->filePath(QStringLiteral("buffer.lif"));
+        sim::BrakeScenario buffer;
+        buffer.speed = 2.0;
+        buffer.deceleration = 0.6 * 9.80665;
+        buffer.pulse = 3.0 * 9.80665;
+        buffer.pulseSeconds = 0.05;  // held too long
+        auto record = std::make_unique<CTestData>();
+        record->SetDefaults();
+        sim::StoreTrace(*record, sim::MakeBrake(buffer).trace, 2);
+        record->m_fCoefZ = record->m_fCoefX = record->m_fCoefY = 1.0f;
+        QVERIFY(test::SaveRecords(QFile::encodeName(path).toStdString(), {record.get()}));
+        QVERIFY(StartOn(path));
+        View()->show();
+        QTRY_VERIFY(View()->Result());
+        QCOMPARE(View()->Result()->brake.motion, standard::BrakeMotion::StopFromSpeed);
+
+        auto* purpose = View()->findChild<QComboBox*>(QStringLiteral("testPurpose"));
+        auto* motion = View()->findChild<QLabel*>(QStringLiteral("brakeMotion"));
+        QVERIFY(purpose && motion);
+        QVERIFY(purpose->isVisible());
+        QCOMPARE(purpose->currentData().toString(), QString());
+        QVERIFY(motion->text().contains(QStringLiteral("运行中制停")));
+        QVERIFY(motion->text().contains(QStringLiteral("向下")));
+        QVERIFY(View()->Summary()->text().contains(QStringLiteral("请选择本次制动试验的目的")));
+        QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QString());  // no "no limit" column
+
+        const QImage unjudged = m_app->Frame().Form().grab().toImage();
+        purpose->setCurrentIndex(purpose->findData(QStringLiteral("buffer")));
+        emit purpose->activated(purpose->currentIndex());
+        // The time above 2.5 gn marked in red along the top of the graph.
+        const Rect rc = m_app->View().m_rcGraph;
+        auto red = [&rc](const QImage& image) {
+            int n = 0;
+            for (int y = rc.top + 10; y < rc.top + 19; ++y)
+                for (int x = rc.left + 1; x < rc.right; ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    n += qRed(p) > 150 && qGreen(p) < 60 && qBlue(p) < 60;
+                }
+            return n;
+        };
+        QCOMPARE(red(unjudged), 0);
+        QVERIFY(red(m_app->Frame().Form().grab().toImage()) > 0);
+        QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QStringLiteral("不合格"));
+        QTableWidget* t = View()->Table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 4) && t->item(r, 4)->text() == QStringLiteral("不合格"))
+                QVERIFY(t->item(r, 4)->font().bold());
+        QVERIFY(!View()->Summary()->text().contains(QStringLiteral("请选择本次制动试验的目的")));
+        const standard::LiftParameters kept =
+            standard::ReadLiftParameters(standard::SidecarPath(QFile::encodeName(path).toStdString()));
+        QCOMPARE(QString::fromStdString(kept.PurposeOf(1)), QStringLiteral("buffer"));
+        QVERIFY(standard::ReadLiftParameters(standard::UserDefaultsPath()).purposes.empty());
+
+        // A ride record has no purpose to choose.
+        const QString ridePath = SavedRide(QStringLiteral("ride.lif"), 8.0, 1);
+        m_app.reset();
+        QVERIFY(StartOn(ridePath));
+        View()->show();
+        QTRY_VERIFY(View()->Result());
+        QVERIFY(!View()->findChild<QComboBox*>(QStringLiteral("testPurpose"))->isVisible());
     }
 
     // The standard curves: off at first; a box checked draws its curve on

@@ -57,7 +57,7 @@ TEST_F(CliStandard, AnalyseAddsTheStandardMemberToEachRecord) {
     ASSERT_EQ(all.items.size(), 3u);  // ride, fall, metering
 
     const JsonValue& ride = all.items[0]["standard"];
-    EXPECT_NE(ride["method"].text.find("1.0"), std::string::npos);
+    EXPECT_NE(ride["method"].text.find("1.1"), std::string::npos);
     EXPECT_EQ(ride["kind"].text, "ride");
     for (const char* key :
          {"max_speed", "v95", "max_acc", "max_dec", "a95_acc", "a95_dec", "max_jerk", "travel",
@@ -78,8 +78,16 @@ TEST_F(CliStandard, AnalyseAddsTheStandardMemberToEachRecord) {
     EXPECT_TRUE(brake["brake"]["avg_dec_g"].IsNumber());
     EXPECT_EQ(brake["brake"]["instants_s"].items.size(), 3u);
     EXPECT_TRUE(brake["brake"]["calibration"]["found"].boolean);
-    ASSERT_EQ(brake["verdicts"].items.size(), 1u);  // the safety gear's average deceleration
-    EXPECT_EQ(brake["verdicts"].items[0]["figure"].text, "avg_dec_g");
+    EXPECT_EQ(brake["brake"]["motion"].text, "free_fall");
+    EXPECT_EQ(brake["brake"]["direction"].text, "down");
+    EXPECT_EQ(brake["brake"]["purpose"].type, JsonValue::Type::Null);
+    for (const char* key : {"max_speed", "braking_time", "braking_distance", "total_distance", "avg_dec_g",
+                            "avg_dec_distance_g", "peak_dec_g", "time_above_2_5g", "longest_above_2_5g",
+                            "fall_time", "fall_distance", "fall_acc_g"})
+        EXPECT_TRUE(brake["brake"][key].IsNumber()) << key;
+    // No test purpose: no verdicts (not the ride's, not "no limit"), a sentence asking for it.
+    EXPECT_TRUE(brake["verdicts"].items.empty());
+    EXPECT_NE(brake["verdicts_note"].text.find("test purpose"), std::string::npos);
 
     const JsonValue& metering = all.items[2]["standard"];
     EXPECT_EQ(metering["kind"].text, "none");
@@ -112,6 +120,40 @@ TEST_F(CliStandard, LiftValuesAreKeptBesideTheDocument) {
     EXPECT_TRUE(sawSpeedRule);
 }
 
+TEST_F(CliStandard, TheTestPurposeIsKeptPerRecordAndChoosesTheRules) {
+    JsonValue fall = Analyse("--standard --record 2 --test-purpose safety_gear");
+    EXPECT_EQ(fall["standard"]["brake"]["purpose"].text, "safety_gear");
+    const JsonValue& verdicts = fall["standard"]["verdicts"];
+    ASSERT_EQ(verdicts.items.size(), 1u);  // the safety gear's average deceleration
+    EXPECT_EQ(verdicts.items[0]["figure"].text, "avg_dec_g");
+    EXPECT_EQ(verdicts.items[0]["rule"].text, "progressive safety gear");
+    EXPECT_EQ(fall["standard"]["verdicts_note"].type, JsonValue::Type::Null);
+
+    // Kept beside the document for that record only, never as the per-user default.
+    JsonValue sidecar;
+    std::string error, text;
+    std::getline(std::ifstream(m_doc + ".json"), text, '\0');
+    ASSERT_TRUE(standard::ParseJson(text, sidecar, error)) << error;
+    EXPECT_EQ(sidecar["records"]["2"]["purpose"].text, "safety_gear");
+    EXPECT_EQ(Analyse("--standard --record 2")["standard"]["brake"]["purpose"].text, "safety_gear");
+    EXPECT_EQ(Analyse("--standard --record 1")["standard"]["ride"].IsObject(), true);
+    text.clear();
+    std::getline(std::ifstream((m_dir / "config" / "tarvo" / "lift.json").string()), text, '\0');
+    EXPECT_EQ(text.find("records"), std::string::npos);
+
+    // Another purpose, another rule set; export keeps it too; "none" takes it away.
+    fall = Analyse("--standard --record 2 --test-purpose buffer");
+    EXPECT_EQ(fall["standard"]["verdicts"].items.size(), 2u);
+    const std::string csv = (m_dir / "fall.csv").string();
+    ASSERT_EQ(Cli("export " + m_doc + " --record 2 --csv " + csv + " --standard --test-purpose ucmp").status,
+              0);
+    fall = Analyse("--standard --record 2");
+    EXPECT_EQ(fall["standard"]["brake"]["purpose"].text, "ucmp");
+    EXPECT_EQ(fall["standard"]["verdicts"].items[0]["figure"].text, "total_distance");
+    fall = Analyse("--standard --record 2 --test-purpose none");
+    EXPECT_TRUE(fall["standard"]["verdicts"].items.empty());
+}
+
 TEST_F(CliStandard, BadOptionsAreRefused) {
     const struct {
         const char* args;
@@ -121,6 +163,9 @@ TEST_F(CliStandard, BadOptionsAreRefused) {
         {"--standard --rated-load -5", "--rated-load needs"},
         {"--standard --rule-set 'no such set'", "no rule set"},
         {"--rated-speed 1.0", "go with --standard"},
+        {"--standard --record 2 --test-purpose brake", "--test-purpose needs one of"},
+        {"--standard --test-purpose buffer", "goes with --record"},
+        {"--record 2 --test-purpose buffer", "go with --standard"},
     };
     for (const auto& c : cases) {
         const CliResult r = Cli("analyse " + m_doc + " " + c.args, true);

@@ -50,6 +50,10 @@ TEST(StandardReasons, ShownTextsKeepTheVaryingParts) {
         {"no free fall found (too little rest after the motion (0.20 s; 0.50 s needed))",
          "未找到自由落体 (运动后静止时间不足 (0.20 s; 需要 0.50 s))"},
         {"rule set \"GB x\" is not in the limits file", "限值文件中没有规则集 “GB x”"},
+        {"the limit is set for a free fall; this record is a stop from speed",
+         "此限值针对自由落体; 本记录为运行中制停"},
+        {"the car does not stop within the record (too little rest after the motion (0.10 s; 0.50 s needed))",
+         "记录内轿厢没有停止 (运动后静止时间不足 (0.10 s; 需要 0.50 s))"},
         {"limits file /home/a/limits.json not used (bad number); the shipped limits apply",
          "未使用限值文件 /home/a/limits.json (bad number); 采用程序自带的限值"},
         // Not ours, or a reason only in part: as it is.

@@ -14,7 +14,7 @@ namespace tarvo::cli {
 using namespace tarvo::standard;
 
 const std::vector<std::string> kStandardValueOptions = {"--rated-speed", "--rated-load", "--rule-set",
-                                                        "--limits"};
+                                                        "--limits", "--test-purpose"};
 
 namespace {
 
@@ -55,14 +55,15 @@ void Times(JsonWriter& json, const double* t, int n, bool valid) {
 }  // namespace
 
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error) {
+                                               std::string& error, int defaultRecord) {
     StandardSetup s;
     s.enabled = HasFlag(args, "--standard");
     const bool speedGiven = HasFlag(args, "--rated-speed");
     const bool loadGiven = HasFlag(args, "--rated-load");
     const bool ruleGiven = HasFlag(args, "--rule-set");
-    if ((speedGiven || loadGiven || ruleGiven || HasFlag(args, "--limits")) && !s.enabled) {
-        error = "--rated-speed, --rated-load, --rule-set and --limits go with --standard";
+    const bool purposeGiven = HasFlag(args, "--test-purpose");
+    if ((speedGiven || loadGiven || ruleGiven || purposeGiven || HasFlag(args, "--limits")) && !s.enabled) {
+        error = "--rated-speed, --rated-load, --rule-set, --limits and --test-purpose go with --standard";
         return std::nullopt;
     }
     if (!s.enabled) return s;
@@ -98,24 +99,52 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
         }
         s.lift.ruleSet = name;
     }
-    if (speedGiven || loadGiven || ruleGiven) {
+    if (purposeGiven) {
+        const std::string purpose = OptionValue(args, "--test-purpose");
+        const std::string recordText = OptionValue(args, "--record");
+        int record = defaultRecord;
+        if (!recordText.empty() && recordText.find_first_not_of("0123456789") == std::string::npos &&
+            recordText.size() <= 9)
+            record = std::atoi(recordText.c_str());
+        if (record < 1) {
+            error = "--test-purpose goes with --record K (the brake record it was tested for)";
+            return std::nullopt;
+        }
+        if (purpose == "none") {
+            s.lift.purposes.erase(record);
+        } else if (IsTestPurpose(purpose)) {
+            s.lift.purposes[record] = purpose;
+        } else {
+            std::string known;
+            for (const std::string& p : TestPurposes()) known += " " + p;
+            error = "--test-purpose needs one of:" + known + " (or none)";
+            return std::nullopt;
+        }
+    }
+    if (speedGiven || loadGiven || ruleGiven || purposeGiven) {
         if (!WriteLiftParameters(sidecar, s.lift, error)) return std::nullopt;
         // The last values entered are the default for new documents; failing
-        // to keep them loses nothing of the document.
-        std::string ignored;
-        const std::string defaults = UserDefaultsPath();
-        if (!defaults.empty() && !WriteLiftParameters(defaults, s.lift, ignored))
-            std::fprintf(stderr, "tarvo-cli: %s\n", ignored.c_str());
+        // to keep them loses nothing of the document. What each record was
+        // tested for belongs to this document only.
+        if (speedGiven || loadGiven || ruleGiven) {
+            LiftParameters common = s.lift;
+            common.purposes.clear();
+            std::string ignored;
+            const std::string defaults = UserDefaultsPath();
+            if (!defaults.empty() && !WriteLiftParameters(defaults, common, ignored))
+                std::fprintf(stderr, "tarvo-cli: %s\n", ignored.c_str());
+        }
     }
     return s;
 }
 
-void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup) {
+void WriteStandardMember(JsonWriter& json, const CTestData& record, int number, const StandardSetup& setup) {
     // An imported record is judged by its own instrument's rate.
     const std::optional<import::SourceNote> source =
         setup.documentPath.empty() ? std::nullopt
                                    : import::ReadSourceNote(SidecarPath(setup.documentPath), record);
     const StandardResult r = AnalyseStandard(record, source ? source->rate : 0.0);
+    const std::string purpose = setup.lift.PurposeOf(number);
     json.Key("standard").BeginObject();
     json.Key("method").String(MethodText());
     if (source) {
@@ -156,6 +185,21 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
     } else if (r.kind == Kind::Brake) {
         const BrakeFigures& b = r.brake;
         json.Key("brake").BeginObject();
+        json.Key("motion");
+        if (b.motion != BrakeMotion::None)
+            json.String(BrakeMotionName(b.motion));
+        else
+            json.Null();
+        json.Key("direction");
+        if (b.direction != 0)
+            json.String(b.direction < 0 ? "down" : "up");
+        else
+            json.Null();
+        json.Key("purpose");
+        if (!purpose.empty())
+            json.String(purpose);
+        else
+            json.Null();
         Figures(json, r);
         json.Key("instants_s");
         Times(json, b.instants.data(), 3, b.instantsValid);
@@ -172,8 +216,10 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
         json.EndObject();
         json.EndObject();
     }
+    if (const std::string note = VerdictNote(r, purpose); !note.empty())
+        json.Key("verdicts_note").String(note);
     json.Key("verdicts").BeginArray();
-    for (const Verdict& v : Judge(r, setup.limits, setup.lift)) {
+    for (const Verdict& v : Judge(r, setup.limits, setup.lift, purpose)) {
         json.BeginObject();
         json.Key("figure").String(v.figure);
         json.Key("value");
@@ -186,6 +232,7 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
         json.Key("source").String(v.source);
         json.Key("result").String(ResultName(v.result));
         if (v.result == Result::NotApplicable) json.Key("reason").String(v.reason);
+        if (!v.note.empty()) json.Key("note").String(v.note);
         json.EndObject();
     }
     json.EndArray();

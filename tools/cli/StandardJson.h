@@ -22,14 +22,17 @@ struct StandardSetup {
     std::string documentPath;  // for the notes on imported records in its sidecar
 };
 
-// Reads --standard, --rated-speed, --rated-load, --rule-set and --limits.
+// Reads --standard, --rated-speed, --rated-load, --rule-set, --limits and
+// --test-purpose (the purpose of record --record, else of defaultRecord).
 // Values given on the command line are merged into the document's sidecar
-// (and become the per-user default); the sidecar supplies the rest. Returns
-// nullopt with the message on a bad option or an unwritable sidecar.
+// (and, but for the purposes, become the per-user default); the sidecar
+// supplies the rest. Returns nullopt with the message on a bad option or an
+// unwritable sidecar.
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error);
+                                               std::string& error, int defaultRecord = 0);
 
-void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup);
+// number: the record's number in the document (1-based), for its purpose.
+void WriteStandardMember(JsonWriter& json, const CTestData& record, int number, const StandardSetup& setup);
 
 // The export's extra columns: the standard method's curves of one record,
 // one row per sample (empty cells where a curve does not exist).

@@ -44,7 +44,7 @@ void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const
                    const CTestData& stored, const StandardSetup& standard) {
     json.BeginObject();
     WriteAnalysisMembers(json, number, a.phases, analysed);
-    if (standard.enabled) WriteStandardMember(json, stored, standard);
+    if (standard.enabled) WriteStandardMember(json, stored, number, standard);
     json.EndObject();
 }
 
@@ -72,7 +72,7 @@ int RunAnalyse(const Args& args) {
     if (files.size() != 1)
         return UsageError("analyse",
                           "usage: tarvo-cli analyse FILE.lif [--record K] [--standard [--rated-speed V] "
-                          "[--rated-load KG] [--rule-set NAME] [--limits FILE]]");
+                          "[--rated-load KG] [--rule-set NAME] [--limits FILE] [--test-purpose P]]");
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
@@ -174,12 +174,15 @@ bool WriteCsv(std::FILE* out, const ClassicAnalysis& a, const CTestData& work,
 }
 
 int RunExport(const Args& args) {
-    const Args files = Positionals(args, {"--record", "--csv"});
-    if (!OnlyKnownOptions("export", args, {"--record", "--csv"}, {"--standard"})) return kExitUsage;
+    const Args files = Positionals(args, {"--record", "--csv", "--test-purpose"});
+    if (!OnlyKnownOptions("export", args, {"--record", "--csv", "--test-purpose"}, {"--standard"}))
+        return kExitUsage;
     const std::string csvPath = OptionValue(args, "--csv");
     const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
-        return UsageError("export", "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard]");
+        return UsageError(
+            "export",
+            "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard [--test-purpose P]]");
     if (SameFile(csvPath, files[0]))
         return UsageError("export", csvPath + " is the document being read; choose another output file");
 
@@ -191,6 +194,11 @@ int RunExport(const Args& args) {
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
+    if (HasFlag(args, "--test-purpose")) {
+        // Kept beside the document as analyse and report keep it.
+        std::string standardError;
+        if (!ReadStandardSetup(args, files[0], standardError)) return Fail("export", standardError);
+    }
     std::optional<StandardColumns> standard;
     if (HasFlag(args, "--standard")) standard.emplace(*record);  // from the record as stored
     ClassicAnalysis a;
@@ -220,12 +228,14 @@ const Registrar kAnalyse(
      "analyse FILE.lif [--record K] [--standard ...]   figures of the records as a finished run computes "
      "them "
      "(JSON); --standard adds the standard figures and verdicts ([--rated-speed V] [--rated-load KG] "
-     "[--rule-set NAME] [--limits FILE], kept in FILE.lif.json)",
+     "[--rule-set NAME] [--limits FILE] [--test-purpose P], kept in FILE.lif.json; P: safety_gear, "
+     "machine_brake, acop, buffer, ucmp or none, for record K)",
      RunAnalyse});
 const Registrar kExport(
     {"export",
-     "export FILE.lif --record K --csv OUT.csv [--standard]   samples and derived curves of a record as CSV "
-     "(--standard adds the standard method's curves)",
+     "export FILE.lif --record K --csv OUT.csv [--standard [--test-purpose P]]   samples and derived curves "
+     "of a record as CSV (--standard adds the standard method's curves; --test-purpose keeps the record's "
+     "test purpose)",
      RunExport});
 
 }  // namespace

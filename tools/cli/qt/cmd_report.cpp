@@ -67,7 +67,8 @@ int RunReport(const Args& args) {
     if (files.size() != 1 || pdf.empty())
         return UsageError("report",
                           "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard "
-                          "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE]]");
+                          "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE] "
+                          "[--test-purpose P]]");
     if (SameFile(pdf, files[0]))
         return UsageError("report", pdf + " is the document being read; choose another output file");
 
@@ -80,7 +81,8 @@ int RunReport(const Args& args) {
     // The lift's values entered here are kept beside the document, as
     // tarvo-cli analyse keeps them.
     std::string standardError;
-    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError);
+    const std::optional<StandardSetup> standard =
+        ReadStandardSetup(args, files[0], standardError, static_cast<int>(record));
     if (!standard) return Fail(standardError);
 
     SetOwnFilesReadOnly(true);  // reading a document makes no files
@@ -137,7 +139,7 @@ int RunReport(const Args& args) {
 const Registrar kReport(
     {"report",
      "report FILE.lif --pdf OUT.pdf [--record K] [--standard [--rated-speed V] [--rated-load KG] "
-     "[--rule-set NAME] [--limits FILE]]",
+     "[--rule-set NAME] [--limits FILE] [--test-purpose P]]",
      RunReport});
 
 }  // namespace
