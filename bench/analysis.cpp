@@ -1,8 +1,8 @@
 // The analysis of a full ride record (79,999 samples, 100 s at 800 samples/s):
 // the whole end-of-run analysis as tarvo-cli analyse runs it, FilterAndIntegrate
 // in the ride mode, its FIR step alone (6 filters x 101 taps x 79,898 outputs:
-// the arithmetic bound of the analysis), the trend of three axes, and
-// ComputeMetrics.
+// the arithmetic bound of the analysis), the trend of three axes,
+// ComputeMetrics, and the standard method's figures of the same record.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "analysis/Filter.h"
 #include "analysis/Fir.h"
 #include "analysis/RecordAnalysis.h"
+#include "analysis/standard/StandardAnalysis.h"
 #include "platform/HeadlessForm.h"
 #include "simulation/SyntheticRecord.h"
 #include "view/TarvoView.h"
@@ -120,6 +121,22 @@ void ComputeMetrics(benchmark::State& state) {
     state.counters["V95"] = f.doc->m_workData.m_fV95;
 }
 BENCHMARK(ComputeMetrics)->Unit(benchmark::kMillisecond);
+
+// What tarvo-cli analyse --standard adds to the classic pass above: every
+// standard figure and curve of the record as stored.
+void AnalyseStandardRide(benchmark::State& state) {
+    Fixture f;
+    if (f.samples != kMaxSamples) state.SkipWithError("the ride record is not full");
+    const CTestData& stored = f.doc->m_workData;
+    double jerk = 0.0;
+    for (auto _ : state) {
+        const standard::StandardResult r = standard::AnalyseStandard(stored);
+        jerk = r.ride.maxJerk.value;
+        benchmark::DoNotOptimize(jerk);
+    }
+    state.counters["max_jerk"] = jerk;
+}
+BENCHMARK(AnalyseStandardRide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/Calibration.h"
 #include "analysis/standard/Signal.h"
@@ -150,12 +151,12 @@ Motion FindMotion(const std::vector<double>& a, double threshold, double fs) {
     return m;
 }
 
-Vertical IntegrateVertical(const std::vector<double>& acceleration, const Motion& motion, double fs) {
+Vertical IntegrateVertical(std::vector<double> acceleration, const Motion& motion, double fs) {
     Vertical v;
     const double dt = 1.0 / fs;
-    v.acceleration = acceleration;
     v.velocity = Integrate(acceleration, dt);
     const std::size_t n = acceleration.size();
+    v.acceleration = std::move(acceleration);
     // The line through (mean time, mean speed) of each rest segment.
     const double t1 = (static_cast<double>(motion.restBeforeEnd) - 1.0) / 2.0 * dt;
     const double t2 = (static_cast<double>(motion.restAfterBegin) + static_cast<double>(n) - 1.0) / 2.0 * dt;

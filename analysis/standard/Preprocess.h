@@ -49,7 +49,7 @@ struct Vertical {
 // line of speed through the mean speeds of the two rest segments (only the
 // mean speed of the rest before when there is no rest after: restAfterBegin
 // at the end of the record).
-Vertical IntegrateVertical(const std::vector<double>& acceleration, const Motion& motion, double fs);
+Vertical IntegrateVertical(std::vector<double> acceleration, const Motion& motion, double fs);
 
 double Mean(const std::vector<double>& x, std::size_t from, std::size_t to);
 double StdDev(const std::vector<double>& x, std::size_t from, std::size_t to);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/standard/Preprocess.h"
 #include "analysis/standard/Signal.h"
@@ -33,7 +34,7 @@ void Vibration(const std::vector<double>& weighted, std::size_t from, std::size_
     largest = *std::max_element(pp.begin(), pp.end(),
                                 [](const PeakToPeak& a, const PeakToPeak& b) { return a.value < b.value; });
     max = Figure::Of(largest.value);
-    a95 = Figure::Of(Percentile(values, kPercentile));
+    a95 = Figure::Of(Percentile(std::move(values), kPercentile));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ RideFigures ComputeRide(const RecordInput& in) {
     const std::size_t n = in.z.size();
 
     // Motion and rest from the raw calibrated vertical acceleration.
-    const std::vector<double> rawZ = Calibrate(in.z, in.coefZ, in.gravity, in.countsPerGZ);
+    std::vector<double> rawZ = Calibrate(in.z, in.coefZ, in.gravity, in.countsPerGZ);
     const Motion motion = FindMotion(LowPassZeroPhase(rawZ, kAccelLowPassHz, fs), kMotionThreshold, fs);
     if (!motion.found) {
         AllNotApplicable(r, motion.reason);
@@ -71,21 +72,28 @@ RideFigures ComputeRide(const RecordInput& in) {
     }
 
     // Bias of each axis from both rest segments.
-    auto unbiased = [&](const std::vector<double>& a) {
+    auto unbiased = [&](std::vector<double> a) {
         const double before = Mean(a, 0, motion.restBeforeEnd);
         const double after = Mean(a, motion.restAfterBegin, a.size());
         const double nb = static_cast<double>(motion.restBeforeEnd);
         const double na = static_cast<double>(a.size() - std::min(a.size(), motion.restAfterBegin));
         const double bias = (before * nb + after * na) / (nb + na);
-        std::vector<double> out(a.size());
-        for (std::size_t k = 0; k < a.size(); ++k) out[k] = a[k] - bias;
-        return out;
+        for (double& x : a) x -= bias;
+        return a;
     };
-    const std::vector<double> accZ = unbiased(rawZ);
-    const Vertical v = IntegrateVertical(LowPassZeroPhase(accZ, kAccelLowPassHz, fs), motion, fs);
-    r.acceleration = v.acceleration;
-    r.velocity = v.velocity;
-    r.position = v.position;
+    std::vector<double> accZ = unbiased(std::move(rawZ));
+    {
+        Vertical v = IntegrateVertical(LowPassZeroPhase(accZ, kAccelLowPassHz, fs), motion, fs);
+        r.acceleration = std::move(v.acceleration);
+        r.velocity = std::move(v.velocity);
+        r.position = std::move(v.position);
+    }
+    // The curves are the result's; the figures read them there.
+    struct {
+        const std::vector<double>& acceleration;
+        const std::vector<double>& velocity;
+        const std::vector<double>& position;
+    } v{r.acceleration, r.velocity, r.position};
 
     // Speed, direction, travel.
     std::size_t peak = motion.start;
@@ -125,8 +133,9 @@ RideFigures ComputeRide(const RecordInput& in) {
 
     if (travelRegion) {
         std::vector<double> speeds;
+        speeds.reserve(b2 - b1 + 1);
         for (std::size_t k = b1; k <= b2; ++k) speeds.push_back(std::fabs(v.velocity[k]));
-        r.v95 = Figure::Of(Percentile(speeds, kPercentile));
+        r.v95 = Figure::Of(Percentile(std::move(speeds), kPercentile));
     } else {
         r.v95 = Figure::NotApplicable(shortTrip);
     }
@@ -145,6 +154,8 @@ RideFigures ComputeRide(const RecordInput& in) {
         }
     double maxAcc = 0.0, maxDec = 0.0;
     std::vector<double> accAbs, decAbs;
+    accAbs.reserve(reach + 1 - std::min(reach + 1, b0));
+    decAbs.reserve(b3 + 1 - std::min(b3 + 1, leaveAt));
     for (std::size_t k = b0; k <= reach; ++k) {
         maxAcc = std::max(maxAcc, dir * v.acceleration[k]);
         accAbs.push_back(std::fabs(v.acceleration[k]));
@@ -155,8 +166,8 @@ RideFigures ComputeRide(const RecordInput& in) {
     }
     r.maxAcc = Figure::Of(maxAcc);
     r.maxDec = Figure::Of(maxDec);
-    r.a95Acc = Figure::Of(Percentile(accAbs, kPercentile));
-    r.a95Dec = Figure::Of(Percentile(decAbs, kPercentile));
+    r.a95Acc = Figure::Of(Percentile(std::move(accAbs), kPercentile));
+    r.a95Dec = Figure::Of(Percentile(std::move(decAbs), kPercentile));
 
     // Jerk: least-squares slope over sliding windows, placed at their middle.
     const auto w = static_cast<std::size_t>(std::lround(kJerkWindowSeconds * fs));
@@ -175,7 +186,7 @@ RideFigures ComputeRide(const RecordInput& in) {
 
     // Vibration, weighted: z with Wk over the settled constant-speed region,
     // x and y with Wd over [B1, B2].
-    r.vibZ = ApplyWeighting(Weighting::Wk, accZ, fs);
+    r.vibZ = ApplyWeighting(Weighting::Wk, std::move(accZ), fs);
     const auto margin = static_cast<std::size_t>(std::lround(kVibZSettlingSeconds * fs));
     if (leaveAt > reach + 2 * margin + 1) {
         const std::size_t from = reach + margin, to = leaveAt - margin;

@@ -39,8 +39,7 @@ Biquad ButterworthLowPass(double cornerHz, double fs) {
     return Bilinear(s, fs, cornerHz);
 }
 
-std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vector<double>& x) {
-    std::vector<double> y = x;
+void FilterInPlace(const std::vector<Biquad>& sections, std::vector<double>& y) {
     for (const Biquad& q : sections) {
         double s1 = 0.0, s2 = 0.0;  // transposed direct form II
         for (double& v : y) {
@@ -51,6 +50,11 @@ std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vecto
             v = out;
         }
     }
+}
+
+std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vector<double>& x) {
+    std::vector<double> y = x;
+    FilterInPlace(sections, y);
     return y;
 }
 
@@ -70,7 +74,7 @@ std::vector<double> FilterZeroPhase(const std::vector<Biquad>& sections, const s
     auto pass = [&](std::vector<double>& v) {
         const double first = v.front();
         for (auto& s : v) s -= first;
-        v = Filter(sections, v);
+        FilterInPlace(sections, v);
         double dc = 1.0;
         for (const Biquad& q : sections) dc *= (q.b0 + q.b1 + q.b2) / (1.0 + q.a1 + q.a2);
         for (auto& s : v) s += first * dc;
@@ -79,8 +83,9 @@ std::vector<double> FilterZeroPhase(const std::vector<Biquad>& sections, const s
     std::reverse(ext.begin(), ext.end());
     pass(ext);
     std::reverse(ext.begin(), ext.end());
-    return std::vector<double>(ext.begin() + static_cast<std::ptrdiff_t>(pad),
-                               ext.begin() + static_cast<std::ptrdiff_t>(pad + n));
+    ext.erase(ext.begin(), ext.begin() + static_cast<std::ptrdiff_t>(pad));
+    ext.resize(n);
+    return ext;
 }
 
 std::vector<double> LowPassZeroPhase(const std::vector<double>& x, double cornerHz, double fs) {
@@ -121,25 +126,47 @@ std::vector<double> Integrate(const std::vector<double>& x, double dt) {
 }
 
 double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
     const auto n = static_cast<double>(values.size());
     auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * n));
     rank = std::clamp<std::size_t>(rank, 1, values.size());
-    return values[rank - 1];
+    // The value a full sort would put at that rank, without the full sort.
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
 }
 
 std::vector<double> SlidingSlope(const std::vector<double>& x, std::size_t w, double dt) {
     if (w < 2 || x.size() < w) return {};
     const std::size_t count = x.size() - w + 1;
-    // Slope of window [i, i+w): sum((k - kbar) x) / sum((k - kbar)^2) / dt.
+    // Slope of window [i, i+w): sum((k - kbar) x) / sum((k - kbar)^2) / dt,
+    // where sum((k - kbar) x) = S1 - kbar S0 with the running sums
+    // S0 = sum(x[i+k]) and S1 = sum(k x[i+k]), each moved on by one sample
+    // per window. Moving them on rounds a little every time, so they start
+    // afresh from a direct sum every w windows (two passes over the record in
+    // all, whatever the window), and they are sums of x less the first value
+    // of that stretch: the slope does not see a constant, and an offset would
+    // otherwise swamp the small differences the slope is made of.
     const double kbar = (static_cast<double>(w) - 1.0) / 2.0;
     double sxx = 0.0;
     for (std::size_t k = 0; k < w; ++k) sxx += (k - kbar) * (k - kbar);
+    const double lastK = static_cast<double>(w - 1);
     std::vector<double> out(count);
+    double s0 = 0.0, s1 = 0.0, ref = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        double sxy = 0.0;
-        for (std::size_t k = 0; k < w; ++k) sxy += (static_cast<double>(k) - kbar) * x[i + k];
-        out[i] = sxy / sxx / dt;
+        if (i % w == 0) {
+            ref = x[i];
+            s0 = s1 = 0.0;
+            for (std::size_t k = 0; k < w; ++k) {
+                const double d = x[i + k] - ref;
+                s0 += d;
+                s1 += static_cast<double>(k) * d;
+            }
+        } else {
+            const double gone = x[i - 1] - ref, come = x[i + w - 1] - ref;
+            s1 += lastK * come - (s0 - gone);
+            s0 += come - gone;
+        }
+        out[i] = (s1 - kbar * s0) / sxx / dt;
     }
     return out;
 }

@@ -27,6 +27,8 @@ Biquad ButterworthLowPass(double cornerHz, double fs);
 
 // Runs the sections in cascade, causally, from rest.
 std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vector<double>& x);
+// The same over y where it lies.
+void FilterInPlace(const std::vector<Biquad>& sections, std::vector<double>& y);
 // Forward then backward (zero phase, gain squared), edges padded by odd
 // reflection so that a signal resting at its ends is not disturbed there.
 std::vector<double> FilterZeroPhase(const std::vector<Biquad>& sections, const std::vector<double>& x,
@@ -49,7 +51,7 @@ double AnalogGain(const std::vector<AnalogSection>& sections, double f);
 std::vector<double> Integrate(const std::vector<double>& x, double dt);
 
 // Nearest-rank percentile (p in (0, 100]) of the values; values must not be
-// empty. The values are copied and sorted.
+// empty. Taken by value: the values are reordered (callers done with them move them in).
 double Percentile(std::vector<double> values, double p);
 
 // Least-squares slope of x over every window of w samples; element i is the

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "analysis/standard/StandardConstants.h"
 
@@ -88,27 +91,40 @@ std::vector<AnalogSection> AnalogWeighting(Weighting w) {
     return out;
 }
 
-std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
-    const std::vector<Corner> corners = Sections(w);
-    std::vector<Biquad> out;
-    for (const Corner& c : corners) out.push_back(Bilinear(c.section, fs, c.warpHz));
+namespace {
 
+std::vector<Biquad> Cascade(Weighting w, double fs) {
+    std::vector<Biquad> out;
+    for (const Corner& c : Sections(w)) out.push_back(Bilinear(c.section, fs, c.warpHz));
+    return out;
+}
+
+Biquad BandLimitLowPass(const BandLimitFit& fit, double fs) {
+    return Bilinear(LowPassSection(fit.cornerHz, fit.q), fs, fit.cornerHz);
+}
+
+// FitBandLimit at the collector's rate, as it finds them (a test runs the
+// search again and compares to the bit).
+constexpr BandLimitFit kStoredFitWk{0x1.a166666666666p+6, 0x1.6a8cf8d68b4a2p-1};
+constexpr BandLimitFit kStoredFitWd{0x1.a1p+6, 0x1.6b100b4522d77p-1};
+
+}  // namespace
+
+BandLimitFit FitBandLimit(Weighting w, double fs) {
     // The bilinear transform squeezes the transition section's roll-off
     // towards the top of the band (-5 % at 100 Hz with 800 samples/s). The
     // band-limiting low-pass is therefore placed with the corner and damping
     // that keep the whole cascade's gain closest to the analog definition from
     // 10 Hz to the band limit (worst error about 0.5 %). A coarse grid, then a
     // fine one around its best point; the result is the same on every machine.
+    std::vector<Biquad> out = Cascade(w, fs);
     const std::vector<AnalogSection> analog = AnalogWeighting(w);
     std::vector<double> freqs;
     for (double f = 10.0; f <= kBandHighHz * 1.0001 && f < 0.45 * fs; f *= 1.03) freqs.push_back(f);
     std::vector<double> target;
     for (double f : freqs) target.push_back(AnalogGain(analog, f));
-    auto lowPass = [&](double cornerHz, double q) {
-        return Bilinear(LowPassSection(cornerHz, q), fs, cornerHz);
-    };
     auto worst = [&](double cornerHz, double q) {
-        out[1] = lowPass(cornerHz, q);
+        out[1] = BandLimitLowPass({cornerHz, q}, fs);
         double e = 0.0;
         for (std::size_t i = 0; i < freqs.size(); ++i)
             e = std::max(e, std::fabs(std::log(DigitalGain(out, freqs[i], fs) / target[i])));
@@ -132,12 +148,42 @@ std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
         stepF /= 20.0;
         stepQ /= 20.0;
     }
-    out[1] = lowPass(bestF, bestQ);
+    return {bestF, bestQ};
+}
+
+BandLimitFit StoredBandLimit(Weighting w) {
+    return w == Weighting::Wk ? kStoredFitWk : kStoredFitWd;
+}
+
+std::vector<Biquad> DigitalWeighting(Weighting w, double fs) {
+    std::vector<Biquad> out = Cascade(w, fs);
+    BandLimitFit fit = StoredBandLimit(w);
+    if (fs != kSampleRate) {
+        // The search costs some hundred thousand evaluations of the gain:
+        // once per weighting and rate for the life of the program.
+        static std::mutex lock;
+        static std::map<std::pair<Weighting, double>, BandLimitFit> fits;
+        const std::lock_guard<std::mutex> hold(lock);
+        const auto key = std::make_pair(w, fs);
+        auto it = fits.find(key);
+        if (it != fits.end()) {
+            fit = it->second;
+        } else {
+            fit = FitBandLimit(w, fs);
+            if (!std::isnan(fs)) fits.emplace(key, fit);  // a NaN would not order in the map
+        }
+    }
+    out[1] = BandLimitLowPass(fit, fs);
     return out;
 }
 
 std::vector<double> ApplyWeighting(Weighting w, const std::vector<double>& x, double fs) {
-    return Filter(DigitalWeighting(w, fs), x);
+    return ApplyWeighting(w, std::vector<double>(x), fs);
+}
+
+std::vector<double> ApplyWeighting(Weighting w, std::vector<double>&& x, double fs) {
+    FilterInPlace(DigitalWeighting(w, fs), x);
+    return std::move(x);
 }
 
 }  // namespace tarvo::standard

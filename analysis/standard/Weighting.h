@@ -15,8 +15,20 @@ enum class Weighting { Wk, Wd };
 std::vector<AnalogSection> AnalogWeighting(Weighting w);
 std::vector<Biquad> DigitalWeighting(Weighting w, double fs);
 
+// The corner and damping of the band-limiting low-pass that bring the digital
+// cascade closest to the analog gain, found by a search over a grid.
+struct BandLimitFit {
+    double cornerHz, q;
+};
+BandLimitFit FitBandLimit(Weighting w, double fs);
+// What the search finds at the collector's rate, kept so that the design there
+// costs nothing; other rates are searched once and kept.
+BandLimitFit StoredBandLimit(Weighting w);
+
 // The weighted signal, filtered causally from the first sample (as a
 // measuring instrument does), input and output in m/s^2.
 std::vector<double> ApplyWeighting(Weighting w, const std::vector<double>& x, double fs);
+// The same, filtering the signal where it lies.
+std::vector<double> ApplyWeighting(Weighting w, std::vector<double>&& x, double fs);
 
 }  // namespace tarvo::standard

@@ -13,6 +13,7 @@
 #include "analysis/standard/Signal.h"
 #include "analysis/standard/StandardConstants.h"
 #include "analysis/standard/Weighting.h"
+#include "simulation/SyntheticRecord.h"
 #include "tests/analysis/StandardFixture.h"
 
 namespace tarvo::test {
@@ -191,6 +192,71 @@ TEST(StandardRide, AccuracyAgainstTheTruthBesideTheClassicMethod) {
         row("vib x A95 pp (Wd)", t.vibX, r.vibXA95, nan, 5.0);
         row("vib y max pp (Wd)", t.vibY, r.vibYMax, cl.vibY, 5.0, 2 * 0.8 * c.ride.vibration);
         row("vib y A95 pp (Wd)", t.vibY, r.vibYA95, nan, 5.0);
+    }
+}
+
+// The figures of two stored rides as the plain arithmetic gives them (a
+// direct sum for every jerk window, a full sort for every percentile, the
+// weighting fitted on every call). Quicker arithmetic may round differently,
+// but never by more than a billionth of a figure.
+TEST(StandardRide, FiguresKeepTheValuesOfThePlainArithmetic) {
+    auto full = std::make_unique<CTestData>();  // 79,999 samples, as the benchmarks analyse it
+    sim::RideScenario ride;
+    ride.speed = 1.75;
+    ride.distance = 60.0;
+    ride.restBefore = 1.5;
+    ride.restAfter = 100.0;
+    full->SetDefaults();
+    ASSERT_EQ(sim::StoreTrace(*full, sim::MakeRide(ride), 1), kMaxSamples);
+    const RideCase vibrating = Cases()[1];
+    const auto down =
+        StoreRecord(sim::MakeRideWithVibration(vibrating.ride, vibrating.z), 1, vibrating.counts);
+
+    const struct {
+        const CTestData* record;
+        std::vector<std::pair<const char*, double>> figures;
+    } cases[] = {
+        {full.get(),
+         {{"max_speed", 1.7503877847499187},
+          {"v95", 1.7502832313568759},
+          {"max_acc", 0.80170046538262141},
+          {"max_dec", 0.8014649687565838},
+          {"a95_acc", 0.80050654073995453},
+          {"a95_dec", 0.80079940275099193},
+          {"max_jerk", 1.0025217428432596},
+          {"travel", 59.997697292529857},
+          {"vib_z_max_pp", 0.0058739316497977874},
+          {"vib_z_a95_pp", 0.00289097242457279},
+          {"vib_x_max_pp", 0.02866419359055955},
+          {"vib_x_a95_pp", 0.02837382928504871},
+          {"vib_y_max_pp", 0.015297448838262805},
+          {"vib_y_a95_pp", 0.014920569508180683}}},
+        {down.get(),
+         {{"max_speed", 1.7566565592240657},
+          {"v95", 1.7547884605393533},
+          {"max_acc", 0.89938038508013807},
+          {"max_dec", 0.89928956816517369},
+          {"a95_acc", 0.89250234288790065},
+          {"a95_dec", 0.89150338462194378},
+          {"max_jerk", 1.0548632817509072},
+          {"travel", 29.972552157665127},
+          {"vib_z_max_pp", 0.15575330845176005},
+          {"vib_z_a95_pp", 0.15490809994004168},
+          {"vib_x_max_pp", 0.056692495205516946},
+          {"vib_x_a95_pp", 0.056124530505347582},
+          {"vib_y_max_pp", 0.029831102874659888},
+          {"vib_y_a95_pp", 0.029478739711477825}}},
+    };
+    for (const auto& c : cases) {
+        const standard::StandardResult r = standard::AnalyseStandard(*c.record);
+        const auto named = standard::NamedFigures(r);
+        ASSERT_EQ(named.size(), c.figures.size());
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            SCOPED_TRACE(named[i].first);
+            EXPECT_EQ(named[i].first, c.figures[i].first);
+            ASSERT_TRUE(named[i].second->applicable) << named[i].second->reason;
+            EXPECT_NEAR(named[i].second->value, c.figures[i].second, 1e-9 * c.figures[i].second);
+        }
     }
 }
 

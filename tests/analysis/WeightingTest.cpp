@@ -1,7 +1,9 @@
 // The frequency weightings and the half-cycle rule against known answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/standard/HalfCycle.h"
@@ -47,6 +49,24 @@ TEST(Weighting, DigitalGainFollowsTheAnalogDefinitionUpToTheBandLimit) {
             const double a = AnalogGain(analog, f);
             EXPECT_NEAR(DigitalGain(digital, f, kFs) / a, 1.0, 0.01) << f << " Hz";
         }
+    }
+}
+
+TEST(Weighting, TheStoredBandLimitIsWhatTheSearchFinds) {
+    for (Weighting w : {Weighting::Wk, Weighting::Wd}) {
+        const BandLimitFit searched = FitBandLimit(w, kFs);
+        const BandLimitFit stored = StoredBandLimit(w);
+        EXPECT_EQ(searched.cornerHz, stored.cornerHz);
+        EXPECT_EQ(searched.q, stored.q);
+    }
+    // Another rate gets a search of its own, and its design follows the
+    // analog gain as closely.
+    for (Weighting w : {Weighting::Wk, Weighting::Wd}) {
+        const double fs = 1000.0;
+        const auto digital = DigitalWeighting(w, fs);
+        EXPECT_NE(digital[1].b0, DigitalWeighting(w, kFs)[1].b0);
+        for (double f = 0.1; f <= 100.0; f *= 1.05)
+            EXPECT_NEAR(DigitalGain(digital, f, fs) / AnalogGain(AnalogWeighting(w), f), 1.0, 0.01) << f;
     }
 }
 
@@ -124,6 +144,72 @@ TEST(Signal, PercentileIsNearestRankAndSlopeIsLeastSquares) {
     const auto s = SlidingSlope(ramp, 40, 1.0 / kFs);
     ASSERT_EQ(s.size(), 61u);
     for (double x : s) EXPECT_NEAR(x, 0.5, 0.05);
+}
+
+// The least-squares slope of every window by its definition, window by window.
+std::vector<double> DirectSlopes(const std::vector<double>& x, std::size_t w, double dt) {
+    std::vector<double> out;
+    const double kbar = (w - 1.0) / 2.0;
+    double sxx = 0.0;
+    for (std::size_t k = 0; k < w; ++k) sxx += (k - kbar) * (k - kbar);
+    for (std::size_t i = 0; i + w <= x.size(); ++i) {
+        double sxy = 0.0;
+        for (std::size_t k = 0; k < w; ++k) sxy += (k - kbar) * x[i + k];
+        out.push_back(sxy / sxx / dt);
+    }
+    return out;
+}
+
+TEST(Signal, SlidingSlopeKeepsToTheDirectFormulaOverAWholeRecord) {
+    // Full-length records (79,999 samples) on which running sums drift if
+    // nothing stops them: a jerk-limited ride with sensor noise, noise on a
+    // large offset, a slow swing and a steep ramp.
+    constexpr std::size_t n = 79999;
+    std::uint64_t seed = 12345;
+    auto noise = [&] {  // uniform in [-0.5, 0.5)
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+    };
+    std::vector<double> ride(n), offset(n), swing(n), ramp(n);
+    double a = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double t = k / kFs;
+        const double jerk = t > 2 && t < 3     ? 0.8
+                            : t > 40 && t < 41 ? -0.8
+                            : t > 60 && t < 61 ? -0.8
+                            : t > 98 && t < 99 ? 0.8
+                                               : 0.0;
+        a += jerk / kFs;
+        ride[k] = a + 0.01 * noise();
+        offset[k] = 4096.0 + 3.0 * noise();
+        swing[k] = 2.0 * std::sin(2 * kPi * 0.05 * t) + 1e-3 * noise();
+        ramp[k] = 50.0 * t + noise();
+    }
+    const struct {
+        const char* name;
+        const std::vector<double>& x;
+        std::size_t w;
+    } cases[] = {
+        {"ride, 0.5 s windows", ride, 400},   {"ride, 2 samples", ride, 2},
+        {"ride, 7 samples", ride, 7},         {"offset noise, 0.5 s windows", offset, 400},
+        {"swing, 0.5 s windows", swing, 400}, {"ramp, 0.5 s windows", ramp, 400},
+        {"ramp, one window", ramp, n},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> direct = DirectSlopes(c.x, c.w, 1.0 / kFs);
+        const std::vector<double> got = SlidingSlope(c.x, c.w, 1.0 / kFs);
+        ASSERT_EQ(got.size(), direct.size());
+        double largest = 0.0, worst = 0.0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            largest = std::max(largest, std::fabs(direct[i]));
+            worst = std::max(worst, std::fabs(got[i] - direct[i]));
+        }
+        // Every slope within a billionth of the record's largest: the
+        // largest (the jerk figure) and the curve as printed stay as they were.
+        EXPECT_LE(worst, 1e-9 * largest) << "largest " << largest;
+    }
+    EXPECT_TRUE(SlidingSlope(ride, n + 1, 1.0 / kFs).empty());
 }
 
 TEST(Signal, ZeroPhaseLowPassDoesNotShiftAStepOrDisturbTheEnds) {
