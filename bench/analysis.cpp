@@ -128,13 +128,12 @@ void AnalyseStandardRide(benchmark::State& state) {
     Fixture f;
     if (f.samples != kMaxSamples) state.SkipWithError("the ride record is not full");
     const CTestData& stored = f.doc->m_workData;
-    double jerk = 0.0;
+    const standard::StandardResult once = standard::AnalyseStandard(stored);
+    if (!once.ride.maxJerk.applicable) state.SkipWithError(("no standard figures: " + once.reason).c_str());
     for (auto _ : state) {
         const standard::StandardResult r = standard::AnalyseStandard(stored);
-        jerk = r.ride.maxJerk.value;
-        benchmark::DoNotOptimize(jerk);
+        benchmark::DoNotOptimize(r.ride.maxJerk.value);
     }
-    state.counters["max_jerk"] = jerk;
 }
 BENCHMARK(AnalyseStandardRide)->Unit(benchmark::kMillisecond);
 

@@ -39,17 +39,36 @@ Biquad ButterworthLowPass(double cornerHz, double fs) {
     return Bilinear(s, fs, cornerHz);
 }
 
-void FilterInPlace(const std::vector<Biquad>& sections, std::vector<double>& y) {
-    for (const Biquad& q : sections) {
-        double s1 = 0.0, s2 = 0.0;  // transposed direct form II
-        for (double& v : y) {
-            const double in = v;
-            const double out = q.b0 * in + s1;
-            s1 = q.b1 * in - q.a1 * out + s2;
-            s2 = q.b2 * in - q.a2 * out;
-            v = out;
+namespace {
+
+// M sections in cascade, all of them at each sample: each section's
+// recursion is a chain of its own, and the processor runs the M chains side
+// by side instead of one after the other. Every section computes exactly
+// what it computes alone.
+template <std::size_t M>
+void Cascade(const Biquad* q, std::vector<double>& y) {
+    double s1[M] = {}, s2[M] = {};  // transposed direct form II
+    for (double& v : y) {
+        double in = v;
+        for (std::size_t j = 0; j < M; ++j) {
+            const double out = q[j].b0 * in + s1[j];
+            s1[j] = q[j].b1 * in - q[j].a1 * out + s2[j];
+            s2[j] = q[j].b2 * in - q[j].a2 * out;
+            in = out;
         }
+        v = in;
     }
+}
+
+}  // namespace
+
+void FilterInPlace(const std::vector<Biquad>& sections, std::vector<double>& y) {
+    const Biquad* q = sections.data();
+    std::size_t left = sections.size();
+    for (; left >= 4; left -= 4, q += 4) Cascade<4>(q, y);
+    if (left == 3) Cascade<3>(q, y);
+    if (left == 2) Cascade<2>(q, y);
+    if (left == 1) Cascade<1>(q, y);
 }
 
 std::vector<double> Filter(const std::vector<Biquad>& sections, const std::vector<double>& x) {
