@@ -22,10 +22,18 @@ dpkg-deb --field "$deb" Depends | grep -q fonts-arphic-uming || fail "font depen
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for f in usr/bin/tarvo usr/bin/tarvo-cli usr/bin/tarvo-collector-sim \
-         usr/share/applications/tarvo.desktop usr/share/mime/packages/tarvo-lif.xml; do
+sim=usr/libexec/tarvo/tarvo-collector-sim
+for f in usr/bin/tarvo usr/bin/tarvo-cli $sim \
+         usr/share/applications/tarvo.desktop usr/share/mime/packages/tarvo-lif.xml \
+         usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
+# The simulator is a tool for training and tests, outside every user's PATH.
+[ ! -e "$root/usr/bin/tarvo-collector-sim" ] || fail "tarvo-collector-sim in usr/bin"
+
+# Debian's package checker finds no error (warnings are listed, not fatal).
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
 grep -q '^Exec=tarvo ' "$root/usr/share/applications/tarvo.desktop" || fail "desktop entry Exec"
 grep -q 'application/x-rido-document' "$root/usr/share/applications/tarvo.desktop" || fail "desktop entry MIME type"
 grep -q 'pattern="\*.lif"' "$root/usr/share/mime/packages/tarvo-lif.xml" || fail "MIME glob for .lif"
@@ -67,8 +75,8 @@ done
 
 # Each program answers --help from the scratch root.
 export QT_QPA_PLATFORM=offscreen
-for p in tarvo tarvo-cli tarvo-collector-sim; do
-  out=$("$root/usr/bin/$p" --help) || fail "$p --help exited $?"
+for p in usr/bin/tarvo usr/bin/tarvo-cli $sim; do
+  out=$("$root/$p" --help) || fail "$p --help exited $?"
   grep -qi usage <<<"$out" || fail "$p --help printed no usage"
 done
 
