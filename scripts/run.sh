@@ -19,7 +19,10 @@ build=${TARVO_BUILD_DIR:-"$root/build"}
 
 if [ "${TARVO_SKIP_BUILD:-0}" != 1 ]; then
   bash "$root/scripts/install-deps.sh"
-  bash "$root/scripts/build.sh" "$build"
+  # Only the programs the demonstration runs, with the test command's options.
+  source "$root/scripts/build-options.sh"
+  TARVO_TARGETS="tarvo tarvo-cli tarvo-cli-qt tarvo-collector-sim" \
+    bash "$root/scripts/build.sh" "$build" "${TARVO_FULL_OPTIONS[@]}"
 fi
 for exe in tools/tarvo-collector-sim tools/tarvo-cli app/tarvo; do
   if [ ! -x "$build/$exe" ]; then
