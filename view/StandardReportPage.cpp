@@ -558,7 +558,7 @@ void PrintStandardReportPage(CTarvoView& view, IDrawContext& dc, int page) {
     std::unique_ptr<CTestData> empty;  // large: not on the stack
     if (!shown) empty = std::make_unique<CTestData>();
     const int number =
-        static_cast<int>(std::strtol(view.Form().GetControlText(kEditRecord).c_str(), nullptr, 10));
+        static_cast<int>(std::strtol(view.Form().GetControlText(ids::kEditRecord).c_str(), nullptr, 10));
     const StandardReportData data =
         MakeStandardReportData(shown ? *shown : *empty, view.m_standardReport, shown ? number : 0);
     DrawStandardReportPage(dc, data, page);
