@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -219,6 +220,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(name), 10000);
         second.join();
         QVERIFY(taken);
+    }
+
+    // Frames that arrive in one write are each taken; a path holding a zero
+    // byte is answered but never opened.
+    void handOverTakesEveryFrameOfOneWriteAndNoZeroByte() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        m_app->Doc().SetModifiedFlag(false);
+        MakeLif(Path(QStringLiteral("one.lif")));
+        MakeLif(Path(QStringLiteral("two.lif")));
+        auto frame = [](const QByteArray& path) {
+            QByteArray f(4, '\0');
+            const quint32 n = static_cast<quint32>(path.size());
+            for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
+            return f + path;
+        };
+        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("one.lif")));
+        withZero.append('\0');
+        withZero.append("/x");
+        QLocalSocket socket;
+        socket.connectToServer(CTarvoApp::InstanceServerName());
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(frame(withZero) + frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
+        socket.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(Path(QStringLiteral("two.lif"))), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(6), 5000);  // two "OK\n"
+        for (const QString& recent : m_app->RecentFiles().Files())
+            QVERIFY2(!recent.contains(QChar(0)), qPrintable(recent));
     }
 
     // The real message boxes show a file name holding markup as plain text.

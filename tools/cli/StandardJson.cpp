@@ -54,8 +54,9 @@ void Times(JsonWriter& json, const double* t, int n, bool valid) {
 }  // namespace
 
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error) {
+                                               std::string& error, bool& usage) {
     StandardSetup s;
+    usage = true;
     s.enabled = HasFlag(args, "--standard");
     const bool speedGiven = HasFlag(args, "--rated-speed");
     const bool loadGiven = HasFlag(args, "--rated-load");
@@ -67,11 +68,23 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
     if (!s.enabled) return s;
 
     std::string warning;
-    s.limits = LoadLimits(OptionValue(args, "--limits"), warning);
-    if (!warning.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", warning.c_str());
+    const std::string limitsPath = OptionValue(args, "--limits");
+    if (!limitsPath.empty()) {
+        // Verdicts against limits the user did not choose would be worse
+        // than none.
+        if (!ReadLimitsFile(limitsPath, s.limits, error)) {
+            usage = false;
+            return std::nullopt;
+        }
+    } else {
+        s.limits = LoadLimits("", warning);
+        if (!warning.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(warning).c_str());
+    }
 
     const std::string sidecar = SidecarPath(documentPath);
-    s.lift = ReadLiftParameters(sidecar);
+    std::string problem;
+    s.lift = ReadLiftParameters(sidecar, &problem);
+    if (!problem.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(problem).c_str());
     if (speedGiven) {
         s.lift.ratedSpeed = PositiveNumber(OptionValue(args, "--rated-speed"));
         if (!s.lift.ratedSpeed) {
@@ -90,22 +103,27 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
         const std::string name = OptionValue(args, "--rule-set");
         if (!s.limits.Find(name)) {
             std::string known;
-            for (const RuleSet& r : s.limits.ruleSets) known += "\n  " + r.name;
+            for (const RuleSet& r : s.limits.ruleSets)
+                known += (known.empty() ? " \"" : ", \"") + r.name + "\"";
             error = "no rule set \"" + name + "\" in the limits (" + s.limits.origin + "); known:" + known;
             return std::nullopt;
         }
         s.lift.ruleSet = name;
     }
-    if (speedGiven || loadGiven || ruleGiven) {
-        if (!WriteLiftParameters(sidecar, s.lift, error)) return std::nullopt;
-        // The last values entered are the default for new documents; failing
-        // to keep them loses nothing of the document.
-        std::string ignored;
-        const std::string defaults = UserDefaultsPath();
-        if (!defaults.empty() && !WriteLiftParameters(defaults, s.lift, ignored))
-            std::fprintf(stderr, "tarvo-cli: %s\n", ignored.c_str());
-    }
+    s.entered = speedGiven || loadGiven || ruleGiven;
     return s;
+}
+
+bool SaveStandardSetup(const StandardSetup& setup, const std::string& documentPath, std::string& error) {
+    if (!setup.enabled || !setup.entered) return true;
+    if (!WriteLiftParameters(SidecarPath(documentPath), setup.lift, error, {documentPath})) return false;
+    // The last values entered are the default for new documents; failing
+    // to keep them loses nothing of the document.
+    std::string ignored;
+    const std::string defaults = UserDefaultsPath();
+    if (!defaults.empty() && !WriteLiftParameters(defaults, setup.lift, ignored, {documentPath}))
+        std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(ignored).c_str());
+    return true;
 }
 
 void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup) {
@@ -131,6 +149,8 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, const Standa
     else
         json.Null();
     json.Key("limits").String(setup.limits.origin);
+    // Why the limits are not the user's own, when they are not.
+    if (!setup.limits.note.empty()) json.Key("limits_note").String(setup.limits.note);
     json.EndObject();
     if (r.kind == Kind::Ride) {
         json.Key("ride").BeginObject();

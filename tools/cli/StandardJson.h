@@ -19,14 +19,19 @@ struct StandardSetup {
     bool enabled = false;
     standard::LiftParameters lift;
     standard::Limits limits;
+    bool entered = false;  // values came from the command line: keep them
 };
 
 // Reads --standard, --rated-speed, --rated-load, --rule-set and --limits.
-// Values given on the command line are merged into the document's sidecar
-// (and become the per-user default); the sidecar supplies the rest. Returns
-// nullopt with the message on a bad option or an unwritable sidecar.
+// Values given on the command line are merged with the document's sidecar,
+// which supplies the rest. Returns nullopt with the message on a bad option
+// (usage true) or an explicitly named limits file that cannot be used.
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error);
+                                               std::string& error, bool& usage);
+// Once the command has done its work: keeps the values entered in the
+// document's sidecar (and as the per-user default). False with the message
+// when the sidecar cannot be written.
+bool SaveStandardSetup(const StandardSetup& setup, const std::string& documentPath, std::string& error);
 
 void WriteStandardMember(JsonWriter& json, const CTestData& record, const StandardSetup& setup);
 
