@@ -212,13 +212,13 @@ int RunRecord(const Args& args) {
     // Whatever would keep the run from being saved is found out now, not
     // after the run.
     if (int err = CheckOutput(out, {}, AtomicOutput::Links::Follow))
-        return Fail(OutputErrorMessage(err, out, "cannot write " + out));
+        return Fail(out + ": " + OutputErrorMessage(err, out, "cannot write " + out));
     // One recording into a document at a time: a second one would save the
     // document without the first one's run.
     RecordLock lock;
     if (int err = lock.Take(out)) {
         if (err == EWOULDBLOCK) return Fail(out + ": another recording into this document is running");
-        return Fail(OutputErrorMessage(err, out, "cannot write " + out));
+        return Fail(out + ": " + OutputErrorMessage(err, out, "cannot write " + out));
     }
 
     // The record goes into FILE as it is; a file that cannot be read is

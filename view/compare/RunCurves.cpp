@@ -277,17 +277,17 @@ RunSet LoadRuns(const std::vector<RunChoice>& choices, const CurveOptions& optio
     // refused at the cost of its listings, not of its samples.
     int asked = 0;
     for (const RunChoice& choice : choices) {
-        if (choice.records.empty()) {
+        if (!choice.records.empty()) {
+            asked += static_cast<int>(choice.records.size());
+        } else if (asked <= kMaxComparedRuns) {
             LifFileContents listing;
             if (ReadLifFile(choice.file, listing, LifSamples::CountsOnly).ok)
                 asked += std::max(0, listing.recordCount);
-        } else {
-            asked += static_cast<int>(choice.records.size());
         }
-        if (asked > kMaxComparedRuns) {
-            set.refused = TooManyRunsMessage(asked);
-            return set;
-        }
+    }
+    if (asked > kMaxComparedRuns) {
+        set.refused = TooManyRunsMessage(asked);
+        return set;
     }
     asked = 0;
     for (const RunChoice& choice : choices) {
