@@ -214,12 +214,12 @@ TEST(CliRecord, EverySignalThatWouldEndTheProgramStoresTheRun) {
         const std::string name = "sig" + std::to_string(sig) + ".lif";
         const pid_t child = StartRecording(collector.Dir(), name, cwd.Dir() + "/err.txt");
         ASSERT_GE(child, 0);
-        ::sleep(3);  // the preparation and a second of metering
+        ::sleep(4);  // the preparation and a second or two of metering
         ::kill(child, sig);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed it";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << sig << ": " << cwd.ReadFile("err.txt");
         CTarvoDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(cwd.Dir() + "/" + name).ok) << sig;
         EXPECT_EQ(doc.m_nRecordCount, 1) << sig;
