@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -163,9 +164,15 @@ int ReadSideFile(const std::string& path, size_t maxBytes, std::string& text) {
         err = kFileTooLarge;
     // A file that says it is small but has more to read (as those of /proc
     // do) is cut off one byte past the bound and refused.
-    std::vector<char> buffer(maxBytes + 1);
+    // Room for what the file says it holds, grown (up to one byte past the
+    // bound) for a file that holds more than it says.
+    std::vector<char> buffer(err ? 0 : std::min(static_cast<size_t>(st.st_size), maxBytes) + 1);
     size_t got = 0;
-    while (!err && got < buffer.size()) {
+    while (!err) {
+        if (got == buffer.size()) {
+            if (buffer.size() > maxBytes) break;
+            buffer.resize(std::min(buffer.size() * 2, maxBytes + 1));
+        }
         const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) err = errno;
