@@ -325,17 +325,21 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is not a document");
         bad.close();
-        const QStringList files = {Path("bad.lif"), Path("missing.lif")};
+        const QStringList files = {Path("bad.lif"), Path("missing.lif"), Path("missing.lif:1")};
         QVERIFY(QDir().mkpath(Path("run")));
         QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
         for (const QString& file : files) {
+            // The last one as a run of the comparison window.
+            const bool compare = file.endsWith(QStringLiteral(":1"));
             QProcess tarvo;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
             tarvo.setProcessEnvironment(env);
             tarvo.start(QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"),
-                        {QStringLiteral("--screenshot"), Path("out.png"), file});
+                        compare ? QStringList{QStringLiteral("--compare"), file,
+                                              QStringLiteral("--screenshot"), Path("out.png")}
+                                : QStringList{QStringLiteral("--screenshot"), Path("out.png"), file});
             QVERIFY(tarvo.waitForStarted());
             if (!tarvo.waitForFinished(30000)) {
                 tarvo.kill();
@@ -347,9 +351,11 @@ private slots:
             const QString err = QString::fromUtf8(tarvo.readAllStandardError());
             const QString expected = file == files[0] ? QStringLiteral("\ntarvo: 非预期的文件格式。\n")
                                                       : QStringLiteral("missing.lif");
-            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")),
+            QVERIFY2(("\n" + err).contains(expected) &&
+                         // the comparison window's toolkit may say its piece first
+                         (compare || err.startsWith(QStringLiteral("tarvo: "))),
                      qPrintable(err));
-            QVERIFY(!QFileInfo::exists(Path("out.png")));
+            if (!compare) QVERIFY(!QFileInfo::exists(Path("out.png")));
         }
     }
 
