@@ -146,6 +146,19 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
     EXPECT_EQ(cwd.ReadFile("bad.lif"), "not a document");
 }
 
+// A collector found on another port than the one asked for is said.
+TEST(CliRecord, ARunFromAnotherPortIsSaid) {
+    SimProcess collector({"--scenario", "rest"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    const ShellResult run = Cli("record --port 2 --mode metering --out p.lif --max-seconds 1.5 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("tarvo-cli record: COM2 did not answer; the run was recorded from COM1"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(CliRecord, NoCollectorRecordsNothing) {
     ScopedTempCwd cwd;
     ScopedEnv ports("TARVO_PORT_DIR", cwd.Dir());  // no COMn links at all

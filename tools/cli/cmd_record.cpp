@@ -273,6 +273,10 @@ int RunRecord(const Args& args) {
     if (!run || run->End() == RunEnd::NotConnected)
         return Fail("no collector answered; nothing was recorded");
     if (!run->EndMessage().empty()) form.MessageBox(run->EndMessage(), MsgType::Ok);
+    // The port search may have found the collector elsewhere: never silently.
+    if (view->m_nComPort != port)
+        Say("record", "COM" + std::to_string(port) + " did not answer; the run was recorded from COM" +
+                          std::to_string(view->m_nComPort));
     if (!run->Stored()) return Fail("the run could not be stored; " + out + " is left as it was");
 
     DocResult saved = doc->OnSaveDocument(out);
