@@ -248,6 +248,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "保存文档失败。"),
     QT_TRANSLATE_NOOP("core", "无法创建 %1。"),
     QT_TRANSLATE_NOOP("core", "传感器系数按 1.000 计算。"),
+    QT_TRANSLATE_NOOP("core", "%1 中的传感器系数不是正数。"),
     QT_TRANSLATE_NOOP("core", "文件中记录数为 %1，实存 %2 条记录；按实存记录处理。"),
     QT_TRANSLATE_NOOP("core", "存取 %1 时发生意外错误。"),
 };

@@ -1,12 +1,17 @@
 #include "app/Screenshot.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QPixmap>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "app/MainFrm.h"
 #include "app/TarvoForm.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::app {
@@ -19,9 +24,18 @@ bool TakeScreenshot(CTarvoApp& app, const CommandLine& cmd) {
     if (cmd.mode == QLatin1String("metering")) frame.RunCommand(32805);
     frame.UpdateCommandUI();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QPixmap shot = frame.grab();
-    if (!shot.save(cmd.screenshot, "PNG")) {
-        std::fprintf(stderr, "tarvo: cannot write %s\n", qPrintable(cmd.screenshot));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const std::string name = QFile::encodeName(cmd.screenshot).toStdString();
+    std::vector<std::string> inputs;
+    if (!cmd.file.isEmpty()) inputs.push_back(QFile::encodeName(cmd.file).toStdString());
+    const int err =
+        frame.grab().save(&buffer, "PNG")
+            ? WriteWholeFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), inputs)
+            : EIO;
+    if (err) {
+        std::fprintf(stderr, "tarvo: %s\n", OutputErrorMessage(err, name, "cannot write " + name).c_str());
         return false;
     }
     return true;

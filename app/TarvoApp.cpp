@@ -459,21 +459,28 @@ void CTarvoApp::OnInstanceConnection() {
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() < 4) return;
-            const QByteArray head = socket->peek(4);
-            quint32 n = 0;
-            for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<unsigned char>(head[i]);
-            if (n > kMaxHandOver) {
-                socket->abort();
-                return;
+            // Every whole frame that has arrived: several may come in one
+            // write, and no further signal comes for those already read in.
+            while (socket->bytesAvailable() >= 4) {
+                const QByteArray head = socket->peek(4);
+                quint32 n = 0;
+                for (int i = 0; i < 4; ++i) n = (n << 8) | static_cast<unsigned char>(head[i]);
+                if (n > kMaxHandOver) {
+                    socket->abort();
+                    return;
+                }
+                if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
+                socket->read(4);
+                const QByteArray bytes = socket->read(n);
+                socket->write("OK\n");
+                socket->flush();
+                // No file name holds a zero byte; one that seems to is cut
+                // short by every system call that would use it.
+                if (bytes.contains('\0')) continue;
+                const QString path = QString::fromUtf8(bytes);
+                if (path.isEmpty() || !QDir::isAbsolutePath(path)) continue;
+                QueueHandOver(path);
             }
-            if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
-            socket->read(4);
-            const QString path = QString::fromUtf8(socket->read(n));
-            socket->write("OK\n");
-            socket->flush();
-            if (path.isEmpty() || !QDir::isAbsolutePath(path)) return;
-            QueueHandOver(path);
         });
     }
 }

@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
         }
         if (!compare->Problems().isEmpty())
             std::fprintf(stderr, "tarvo: %s\n", qPrintable(compare->Problems()));
-        if (screenshot) return TakeCompareScreenshot(*compare, cmd.screenshot) ? 0 : 1;
+        // A run that could not be shown is a failure of the command, even
+        // when the picture of the others was taken.
+        if (screenshot)
+            return TakeCompareScreenshot(*compare, cmd.screenshot) && compare->Problems().isEmpty() ? 0 : 1;
         compare->show();
     }
     if (screenshot) return TakeScreenshot(app, cmd) ? 0 : 1;

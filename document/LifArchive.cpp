@@ -151,6 +151,10 @@ struct Numbered {
 // references are counted against this budget.
 constexpr uint64_t kMemoryPerFileByte = 4;
 constexpr uint64_t kMemoryAllowance = uint64_t{64} << 20;
+// An empty slot is two bytes of file, but every reader of the list pays for
+// it again (a line of a listing, an entry of an analysis), so empty slots
+// count against the same budget.
+constexpr uint64_t kEmptySlotMemory = 64;
 
 uint64_t RecordMemory(const CTestData& r) {
     return sizeof(CTestData) + r.m_strText1.size() + r.m_strText4.size() + r.m_strPlace.size() +
@@ -193,7 +197,7 @@ bool ReadEntry(LifInput& in, std::vector<Numbered>& numbers, std::unique_ptr<CTe
         if (k == 0 || k >= numbers.size() || !numbers[k].isClass) return false;
     } else if (number == kNullTag) {
         slot.reset();
-        return true;
+        return budget.Take(kEmptySlotMemory);
     } else {
         // A record stored earlier in the same file. This program never writes
         // one; a copy keeps each slot owned once, as long as the copies stay

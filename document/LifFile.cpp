@@ -20,66 +20,6 @@ std::string Fill(const char* pattern, const std::string& fileName) {
     return text.replace(text.find("%1"), 2, fileName);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// The kernel's rule for links in shared folders: a link in a world-writable
-// sticky folder is followed only when it belongs to the user or to the
-// folder's owner, so that no other user can redirect a save through it.
-bool MayFollowLink(const std::string& link, const struct stat& linkStat) {
-    struct stat dir {};
-    if (::stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
-    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
-}
-
-// A document opened through a symbolic link is saved into the file the link
-// points to: renaming over the link itself would leave the real file stale.
-// Returns 0 with the file to write, or the errno to report: ENOENT for a
-// link that leads nowhere, EACCES for one that may not be followed.
-int SaveTarget(const std::string& userPath, std::string& target) {
-    target = userPath;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0)
-            return depth == 0 ? 0 : ENOENT;  // new file, or a dangling link
-        if (!S_ISLNK(st.st_mode)) return 0;
-        if (!MayFollowLink(target, st)) return EACCES;
-        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4095) + 1);
-        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<size_t>(n) >= buffer.size()) return EACCES;
-        std::string next(buffer.data(), static_cast<size_t>(n));
-        if (next.empty()) return ENOENT;
-        if (next[0] != '/') next = DirectoryOf(target) + "/" + next;
-        target = next;
-    }
-    return ELOOP;
-}
-
-// What the user could do to the existing file in place: write it. Replacing
-// it must not do more. A file of another owner or group that cannot be given
-// back to them is not replaced either.
-int CheckReplaceable(const std::string& path, struct stat& old, bool& exists) {
-    exists = ::stat(path.c_str(), &old) == 0;
-    if (!exists) return errno == ENOENT ? 0 : errno;
-    if (!S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EACCES;
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    return 0;
-}
-
-int KeepOwnerAndMode(int fd, const struct stat& old) {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0) return errno;
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return EACCES;
-    ::fchmod(fd, old.st_mode & 07777);
-    return 0;
-}
-
 }  // namespace
 
 std::string FileErrorMessage(int err, const std::string& fileName, const std::string& fallback) {
@@ -102,6 +42,11 @@ std::string FileErrorMessage(int err, const std::string& fileName, const std::st
         default:
             return fallback;
     }
+}
+
+std::string OutputErrorMessage(int err, const std::string& fileName, const std::string& fallback) {
+    if (err == kOutputIsInput) return fileName + " is the document being read; choose another output file";
+    return FileErrorMessage(err, fileName, fallback);
 }
 
 DocResult ReadLifFile(const std::string& path, LifFileContents& contents, LifSamples samples) {
@@ -147,19 +92,9 @@ DocResult WriteLifFile(const std::string& userPath, const CTestDataList& list, i
     auto failed = [&userPath](int err) {
         return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed));
     };
-    std::string path;
-    if (int err = SaveTarget(userPath, path)) return failed(err);
-    struct stat old {};
-    bool exists = false;
-    if (int err = CheckReplaceable(path, old, exists)) return failed(err);
-
-    RemoveStaleTemporaries(path);
     AtomicOutput file;
-    if (int err = file.Begin(path)) return failed(err);
-    // A document saved over an existing file keeps its owner and permissions.
-    if (exists)
-        if (int err = KeepOwnerAndMode(file.Fd(), old)) return failed(err);
-
+    if (int err = file.Begin(userPath, {}, 0666, AtomicOutput::Links::Follow)) return failed(err);
+    RemoveStaleTemporaries(file.Target());
     {
         LifOutput out(file.Fd());
         if (!WriteLif(out, list, recordCount)) return failed(out.Error());

@@ -16,6 +16,9 @@ inline constexpr const char* kMsgSaveFailed = "保存文档失败。";
 // The file-system message naming the file for an errno, or fallback when the
 // error is none of missing file, access denied and disk full.
 std::string FileErrorMessage(int err, const std::string& fileName, const std::string& fallback);
+// The same for a failed output file, which may also have been refused for
+// being one of the files read.
+std::string OutputErrorMessage(int err, const std::string& fileName, const std::string& fallback);
 
 struct LifFileContents {
     CTestDataList list;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "document/LifFile.h"
@@ -48,7 +50,11 @@ int ReadSensorFile(const char* name, float& coefficient) {
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    coefficient = static_cast<float>(ParseDecimalText(std::string_view(text, got)));
+    // A coefficient scales every figure: one that is zero, negative or too
+    // large for a float would turn them all into nonsense without a word.
+    const float value = static_cast<float>(ParseDecimalText(std::string_view(text, got)));
+    if (!(std::isfinite(value) && value > 0.0f)) return kUnusableCoefficient;
+    coefficient = value;
     return 0;
 }
 
@@ -67,6 +73,7 @@ int OverwriteSensorFileStart(const char* name, const std::string& five) {
 }
 
 std::string SensorFileMessage(int err, const std::string& name) {
+    if (err == kUnusableCoefficient) return name + " 中的传感器系数不是正数。";
     return FileErrorMessage(err, name, "存取 " + name + " 时发生意外错误。");
 }
 

@@ -24,7 +24,10 @@ inline constexpr size_t kCoefficientChars = 5;
 // ParseDecimalText: the leading decimal number whatever the locale.
 
 // Reads the coefficient from the first five characters of the file. Returns
-// 0, or the errno when the file cannot be opened (or is no regular file).
+// 0, the errno when the file cannot be opened (or is no regular file), or
+// kUnusableCoefficient (coefficient unchanged) when the text is not a finite
+// positive number.
+inline constexpr int kUnusableCoefficient = -10;
 int ReadSensorFile(const char* name, float& coefficient);
 
 // Makes the file with the five characters "1.000". 0 or the errno.

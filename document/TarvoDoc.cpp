@@ -89,7 +89,14 @@ bool CTarvoDoc::OnNewDocument() {
     std::string created;
     for (const SensorFile& file : kSensorFiles) {
         const char* name = SensorFileName(file.axis);
-        if (ReadSensorFile(name, m_workData.*file.coefficient) == 0) continue;
+        const int read = ReadSensorFile(name, m_workData.*file.coefficient);
+        if (read == 0) continue;
+        if (read == kUnusableCoefficient) {
+            // Kept as it is: the user may have meant another number.
+            if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
+            m_strSensorFileError += std::string(name) + " 中的传感器系数不是正数。传感器系数按 1.000 计算。";
+            continue;
+        }
         if (OwnFilesReadOnly()) continue;  // a read-only command makes no files
         if (int err = CreateSensorFile(name)) {
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';

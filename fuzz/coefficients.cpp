@@ -70,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ::unlink(kFiles[a]);
     }
     if (!f->doc.OnNewDocument()) std::abort();
-    if (!f->doc.m_strSensorFileError.empty()) std::abort();  // the directory is writable
+    // The directory is writable: the only complaint is a coefficient that is
+    // not a finite positive number, which leaves 1.000.
+    if (!f->doc.m_strSensorFileError.empty() &&
+        f->doc.m_strSensorFileError.find("中的传感器系数不是正数") == std::string::npos)
+        std::abort();
     const float read[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX,
                            f->doc.m_workData.m_fCoefY};
     for (int a = 0; a < 3; ++a)
@@ -97,7 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f->doc.OnNewDocument()) std::abort();
     const float back[3] = {f->doc.m_workData.m_fCoefZ, f->doc.m_workData.m_fCoefX,
                            f->doc.m_workData.m_fCoefY};
-    for (int a = 0; a < 3; ++a)
-        if (present[3 + a] && !SameFloat(set[a], back[a])) std::abort();
+    for (int a = 0; a < 3; ++a) {
+        if (!present[3 + a]) continue;
+        const bool usable = std::isfinite(set[a]) && set[a] > 0.0f;
+        if (!SameFloat(usable ? set[a] : 1.0f, back[a])) std::abort();
+    }
+    for (float r : read)
+        if (!(std::isfinite(r) && r > 0.0f)) std::abort();  // never a coefficient that is not one
     return 0;
 }

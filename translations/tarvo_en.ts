@@ -727,6 +727,10 @@ Start Test</translation>
         <translation>The sensor coefficients are taken as 1.000.</translation>
     </message>
     <message>
+        <source>%1 中的传感器系数不是正数。</source>
+        <translation>The sensor coefficient in %1 is not a positive number.</translation>
+    </message>
+    <message>
         <source>文件中记录数为 %1，实存 %2 条记录；按实存记录处理。</source>
         <translation>The file says it holds %1 records but holds %2; the records it holds are used.</translation>
     </message>

@@ -181,7 +181,8 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     dc.TextOut(kLeft, y,
                Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin),
+               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin) +
+                       (s.limits.note.empty() ? std::string() : " (" + s.limits.note + ")"),
                    CharsIn(kRight - kLeft, kHeaderFont)));
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/standard/JsonText.h"
 
+#include "document/SafeFile.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -64,14 +66,13 @@ std::string JsonText(const JsonValue& v, int indent) {
 JsonValue ReadJsonObject(const std::string& path) {
     JsonValue root;
     root.type = JsonValue::Type::Object;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return root;
-    std::ostringstream s;
-    s << in.rdbuf();
+    // Through the side files' guard: a FIFO or a device at the name must not
+    // hang or flood the program.
+    std::string text;
+    if (ReadSideFile(path, kMaxSidecarBytes, text) != 0) return root;
     JsonValue parsed;
     std::string error;
-    if (s.str().size() <= kMaxSidecarBytes && ParseJson(s.str(), parsed, error) && parsed.IsObject())
-        root = std::move(parsed);
+    if (ParseJson(text, parsed, error) && parsed.IsObject()) root = std::move(parsed);
     return root;
 }
 

@@ -1,13 +1,14 @@
 #include "analysis/standard/Limits.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/standard/JsonValue.h"
 #include "analysis/standard/Sidecar.h"
 #include "platform/NumberText.h"
+#include "document/SafeFile.h"
 
 namespace tarvo::standard {
 
@@ -24,11 +25,26 @@ std::optional<double> OptNumber(const JsonValue& v) {
     return std::nullopt;
 }
 
-bool AddRules(const JsonValue& sets, const JsonValue& set, RuleSet& out, int depth, std::string& error) {
-    if (depth > 8) {
-        error = "rule sets include each other";
-        return false;
-    }
+// Bounds of a limits file: what the file may hold, and what its rule sets
+// may grow to once their includes are expanded.
+constexpr std::size_t kMaxLimitsBytes = 1 << 20;
+constexpr std::size_t kMaxExpandedRules = 100000;
+constexpr std::size_t kMaxExpandedSets = 1000000;
+constexpr int kMaxIncludeDepth = 200;
+
+std::string TooManyRules() {
+    return "the rule sets hold more than " + std::to_string(kMaxExpandedRules) +
+           " rules once their includes are expanded";
+}
+
+struct SetText {
+    std::string name;
+    std::string purpose;
+    std::vector<Rule> own;
+    std::vector<std::string> includes;
+};
+
+bool ReadRules(const JsonValue& set, SetText& out, std::string& error) {
     for (const JsonValue& r : set["rules"].items) {
         Rule rule;
         if (!r["figure"].IsString()) {
@@ -48,29 +64,78 @@ bool AddRules(const JsonValue& sets, const JsonValue& set, RuleSet& out, int dep
             error = "the rule for " + rule.figure + " in \"" + out.name + "\" has no limit";
             return false;
         }
-        out.rules.push_back(rule);
+        out.own.push_back(rule);
     }
     for (const JsonValue& inc : set["include"].items) {
-        const JsonValue* found = nullptr;
-        for (const JsonValue& s : sets.items)
-            if (s["name"].IsString() && inc.IsString() && s["name"].text == inc.text) found = &s;
-        if (!found) {
+        if (!inc.IsString()) {
             error = "\"" + out.name + "\" includes an unknown rule set";
             return false;
         }
-        if (!AddRules(sets, *found, out, depth + 1, error)) return false;
+        out.includes.push_back(inc.text);
     }
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+// Which sets a set stands for, itself first, then what its includes stand
+// for, each set once: a set reached along two ways (two sets that include
+// the same third one) adds its rules once. Each set's list is worked out
+// once and kept, so a file that names the same set many times over costs no
+// more than one that names it once.
+class Expansion {
+public:
+    explicit Expansion(const std::vector<SetText>& sets)
+        : m_sets(sets), m_state(sets.size(), 0), m_order(sets.size()) {}
+
+    bool Sets(std::size_t i, std::string& error, int depth = 0) {
+        if (m_state[i] == 2) return true;
+        if (m_state[i] == 1) {
+            error = "rule sets include each other (\"" + m_sets[i].name + "\")";
+            return false;
+        }
+        if (depth > kMaxIncludeDepth) {
+            error = "rule sets include each other more than " + std::to_string(kMaxIncludeDepth) + " deep";
+            return false;
+        }
+        m_state[i] = 1;
+        std::vector<std::size_t> order{i};
+        std::vector<char> seen(m_sets[i].includes.empty() ? 0 : m_sets.size(), 0);
+        if (!seen.empty()) seen[i] = 1;
+        for (const std::string& inc : m_sets[i].includes) {
+            const std::size_t j = Find(inc);
+            if (j == m_sets.size()) {
+                error = "\"" + m_sets[i].name + "\" includes an unknown rule set";
+                return false;
+            }
+            if (!Sets(j, error, depth + 1)) return false;
+            for (std::size_t k : m_order[j])
+                if (!seen[k]) {
+                    seen[k] = 1;
+                    order.push_back(k);
+                }
+        }
+        m_total += order.size();
+        if (m_total > kMaxExpandedSets) {
+            error = TooManyRules();
+            return false;
+        }
+        m_order[i] = std::move(order);
+        m_state[i] = 2;
+        return true;
+    }
+    const std::vector<std::size_t>& Order(std::size_t i) const { return m_order[i]; }
+
+private:
+    std::size_t Find(const std::string& name) const {
+        // The first set of that name, as the program has always looked.
+        for (std::size_t j = 0; j < m_sets.size(); ++j)
+            if (m_sets[j].name == name) return j;
+        return m_sets.size();
+    }
+    const std::vector<SetText>& m_sets;
+    std::vector<int> m_state;  // 0 not yet, 1 being expanded, 2 done
+    std::vector<std::vector<std::size_t>> m_order;
+    std::size_t m_total = 0;
+};
 
 }  // namespace
 
@@ -94,18 +159,50 @@ bool ParseLimits(const std::string& text, Limits& out, std::string& error) {
     }
     Limits limits;
     limits.defaultRuleSet = root["default_rule_set"].IsString() ? root["default_rule_set"].text : "";
+    std::vector<SetText> sets;
     for (const JsonValue& s : root["rule_sets"].items) {
-        RuleSet set;
+        SetText set;
         if (!s["name"].IsString()) {
             error = "a rule set has no name";
             return false;
         }
         set.name = s["name"].text;
         set.purpose = s["purpose"].IsString() ? s["purpose"].text : "";
-        if (!AddRules(root["rule_sets"], s, set, 0, error)) return false;
-        limits.ruleSets.push_back(set);
+        if (!ReadRules(s, set, error)) return false;
+        sets.push_back(std::move(set));
+    }
+    Expansion expansion(sets);
+    std::size_t rules = 0;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (!expansion.Sets(i, error)) return false;
+        RuleSet set;
+        set.name = sets[i].name;
+        set.purpose = sets[i].purpose;
+        for (std::size_t k : expansion.Order(i)) {
+            rules += sets[k].own.size();
+            if (rules > kMaxExpandedRules) {
+                error = TooManyRules();
+                return false;
+            }
+            set.rules.insert(set.rules.end(), sets[k].own.begin(), sets[k].own.end());
+        }
+        limits.ruleSets.push_back(std::move(set));
     }
     out = std::move(limits);
+    return true;
+}
+
+bool ReadLimitsFile(const std::string& path, Limits& out, std::string& error) {
+    std::string text;
+    if (int err = ReadSideFile(path, kMaxLimitsBytes, text)) {
+        error = SideFileError(err, path, kMaxLimitsBytes);
+        return false;
+    }
+    if (!ParseLimits(text, out, error)) {
+        error = "limits file " + path + " not used (" + error + ")";
+        return false;
+    }
+    out.origin = path;
     return true;
 }
 
@@ -118,18 +215,16 @@ Limits LoadLimits(const std::string& explicitPath, std::string& warning) {
     Limits limits;
     std::string error;
     const std::string path = explicitPath.empty() ? UserLimitsPath() : explicitPath;
-    std::string text;
-    if (!path.empty() && ReadFile(path, text)) {
-        if (ParseLimits(text, limits, error)) {
-            limits.origin = path;
-            return limits;
-        }
-        warning = "limits file " + path + " not used (" + error + "); the shipped limits apply";
-    } else if (!explicitPath.empty()) {
-        warning = "cannot read limits file " + explicitPath + "; the shipped limits apply";
+    // No per-user copy is the usual case and no reason to say anything.
+    struct stat st {};
+    const bool present = !path.empty() && (!explicitPath.empty() || ::lstat(path.c_str(), &st) == 0);
+    if (present) {
+        if (ReadLimitsFile(path, limits, error)) return limits;
+        warning = error + "; the shipped limits apply";
     }
     ParseLimits(ShippedLimitsText(), limits, error);
     limits.origin = "shipped";
+    limits.note = warning;
     return limits;
 }
 

@@ -27,6 +27,7 @@ struct RuleSet {
 
 struct Limits {
     std::string origin;  // where they were read from
+    std::string note;    // why these and not the user's own, or empty
     std::string defaultRuleSet;
     std::vector<RuleSet> ruleSets;
     const RuleSet* Find(const std::string& name) const;
@@ -37,8 +38,12 @@ const std::string& ShippedLimitsText();
 // Reads a limits text; false with the reason when it is not a usable limits
 // file. Rule sets may include others by name.
 bool ParseLimits(const std::string& text, Limits& out, std::string& error);
+// Reads a limits file the user named; false with a message naming the file
+// when it cannot be read or is not a usable limits file.
+bool ReadLimitsFile(const std::string& path, Limits& out, std::string& error);
 // The per-user copy when it exists and reads, else the shipped limits. A
-// damaged per-user copy is reported in warning and the shipped ones are used.
+// damaged per-user copy is reported in warning (and in the limits' note) and
+// the shipped ones are used.
 Limits LoadLimits(const std::string& explicitPath, std::string& warning);
 std::string UserLimitsPath();
 

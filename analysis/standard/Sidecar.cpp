@@ -9,13 +9,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "analysis/standard/JsonText.h"
 #include "analysis/standard/JsonValue.h"
+#include "document/SafeFile.h"
 
 namespace tarvo::standard {
+
+namespace {
+// The lift's values and the notes of imported records with room to spare;
+// anything larger is not ours.
+constexpr std::size_t kMaxSidecarBytes = 1u << 20;  // the import notes of many records fit
+}  // namespace
 
 std::string SidecarPath(const std::string& documentPath) {
     return documentPath + ".json";
@@ -34,15 +39,19 @@ std::string UserDefaultsPath() {
     return dir.empty() ? std::string() : dir + "/lift.json";
 }
 
-LiftParameters ReadLiftParameters(const std::string& path) {
+LiftParameters ReadLiftParameters(const std::string& path, std::string* problem) {
     LiftParameters lift;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return lift;
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    if (int err = ReadSideFile(path, kMaxSidecarBytes, text)) {
+        if (problem && err != ENOENT) *problem = SideFileError(err, path, kMaxSidecarBytes);
+        return lift;
+    }
     JsonValue root;
     std::string error;
-    if (s.str().size() > 65536 || !ParseJson(s.str(), root, error) || !root.IsObject()) return lift;
+    if (!ParseJson(text, root, error) || !root.IsObject()) {
+        if (problem) *problem = path + " not used (" + (error.empty() ? "not an object" : error) + ")";
+        return lift;
+    }
     auto positive = [](const JsonValue& v) -> std::optional<double> {
         if (v.IsNumber() && v.number > 0.0 && std::isfinite(v.number)) return v.number;
         return std::nullopt;
@@ -81,40 +90,24 @@ std::string LiftParametersText(const LiftParameters& lift) {
     return t + "\n}\n";
 }
 
-bool WriteLiftParameters(const std::string& path, const LiftParameters& lift, std::string& error) {
+bool WriteLiftParameters(const std::string& path, const LiftParameters& lift, std::string& error,
+                         const std::vector<std::string>& inputs) {
     const std::size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         // Create the folder (and its parent) for the per-user file.
         const std::string dir = path.substr(0, slash);
         const std::size_t up = dir.rfind('/');
-        if (up != std::string::npos && up > 0) ::mkdir(dir.substr(0, up).c_str(), 0755);
-        ::mkdir(dir.c_str(), 0755);
+        if (up != std::string::npos && up > 0) ::mkdir(dir.substr(0, up).c_str(), 0700);
+        ::mkdir(dir.c_str(), 0700);
     }
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     // Other keys of the file (notes on imported records) stay.
     const std::string text = WithMembersKept(path, LiftParametersText(lift));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (int err = WriteWholeFile(path, text, inputs)) {
+        error = err == kOutputIsInput ? path + " is a file being read; the lift's values were not kept"
+                                      : "cannot write " + path + ": " + std::strerror(err);
         return false;
     }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    int err = errno;
-    ok = ok && ::fsync(fd) == 0;
-    if (ok) err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        error = "could not write " + path + ": " + std::strerror(err);
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace tarvo::standard

@@ -1,6 +1,8 @@
 #include "app/compare/CompareCharts.h"
 
+#include <QBuffer>
 #include <QChart>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <limits>
 
 #include "analysis/spectrum/Spectrum.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "platform/TextTranslator.h"
 #include "view/ChartAxis.h"
 
@@ -638,29 +642,50 @@ void CompareCharts::Render(QPainter& painter, const QRect& target) {
     painter.restore();
 }
 
-bool CompareCharts::ExportPng(const QString& path, QString* error) {
-    const QPixmap shot = grab();
-    if (!shot.save(path, "PNG")) {
-        if (error) *error = tr("无法写入文件 %1。").arg(path);
-        return false;
-    }
-    return true;
+bool CompareCharts::WriteOutput(const QString& path, const QByteArray& bytes,
+                                const std::vector<std::string>& inputs, QString* error) {
+    // Drawn into memory and handed to the program's one writer: a picture
+    // never lands on a document, a device or through a planted link.
+    const std::string name = QFile::encodeName(path).toStdString();
+    const int err =
+        WriteWholeFile(name, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), inputs);
+    if (err == 0) return true;
+    if (error)
+        *error = err == kOutputIsInput ? QString::fromStdString(OutputErrorMessage(err, name, ""))
+                                       : tr("无法写入文件 %1。").arg(path);
+    return false;
 }
 
-bool CompareCharts::ExportSvg(const QString& path, QString* error) {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size());
-    svg.setViewBox(rect());
-    svg.setTitle(tr("运行比较"));
-    QPainter painter;
-    if (!painter.begin(&svg)) {
+bool CompareCharts::ExportPng(const QString& path, QString* error, const std::vector<std::string>& inputs) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!grab().save(&buffer, "PNG")) {
         if (error) *error = tr("无法写入文件 %1。").arg(path);
         return false;
     }
-    Render(painter, rect());
-    painter.end();
-    return true;
+    return WriteOutput(path, bytes, inputs, error);
+}
+
+bool CompareCharts::ExportSvg(const QString& path, QString* error, const std::vector<std::string>& inputs) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size());
+        svg.setViewBox(rect());
+        svg.setTitle(tr("运行比较"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            if (error) *error = tr("无法写入文件 %1。").arg(path);
+            return false;
+        }
+        Render(painter, rect());
+        painter.end();
+    }
+    return WriteOutput(path, bytes, inputs, error);
 }
 
 void CompareCharts::Print(QPrinter& printer) {

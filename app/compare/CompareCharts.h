@@ -11,6 +11,7 @@
 #include <QRubberBand>
 #include <QWidget>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "analysis/spectrum/Spectrum.h"
@@ -86,14 +87,17 @@ public:
     static QString ChartTitle(Chart chart);
 
     // Renders the whole comparison (legend, charts, cursor table).
-    bool ExportPng(const QString& path, QString* error);
-    bool ExportSvg(const QString& path, QString* error);
+    // inputs: the files read, which the picture must not replace.
+    bool ExportPng(const QString& path, QString* error, const std::vector<std::string>& inputs = {});
+    bool ExportSvg(const QString& path, QString* error, const std::vector<std::string>& inputs = {});
     void Print(QPrinter& printer);
 
 signals:
     void cursorMoved();
 
 private:
+    bool WriteOutput(const QString& path, const QByteArray& bytes, const std::vector<std::string>& inputs,
+                     QString* error);
     friend class CompareChartView;
     void BuildCharts();
     void Replot();

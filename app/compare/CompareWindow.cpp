@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -20,9 +21,12 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstdio>
 
 #include "app/CommandTable.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "platform/TextTranslator.h"
 
@@ -122,6 +126,12 @@ void CompareWindow::BuildUi() {
     m_problems->hide();
     layout->addWidget(m_problems);
     setCentralWidget(central);
+}
+
+std::vector<std::string> CompareWindow::RunFiles() const {
+    std::vector<std::string> files;
+    for (const LoadedRun& run : m_runs) files.push_back(run.label.file);
+    return files;
 }
 
 QString CompareWindow::Problems() const {
@@ -271,14 +281,16 @@ void CompareWindow::OnExportPng() {
     const QString path = QFileDialog::getSaveFileName(this, tr("导出 PNG"), QStringLiteral("compare.png"),
                                                       QStringLiteral("PNG (*.png)"));
     QString error;
-    if (!path.isEmpty() && !m_charts->ExportPng(path, &error)) ShowProblems({error.toStdString()});
+    if (!path.isEmpty() && !m_charts->ExportPng(path, &error, RunFiles()))
+        ShowProblems({error.toStdString()});
 }
 
 void CompareWindow::OnExportSvg() {
     const QString path = QFileDialog::getSaveFileName(this, tr("导出 SVG"), QStringLiteral("compare.svg"),
                                                       QStringLiteral("SVG (*.svg)"));
     QString error;
-    if (!path.isEmpty() && !m_charts->ExportSvg(path, &error)) ShowProblems({error.toStdString()});
+    if (!path.isEmpty() && !m_charts->ExportSvg(path, &error, RunFiles()))
+        ShowProblems({error.toStdString()});
 }
 
 void CompareWindow::OnPrint() {
@@ -333,8 +345,17 @@ bool TakeCompareScreenshot(CompareWindow& window, const QString& path) {
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    if (!window.grab().save(path, "PNG")) {
-        std::fprintf(stderr, "tarvo: cannot write %s\n", qPrintable(path));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const std::vector<std::string> inputs = window.RunFiles();
+    const std::string name = QFile::encodeName(path).toStdString();
+    const int err =
+        window.grab().save(&buffer, "PNG")
+            ? WriteWholeFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), inputs)
+            : EIO;
+    if (err) {
+        std::fprintf(stderr, "tarvo: %s\n", OutputErrorMessage(err, name, "cannot write " + name).c_str());
         return false;
     }
     return true;

@@ -43,6 +43,9 @@ public:
     QListWidget* Legend() const { return m_legend; }
     // What could not be shown or was refused, one line each.
     QString Problems() const;
+    const std::vector<LoadedRun>& Runs() const { return m_runs; }
+    // The files the runs were read from, which no export may replace.
+    std::vector<std::string> RunFiles() const;
 
 private:
     void BuildUi();

@@ -1,12 +1,18 @@
 // Limits file, verdicts and the lift's sidecar.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/Sidecar.h"
+#include "tests/support/ChildProcess.h"
 
 namespace tarvo::standard {
 namespace {
@@ -192,6 +198,158 @@ TEST(StandardSidecar, WrittenAtomicallyAndReadLeniently) {
     std::ofstream(path) << "{\"rated_speed\": 1.0}";
     EXPECT_FALSE(WriteLiftParameters(path + "/x.json", lift, error));  // under a file, not a folder
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_EQ(ReadLiftParameters(path).ratedSpeed, 1.0);
+    std::filesystem::remove_all(dir);
+}
+
+// A set that two others include adds its rules once; a set named many times
+// over is expanded once; only a set that reaches itself is a cycle; and the
+// rules are bounded once the includes are expanded.
+TEST(StandardLimits, IncludesExpandEachSetOnceAndOnlyTrueCyclesAreRefused) {
+    auto set = [](const std::string& name, const std::vector<std::string>& includes, int rules) {
+        std::string t = "{\"name\": \"" + name + "\", \"rules\": [";
+        for (int i = 0; i < rules; ++i)
+            t += std::string(i ? "," : "") + "{\"figure\": \"vib_z_max_pp\", \"max\": " + std::to_string(i) +
+                 "}";
+        t += "], \"include\": [";
+        for (std::size_t i = 0; i < includes.size(); ++i) t += (i ? ",\"" : "\"") + includes[i] + "\"";
+        return t + "]}";
+    };
+    auto file = [](const std::vector<std::string>& sets) {
+        std::string t = "{\"rule_sets\": [";
+        for (std::size_t i = 0; i < sets.size(); ++i) t += (i ? "," : "") + sets[i];
+        return t + "]}";
+    };
+    Limits limits;
+    std::string error;
+    // A diamond: top includes left and right, both include base.
+    ASSERT_TRUE(ParseLimits(file({set("top", {"left", "right"}, 1), set("left", {"base"}, 1),
+                                  set("right", {"base"}, 1), set("base", {}, 2)}),
+                            limits, error))
+        << error;
+    EXPECT_EQ(limits.Find("top")->rules.size(), 5u);
+    EXPECT_EQ(limits.Find("left")->rules.size(), 3u);
+
+    // Sixty sets, each naming the next twice: 2^60 rules when expanded
+    // blindly, sixty here.
+    std::vector<std::string> chain;
+    for (int i = 0; i < 60; ++i)
+        chain.push_back(
+            set("s" + std::to_string(i),
+                i < 59 ? std::vector<std::string>{"s" + std::to_string(i + 1), "s" + std::to_string(i + 1)}
+                       : std::vector<std::string>{},
+                1));
+    ASSERT_TRUE(ParseLimits(file(chain), limits, error)) << error;
+    EXPECT_EQ(limits.Find("s0")->rules.size(), 60u);
+
+    const struct {
+        std::vector<std::string> sets;
+        const char* part;
+    } refused[] = {
+        {{set("a", {"b"}, 1), set("b", {"c"}, 1), set("c", {"a"}, 1)}, "include each other"},
+        {{set("a", {"b"}, 1), set("b", {"b"}, 1)}, "include each other"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(ParseLimits(file(c.sets), limits, error));
+        EXPECT_NE(error.find(c.part), std::string::npos) << error;
+    }
+    // 150 sets of ten rules, each including the next: 1,500 rules in the
+    // file, 113,250 once expanded.
+    std::vector<std::string> longChain;
+    for (int i = 0; i < 150; ++i)
+        longChain.push_back(
+            set("s" + std::to_string(i),
+                i < 149 ? std::vector<std::string>{"s" + std::to_string(i + 1)} : std::vector<std::string>{},
+                10));
+    EXPECT_FALSE(ParseLimits(file(longChain), limits, error));
+    EXPECT_NE(error.find("once their includes are expanded"), std::string::npos) << error;
+}
+
+// The side files get the document's guards: a FIFO is not waited on, a
+// device is not read without end, and the message names the file.
+TEST(StandardSidecar, SideFilesAreRegularFilesOfABoundedSize) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo-side-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string zero = (dir / "zero.json").string();
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string big = (dir / "big.json").string();
+    std::ofstream(big) << "{\"rule_sets\": [], \"pad\": \"" << std::string(2 << 20, 'x') << "\"}";
+    const struct {
+        std::string path;
+        const char* part;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {zero, "not a regular file"},
+        {big, "larger than"},
+        {(dir / "missing.json").string(), "No such file"},
+    };
+    for (const auto& c : cases) {
+        const std::string result = test::RunInChild([&]() -> std::string {
+            ::alarm(10);  // a blocking open fails the test instead of hanging it
+            Limits limits;
+            std::string error;
+            if (ReadLimitsFile(c.path, limits, error)) return "limits read";
+            if (error.find(c.path) == std::string::npos || error.find(c.part) == std::string::npos)
+                return "limits: " + error;
+            std::string problem;
+            const LiftParameters lift = ReadLiftParameters(c.path, &problem);
+            if (lift.ratedSpeed) return "sidecar read";
+            const bool missing = c.path.find("missing") != std::string::npos;
+            if (missing ? !problem.empty() : problem.find(c.path) == std::string::npos)
+                return "sidecar: " + problem;
+            return "";
+        });
+        EXPECT_EQ(result, "") << c.path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A damaged per-user limits file falls back to the shipped ones and says so.
+TEST(StandardLimits, ADamagedPerUserFileFallsBackAndSaysWhy) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo-user-limits";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "tarvo");
+    std::ofstream((dir / "tarvo" / "limits.json").string()) << "{\"rule_sets\": [";
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    std::string warning;
+    const Limits limits = LoadLimits("", warning);
+    EXPECT_EQ(limits.origin, "shipped");
+    EXPECT_NE(limits.note.find("limits.json"), std::string::npos) << limits.note;
+    EXPECT_EQ(limits.note, warning);
+    std::filesystem::remove(dir / "tarvo" / "limits.json");
+    warning.clear();
+    EXPECT_TRUE(LoadLimits("", warning).note.empty());  // no file of one's own is no news
+    EXPECT_TRUE(warning.empty());
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
+}
+
+// The sidecar's temporary is not a name another user can foresee and lay a
+// link at: the write replaces neither the link's target nor leaves a link.
+TEST(StandardSidecar, LinksLaidAtTheTemporaryNamesAreNotFollowed) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo-sidecar-links";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string victim = (dir / "victim").string();
+    std::ofstream(victim) << "precious";
+    const std::string path = SidecarPath((dir / "lift.lif").string());
+    std::filesystem::create_symlink(victim, path + ".tmp" + std::to_string(::getpid()));
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    LiftParameters lift;
+    lift.ratedSpeed = 1.0;
+    std::string error;
+    ASSERT_TRUE(WriteLiftParameters(path, lift, error)) << error;
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
     EXPECT_EQ(ReadLiftParameters(path).ratedSpeed, 1.0);
     std::filesystem::remove_all(dir);
 }

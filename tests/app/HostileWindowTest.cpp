@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -221,6 +222,34 @@ private slots:
         QVERIFY(taken);
     }
 
+    // Frames that arrive in one write are each taken; a path holding a zero
+    // byte is answered but never opened.
+    void handOverTakesEveryFrameOfOneWriteAndNoZeroByte() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        m_app->Doc().SetModifiedFlag(false);
+        MakeLif(Path(QStringLiteral("one.lif")));
+        MakeLif(Path(QStringLiteral("two.lif")));
+        auto frame = [](const QByteArray& path) {
+            QByteArray f(4, '\0');
+            const quint32 n = static_cast<quint32>(path.size());
+            for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
+            return f + path;
+        };
+        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("one.lif")));
+        withZero.append('\0');
+        withZero.append("/x");
+        QLocalSocket socket;
+        socket.connectToServer(CTarvoApp::InstanceServerName());
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(frame(withZero) + frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
+        socket.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(Path(QStringLiteral("two.lif"))), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(6), 5000);  // two "OK\n"
+        for (const QString& recent : m_app->RecentFiles().Files())
+            QVERIFY2(!recent.contains(QChar(0)), qPrintable(recent));
+    }
+
     // The real message boxes show a file name holding markup as plain text.
     void messageBoxesShowMarkupAsText() {
         const QString markup = QStringLiteral("<h1 style=\"color:red\">ALL RECORDS WILL BE DELETED<br>x.lif");
@@ -296,17 +325,21 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is not a document");
         bad.close();
-        const QStringList files = {Path("bad.lif"), Path("missing.lif")};
+        const QStringList files = {Path("bad.lif"), Path("missing.lif"), Path("missing.lif:1")};
         QVERIFY(QDir().mkpath(Path("run")));
         QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
         for (const QString& file : files) {
+            // The last one as a run of the comparison window.
+            const bool compare = file.endsWith(QStringLiteral(":1"));
             QProcess tarvo;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
             tarvo.setProcessEnvironment(env);
             tarvo.start(QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"),
-                        {QStringLiteral("--screenshot"), Path("out.png"), file});
+                        compare ? QStringList{QStringLiteral("--compare"), file,
+                                              QStringLiteral("--screenshot"), Path("out.png")}
+                                : QStringList{QStringLiteral("--screenshot"), Path("out.png"), file});
             QVERIFY(tarvo.waitForStarted());
             if (!tarvo.waitForFinished(30000)) {
                 tarvo.kill();
@@ -318,9 +351,11 @@ private slots:
             const QString err = QString::fromUtf8(tarvo.readAllStandardError());
             const QString expected = file == files[0] ? QStringLiteral("\ntarvo: 非预期的文件格式。\n")
                                                       : QStringLiteral("missing.lif");
-            QVERIFY2(("\n" + err).contains(expected) && err.startsWith(QStringLiteral("tarvo: ")),
+            QVERIFY2(("\n" + err).contains(expected) &&
+                         // the comparison window's toolkit may say its piece first
+                         (compare || err.startsWith(QStringLiteral("tarvo: "))),
                      qPrintable(err));
-            QVERIFY(!QFileInfo::exists(Path("out.png")));
+            if (!compare) QVERIFY(!QFileInfo::exists(Path("out.png")));
         }
     }
 

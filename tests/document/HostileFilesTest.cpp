@@ -3,11 +3,14 @@
 // write through a link or replace what the user could not have written.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +89,24 @@ TEST(HostileRead, BackReferencesAreBoundedByTheFileSize) {
         if (c.expected == LifStatus::Ok) {
             ASSERT_EQ(list.size(), static_cast<size_t>(c.references + 1));
             test::ExpectSameRecord(*list.back(), *list.front());
+        }
+    }
+}
+
+// Empty slots are two bytes of file each but cost every reader of the list
+// again: they take from the same budget as everything else the file asks
+// for.
+TEST(HostileRead, EmptySlotsAreBoundedByTheSameBudget) {
+    for (const auto& [empty, expected] :
+         {std::pair{1000, LifStatus::Ok}, std::pair{4000000, LifStatus::BadFormat}}) {
+        CTestDataList written;
+        written.push_back(MakeRecord(1, 10, 10, 10));
+        written.resize(static_cast<size_t>(empty) + 1);
+        CTestDataList list;
+        int count = -1;
+        EXPECT_EQ(DecodeLif(EncodeLif(written, 1), list, count), expected) << empty;
+        if (expected == LifStatus::Ok) {
+            EXPECT_EQ(list.size(), written.size());
         }
     }
 }
@@ -175,6 +196,33 @@ TEST(HostileOwnFiles, ReadOnlyCommandsMakeNone) {
     SetOwnFilesReadOnly(false);
     EXPECT_TRUE(doc.m_strSensorFileError.empty());
     EXPECT_TRUE(fs::is_empty(cwd.Dir()));
+}
+
+// A coefficient scales every figure of its axis: one that is not a finite
+// positive number is refused with a message naming the file, the default
+// 1.000 applies, and the file is left for the user to correct.
+TEST(HostileOwnFiles, SensorCoefficientsThatAreNotFinitePositiveAreRefused) {
+    test::TempCwd cwd;
+    const struct {
+        const char* text;
+        float coefficient;
+        bool refused;
+    } cases[] = {
+        {"1e39 ", 1.0f, true}, {"nan  ", 1.0f, true}, {"-1.00", 1.0f, true},    {"0.000", 1.0f, true},
+        {"abcde", 1.0f, true}, {"inf  ", 1.0f, true}, {"0.995", 0.995f, false}, {"1e-3x", 0.001f, false},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile("SensorsZ.TXT", c.text);
+        test::WriteFile("SensorsX.TXT", "1.000");
+        test::WriteFile("SensorsY.TXT", "1.000");
+        CTarvoDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        EXPECT_EQ(doc.m_workData.m_fCoefZ, c.coefficient) << c.text;
+        EXPECT_EQ(doc.m_strSensorFileError,
+                  c.refused ? "SensorsZ.TXT 中的传感器系数不是正数。传感器系数按 1.000 计算。" : "")
+            << c.text;
+        EXPECT_EQ(test::ReadFile("SensorsZ.TXT"), c.text);
+    }
 }
 
 // ---- saving ---------------------------------------------------------------
@@ -302,6 +350,98 @@ TEST_F(HostileSave, TemporaryNamesCannotBeForeseenAndStaleOnesGo) {
     ASSERT_TRUE(doc.OnSaveDocument("d.lif").ok);
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+}
+
+// ---- every other output ---------------------------------------------------
+
+// Pictures, reports, tables and the lift's values go through the same writer
+// as the document: never onto a file being read (whatever name leads to it),
+// never onto a FIFO, a device or a folder, never through another user's name
+// in a shared folder, and what it may not write it leaves as it was.
+TEST_F(HostileSave, OutputsRefuseInputsDevicesAndWhatTheUserCouldNotWrite) {
+    const bool root = ::geteuid() == 0;
+    test::WriteFile("in.lif", "document");
+    fs::create_hard_link("in.lif", "hard.png");
+    fs::create_symlink("in.lif", "soft.png");
+    ASSERT_EQ(::mkfifo("fifo.png", 0666), 0);
+    fs::create_directory("folder.png");
+    test::WriteFile("readonly.png", "earlier");
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    test::WriteFile("victim", "earlier");
+    fs::permissions("victim", fs::perms::all);
+    fs::create_symlink(fs::absolute("victim"), "shared/trap.png");
+    test::WriteFile("shared/theirs.png", "earlier");
+    fs::permissions("shared/theirs.png", fs::perms::all);
+    if (root) {
+        ASSERT_EQ(::chown("readonly.png", kNobody, kNobody), 0);
+        ASSERT_EQ(::lchown("shared/trap.png", kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chown("shared/theirs.png", kOtherUser, kOtherUser), 0);
+    }
+    fs::permissions("readonly.png", fs::perms::owner_read | fs::perms::group_read);
+    struct Case {
+        std::string target;
+        int err;
+    } cases[] = {
+        {"in.lif", kOutputIsInput},    {"./in.lif", kOutputIsInput}, {"hard.png", kOutputIsInput},
+        {"soft.png", kOutputIsInput},  {"fifo.png", EACCES},         {"/dev/null", EACCES},
+        {"folder.png", EISDIR},        {"readonly.png", EACCES},     {"shared/trap.png", EACCES},
+        {"shared/theirs.png", EACCES},
+    };
+    for (const Case& c : cases) {
+        if (!root && c.target.rfind("shared/", 0) == 0) continue;  // another user's names need root
+        EXPECT_EQ(RunWithin(10,
+                            [&] {
+                                return RunAsUser([&] {
+                                    const int err = WriteWholeFile(c.target, "picture", {"in.lif"});
+                                    return Expect(err == c.err, "error " + std::to_string(err));
+                                });
+                            }),
+                  "")
+            << c.target;
+    }
+    EXPECT_EQ(test::ReadFile("in.lif"), "document");
+    EXPECT_TRUE(fs::is_fifo("fifo.png"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(test::ReadFile("victim"), "earlier");
+    EXPECT_TRUE(fs::is_symlink("shared/trap.png"));
+    EXPECT_EQ(test::ReadFile("readonly.png"), "earlier");
+    for (const auto& e : fs::recursive_directory_iterator(cwd.Dir()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // Written: a new file, and one the user may write, which keeps its mode.
+    test::WriteFile("mine.png", "earlier");
+    fs::permissions("mine.png", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (root) {
+        ASSERT_EQ(::chown("mine.png", kNobody, kNobody), 0);
+    }
+    EXPECT_EQ(RunAsUser([&] {
+                  return Expect(WriteWholeFile("mine.png", "picture", {"in.lif"}) == 0 &&
+                                    WriteWholeFile("new.png", "picture", {"in.lif"}) == 0,
+                                "not written");
+              }),
+              "");
+    EXPECT_EQ(test::ReadFile("mine.png"), "picture");
+    EXPECT_EQ(test::ReadFile("new.png"), "picture");
+    EXPECT_EQ(fs::status("mine.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A write that fails at its end (a full disk) is reported and leaves the
+// earlier file and no temporary.
+TEST_F(HostileSave, AFailedWriteIsReportedAndChangesNothing) {
+    test::WriteFile("out.svg", "earlier");
+    EXPECT_EQ(test::RunInChild([] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{4096, 4096};
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                  const int err = WriteWholeFile("out.svg", std::string(100000, 'x'));
+                  return Expect(err == EFBIG, "error " + std::to_string(err));
+              }),
+              "");
+    EXPECT_EQ(test::ReadFile("out.svg"), "earlier");
+    for (const auto& e : fs::directory_iterator(cwd.Dir()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ TEST(TarvoDocNew, CreatesThePlaceholderAndTheSensorFiles) {
 TEST(TarvoDocNew, ReadsTheCoefficientsIntoTheWorkingRecordOnly) {
     test::TempCwd cwd;
     test::WriteFile("SensorsZ.TXT", "0.98765");  // only five characters count
-    test::WriteFile("SensorsX.TXT", "abc");      // no number: 0.0
+    test::WriteFile("SensorsX.TXT", "abc");      // no number: refused, 1.000 applies
     test::WriteFile("SensorsY.TXT", " 1.2e1xyz");
     CTarvoDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     EXPECT_EQ(doc.m_workData.m_fCoefZ, 0.987f);
-    EXPECT_EQ(doc.m_workData.m_fCoefX, 0.0f);
+    EXPECT_EQ(doc.m_workData.m_fCoefX, 1.0f);
     EXPECT_EQ(doc.m_workData.m_fCoefY, 1.2f);
     EXPECT_EQ(doc.m_recordList[0]->m_fCoefZ, 1.0f);    // the placeholder came first
     EXPECT_EQ(test::ReadFile("SensorsX.TXT"), "abc");  // existing files are not rewritten

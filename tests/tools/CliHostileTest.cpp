@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +75,9 @@ bool HasReport() {
 bool IsReport(const std::string& args) {
     return args.rfind("report ", 0) == 0;
 }
+bool IsCompare(const std::string& args) {
+    return args.rfind("compare ", 0) == 0;
+}
 
 TEST_F(CliHostile, ErrorsHaveOneFormatAndTheDocumentedExitCodes) {
     ASSERT_EQ(::mkfifo("fifo.lif", 0644), 0);
@@ -115,8 +120,9 @@ TEST_F(CliHostile, ErrorsHaveOneFormatAndTheDocumentedExitCodes) {
 
 TEST_F(CliHostile, ReadOnlyCommandsMakeNoFilesAndSayNothingOfTheToolkit) {
     for (const char* args : {"info d.lif", "analyse d.lif", "export d.lif --record 1 --csv out.csv",
-                             "report d.lif --pdf out.pdf", "analyse broken.lif"}) {
-        if (IsReport(args) && !HasReport()) continue;
+                             "report d.lif --pdf out.pdf", "analyse broken.lif",
+                             "spectrum broken.lif --record 1 --axis z", "compare broken.lif:1 --png c.png"}) {
+        if ((IsReport(args) || IsCompare(args)) && !HasReport()) continue;
         if (std::string(args) == "analyse broken.lif") test::WriteFile("broken.lif", "not a document");
         const CliResult r = Cli(args);
         EXPECT_EQ(r.err.find("Q"), std::string::npos) << args << ": " << r.err;
@@ -156,6 +162,175 @@ TEST_F(CliHostile, OutputsAreWrittenWholeOrNotAtAll) {
             EXPECT_EQ(e.path().filename().string().find("full."), std::string::npos)
                 << e.path() << " after " << args;
     }
+}
+
+// One rule for every command: a wrong command line exits 2 with the reason,
+// a file or data that does not serve exits 1, and nothing is written.
+TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
+    ::setenv("XDG_CONFIG_HOME", (cwd.Dir() + "/config").c_str(), 1);
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;  // after "tarvo-cli "
+    } cases[] = {
+        {"info", 2, "info: usage: tarvo-cli info"},
+        {"info d.lif d.lif", 2, "info: usage: tarvo-cli info"},
+        {"new d.lif", 1, "new: d.lif exists (its 1 record(s) would be lost); give --force to replace it"},
+        {"new d.lif --force --force", 2, "new: --force is given more than once"},
+        {"demo d.lif", 1, "demo: d.lif exists (its 1 record(s) would be lost); give --force"},
+        {"demo", 2, "demo: usage: tarvo-cli demo FILE.lif [--force]"},
+        {"analyse d.lif --record 1 --record 2", 2, "analyse: --record is given more than once"},
+        {"analyse d.lif --record ' 1'", 2, "analyse: --record needs a record number"},
+        {"analyse d.lif --record 5", 1, "analyse: no record 5 in d.lif"},
+        {"analyse d.lif --rated-speed 1", 2,
+         "analyse: --rated-speed, --rated-load, --rule-set and --limits go"},
+        {"analyse d.lif --standard --rated-speed fast", 2, "analyse: --rated-speed needs a speed"},
+        {"analyse d.lif --standard --rule-set nosuch", 2, "analyse: no rule set \"nosuch\""},
+        {"analyse d.lif --standard --limits missing.json", 1, "analyse: cannot read missing.json"},
+        {"analyse d.lif --standard --limits broken.json", 1, "analyse: limits file broken.json not used"},
+        {"export d.lif --record 1", 2, "export: usage: tarvo-cli export"},
+        {"export d.lif --record 9 --csv o.csv", 1, "export: no record 9 in d.lif"},
+        {"export d.lif --record 1 --csv o.csv --csv p.csv", 2, "export: --csv is given more than once"},
+        {"report d.lif --pdf o.pdf --record -1", 2, "report: --record needs a record number"},
+        {"report d.lif --pdf o.pdf --record ' 1'", 2, "report: --record needs a record number"},
+        {"report d.lif --pdf o.pdf --record +1", 2, "report: --record needs a record number"},
+        {"report d.lif --pdf o.pdf --record 9", 1, "report: record 9 does not exist"},
+        {"report d.lif --pdf o.pdf --standard --rated-speed -1", 2, "report: --rated-speed needs a speed"},
+        {"report d.lif --pdf o.pdf --standard --limits missing.json", 1, "report: cannot read missing.json"},
+        {"record --port 0 --mode ride --out x.lif", 2, "record: --port takes a port number"},
+        {"record --port 1 --mode ride --out x.lif --out y.lif", 2, "record: --out is given more than once"},
+        {"record --port 1 --mode ride --out nodir/x.lif", 1, "record: nodir/x.lif: 没有找到 nodir/x.lif。"},
+        {"spectrum d.lif --record 1 --axis z --bogus", 2, "spectrum: unknown option --bogus"},
+        {"spectrum d.lif --axis z", 2, "spectrum: usage: tarvo-cli spectrum"},
+        {"compare d.lif:1 --png o.png --bogus", 2, "compare: unknown option --bogus"},
+        {"compare d.lif:1 --svg --png o.png", 2, "compare: --svg needs a value"},
+        {"compare d.lif:1 --png o.png --png p.png", 2, "compare: --png is given more than once"},
+        {"compare d.lif:1", 2, "compare: usage: tarvo-cli compare"},
+        {"compare d.lif:0 --png o.png", 2, "compare: 'd.lif:0': records are numbers from 1"},
+        {"compare d.lif:1 --png o.png --by depth", 2, "compare: --by is time or position"},
+        {"compare missing.lif:1 --png o.png", 1, "compare: "},
+        {"ports now", 2, "ports: takes no arguments"},
+    };
+    test::WriteFile("broken.json", "{\"rule_sets\": [");
+    const std::string document = test::ReadFile("d.lif");
+    for (const Case& c : cases) {
+        if ((IsReport(c.args) || IsCompare(c.args)) && !HasReport()) continue;
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tarvo-cli " + c.message, 0), 0u) << c.args << ": " << r.err;
+        EXPECT_TRUE(c.status == 0 || r.out.empty()) << c.args << ": " << r.out;
+    }
+    EXPECT_EQ(test::ReadFile("d.lif"), document);
+    for (const char* made : {"o.csv", "p.csv", "o.pdf", "o.png", "p.png", "x.lif", "y.lif", "d.lif.json"})
+        EXPECT_FALSE(fs::exists(made)) << made;
+    // Replacing is what --force is for.
+    EXPECT_EQ(Cli("new d.lif --force").status, 0);
+    EXPECT_NE(test::ReadFile("d.lif"), document);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Pictures of a comparison go through the same writer as every output: never
+// onto a document read (by any name), never onto a FIFO.
+TEST_F(CliHostile, ComparePicturesNeverReplaceTheirInputsOrWaitOnAFifo) {
+    if (!HasReport()) GTEST_SKIP() << "compare needs the build with the window";
+    fs::create_hard_link("d.lif", "hard.png");
+    fs::create_symlink("d.lif", "soft.svg");
+    ASSERT_EQ(::mkfifo("fifo.png", 0644), 0);
+    const std::string document = test::ReadFile("d.lif");
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"compare d.lif:1 --png d.lif", 2, "compare: d.lif is the document being read"},
+        {"compare d.lif:1 --png ./d.lif", 2, "compare: ./d.lif is the document being read"},
+        {"compare d.lif:1 --png hard.png", 2, "compare: hard.png is the document being read"},
+        {"compare d.lif:1 --png o.png --svg soft.svg", 2, "compare: soft.svg is the document being read"},
+        {"compare d.lif:1 --png fifo.png", 1, "compare: 对 fifo.png 的存取被拒绝。"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tarvo-cli " + c.message, 0), 0u) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(test::ReadFile("d.lif"), document);
+    EXPECT_TRUE(fs::is_fifo("fifo.png"));
+    EXPECT_FALSE(fs::exists("o.png"));
+    // A full disk is an error, not a picture cut short.
+    const std::string command = "sh -c 'ulimit -f 8; trap \"\" XFSZ; exec " + std::string(TARVO_BINARY_DIR) +
+                                "/tools/tarvo-cli compare d.lif:1 --png full.png --svg full.svg' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_FALSE(fs::exists("full.svg"));
+}
+
+// A file name with ESC, CR and LF reaches stderr escaped: one line, which
+// drives no terminal and forges no other message.
+TEST_F(CliHostile, ControlCharactersOfNamesAreEscapedInMessages) {
+    const CliResult r = Cli("info 'a\x1b[31mb\r\ntarvo-cli info: c.lif'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tarvo-cli info: 没有找到 a\\x1b[31mb\\r\\ntarvo-cli info: c.lif。\n");
+}
+
+// Runs are counted before any is opened: three hundred of them are refused
+// within a memory limit that does not hold nine documents.
+TEST_F(CliHostile, CompareCountsTheRunsBeforeOpeningThem) {
+    if (!HasReport()) GTEST_SKIP() << "compare needs the build with the window";
+    std::string runs;
+    for (int i = 0; i < 300; ++i) runs += " d.lif:1";
+    const CliResult r = Cli("compare" + runs + " --png o.png");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "tarvo-cli compare: at most 8 runs can be compared at once; 300 were asked for\n");
+    const std::string limited = "sh -c 'ulimit -v 600000; exec " + std::string(TARVO_BINARY_DIR) +
+                                "/tools/tarvo-cli compare" + runs + " --png o.png' 2>/dev/null";
+    const int status = std::system(limited.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(fs::exists("o.png"));
+}
+
+// The lift's values beside the document: a FIFO or a device there neither
+// hangs nor exhausts the program, and a failed command keeps no values.
+TEST_F(CliHostile, SidecarsAreGuardedAndKeptOnlyWhenTheCommandWorks) {
+    ASSERT_EQ(::mkfifo("d.lif.json", 0644), 0);
+    CliResult r = Cli("analyse d.lif --standard");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("d.lif.json: not a regular file"), std::string::npos) << r.err;
+    fs::remove("d.lif.json");
+    fs::create_symlink("/dev/zero", "d.lif.json");
+    for (const char* args : {"analyse d.lif --standard", "report d.lif --pdf o.pdf --standard"}) {
+        if (IsReport(args) && !HasReport()) continue;
+        r = Cli(args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_NE(r.err.find("d.lif.json: not a regular file"), std::string::npos) << r.err;
+    }
+    fs::remove("d.lif.json");
+
+    for (const char* args : {"analyse missing.lif --standard --rated-speed 1",
+                             "analyse d.lif --record 7 --standard --rated-speed 1",
+                             "report d.lif --pdf o2.pdf --record 7 --standard --rated-speed 1"}) {
+        if (IsReport(args) && !HasReport()) continue;
+        EXPECT_EQ(Cli(args).status, 1) << args;
+        EXPECT_FALSE(fs::exists("d.lif.json")) << args;
+        EXPECT_FALSE(fs::exists("missing.lif.json")) << args;
+    }
+    EXPECT_EQ(Cli("analyse d.lif --standard --rated-speed 1").status, 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("d.lif.json")));
+}
+
+// Verdicts come from the limits the user chose or from the shipped ones
+// with the reason: a named file that cannot be used is an error (above); a
+// damaged file of one's own falls back and the JSON says so.
+TEST_F(CliHostile, ADamagedPerUserLimitsFileIsNamedInTheOutput) {
+    fs::create_directories("config/tarvo");
+    test::WriteFile("config/tarvo/limits.json", "{\"rule_sets\": [");
+    ::setenv("XDG_CONFIG_HOME", (cwd.Dir() + "/config").c_str(), 1);
+    const CliResult r = Cli("analyse d.lif --standard");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"limits\":\"shipped\""), std::string::npos) << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find("\"limits_note\":\"limits file " + cwd.Dir() + "/config/tarvo/limits.json not used"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("the shipped limits apply"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -126,23 +126,30 @@ TEST_F(CliSpectrum, DefaultSpanIsB1ToB2WhereTheStandardFiguresGiveThem) {
 }
 
 TEST_F(CliSpectrum, BadRequestsAreRefusedWithTheReason) {
+    // A wrong command line exits 2, a request the document cannot answer 1.
     struct Case {
         const char* args;
+        int status;
         const char* says;
     } cases[] = {
-        {"sines.lif --record 1 --axis x --from 3 --to 3", "the span is empty"},
-        {"sines.lif --record 1 --axis x --from 2 --to 30",
+        {"sines.lif --record 1 --axis x --from 3 --to 3", 1, "the span is empty"},
+        {"sines.lif --record 1 --axis x --from 2 --to 30", 1,
          "too short for the span: it lasts 8 s, the span ends at 30 s"},
-        {"sines.lif --record 3 --axis x", "no record 3 in sines.lif (it holds 2)"},
-        {"sines.lif --record 1 --axis w", "--axis is z, x or y"},
-        {"sines.lif --record 1 --axis x --weighted --from 5 --to 5", "the span is empty"},
-        {"missing.lif --record 1 --axis x", "missing.lif: "},
-        {"sines.lif --axis x", "usage: tarvo-cli spectrum"},
+        {"sines.lif --record 3 --axis x", 1, "no record 3 in sines.lif (it holds 2)"},
+        {"sines.lif --record 1 --axis w", 2, "--axis is z, x or y"},
+        {"sines.lif --record 1 --axis x --weighted --from 5 --to 5", 1, "the span is empty"},
+        {"missing.lif --record 1 --axis x", 1, "missing.lif: "},
+        {"sines.lif --axis x", 2, "usage: tarvo-cli spectrum"},
+        {"sines.lif --record 1 --axis x --window hann", 2, "unknown option --window"},
+        {"sines.lif --record 1 --axis x --axis y", 2, "--axis is given more than once"},
+        {"sines.lif --record +1 --axis x", 2, "--record needs a record number"},
+        {"sines.lif --record 1 --axis x --from", 2, "--from needs a value"},
+        {"sines.lif --record 1 --axis x --from 1s", 2, "--from and --to take seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const CliRun r = Spectrum(c.args);
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

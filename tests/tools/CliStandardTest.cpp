@@ -169,7 +169,7 @@ TEST_F(CliStandard, BadOptionsAreRefused) {
     };
     for (const auto& c : cases) {
         const CliResult r = Cli("analyse " + m_doc + " " + c.args, true);
-        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.status, 2) << c.args;  // a wrong command line
         EXPECT_NE(r.out.find(c.part), std::string::npos) << c.args << " -> " << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(m_doc + ".json"));

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -145,6 +146,19 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
     EXPECT_EQ(cwd.ReadFile("bad.lif"), "not a document");
 }
 
+// A collector found on another port than the one asked for is said.
+TEST(CliRecord, ARunFromAnotherPortIsSaid) {
+    SimProcess collector({"--scenario", "rest"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    const ShellResult run = Cli("record --port 2 --mode metering --out p.lif --max-seconds 1.5 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("tarvo-cli record: COM2 did not answer; the run was recorded from COM1"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(CliRecord, NoCollectorRecordsNothing) {
     ScopedTempCwd cwd;
     ScopedEnv ports("TARVO_PORT_DIR", cwd.Dir());  // no COMn links at all
@@ -184,29 +198,110 @@ TEST(CliRecord, RecordingIntoAFileWithAHostileCountAppendsAfterTheList) {
     }
 }
 
-// A closed terminal ends a run as Ctrl+C and SIGTERM do: the run is stored.
-TEST(CliRecord, HangUpStoresTheRunLikeAnInterrupt) {
-    SimProcess collector({"--scenario", "sine"});
-    ASSERT_TRUE(collector.Ready());
-    ScopedTempCwd cwd;
+// Starts tarvo-cli record (metering, no time limit) into out in the
+// background, its stderr into err; HOME as given.
+pid_t StartRecording(const std::string& collectorDir, const std::string& out, const std::string& err,
+                     const std::string& home = "") {
     const std::string exe = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        ::setenv("TARVO_PORT_DIR", collector.Dir().c_str(), 1);
+        ::setenv("TARVO_PORT_DIR", collectorDir.c_str(), 1);
+        if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
-        ::execl(exe.c_str(), exe.c_str(), "record", "--port", "1", "--mode", "metering", "--out", "hup.lif",
+        std::freopen(err.c_str(), "w", stderr);
+        ::execl(exe.c_str(), exe.c_str(), "record", "--port", "1", "--mode", "metering", "--out", out.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::sleep(3);  // the preparation and a second of metering
-    ::kill(child, SIGHUP);
+    return child;
+}
+
+// Whatever signal would end the program (a closed terminal, Ctrl+C, Ctrl+\,
+// a kill, a timer, a CPU limit) ends the run as a key press does: the run is
+// stored.
+TEST(CliRecord, EverySignalThatWouldEndTheProgramStoresTheRun) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedTempCwd cwd;
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
+        const std::string name = "sig" + std::to_string(sig) + ".lif";
+        const pid_t child = StartRecording(collector.Dir(), name, cwd.Dir() + "/err.txt");
+        ASSERT_GE(child, 0);
+        ::sleep(4);  // the preparation and a second or two of metering
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed it";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << sig << ": " << cwd.ReadFile("err.txt");
+        CTarvoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(cwd.Dir() + "/" + name).ok) << sig;
+        EXPECT_EQ(doc.m_nRecordCount, 1) << sig;
+    }
+}
+
+// Two recordings into one document: the second is refused at once, and the
+// document keeps the first one's run.
+TEST(CliRecord, ASecondRecordingIntoTheSameDocumentIsRefused) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    for (const bool exists : {false, true}) {
+        if (exists) {
+            CTarvoDoc made;
+            ASSERT_TRUE(made.OnNewDocument());
+            ASSERT_TRUE(made.OnSaveDocument(cwd.Dir() + "/same.lif").ok);
+        }
+        const pid_t first = StartRecording(collector.Dir(), "same.lif", cwd.Dir() + "/err.txt");
+        ASSERT_GE(first, 0);
+        ::sleep(2);
+        const ShellResult second = Cli("record --port 1 --mode metering --out same.lif --max-seconds 1 2>&1");
+        EXPECT_EQ(second.status, 1) << second.out;
+        EXPECT_NE(second.out.find("another recording into this document is running"), std::string::npos)
+            << second.out;
+        ::kill(first, SIGINT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(first, &status, 0), first);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        CTarvoDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(cwd.Dir() + "/same.lif").ok);
+        EXPECT_EQ(doc.m_nRecordCount, 1) << exists;
+        std::filesystem::remove(cwd.Dir() + "/same.lif");
+    }
+}
+
+// An output that cannot be written is found out before the run; one that
+// fails at the end (its folder gone) keeps the run in a recovery file.
+TEST(CliRecord, TheOutputIsCheckedFirstAndAFailedSaveKeepsTheRun) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    const ShellResult early = Cli("record --port 1 --mode metering --out nodir/x.lif --max-seconds 5 2>&1");
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.out.find("没有找到 nodir/x.lif。"), std::string::npos) << early.out;
+    EXPECT_TRUE(collector.Logged("FRAMES").empty()) << "the collector was started";
+
+    std::filesystem::create_directory(cwd.Dir() + "/sub");
+    std::filesystem::create_directory(cwd.Dir() + "/home");
+    const pid_t child =
+        StartRecording(collector.Dir(), "sub/r.lif", cwd.Dir() + "/err.txt", cwd.Dir() + "/home");
+    ASSERT_GE(child, 0);
+    ::sleep(3);
+    std::filesystem::rename(cwd.Dir() + "/sub", cwd.Dir() + "/gone");
+    cwd.WriteFile("sub", "a file where the folder was");
+    ::kill(child, SIGINT);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string err = cwd.ReadFile("err.txt");
+    const std::size_t at = err.find("the document with the run is kept in ");
+    ASSERT_NE(at, std::string::npos) << err;
+    std::string kept = err.substr(at + 37);
+    kept = kept.substr(0, kept.find('\n'));
+    EXPECT_EQ(kept.rfind(cwd.Dir() + "/home/r.lif.recovered-", 0), 0u) << kept;
     CTarvoDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(cwd.Dir() + "/hup.lif").ok);
+    ASSERT_TRUE(doc.OnOpenDocument(kept).ok) << kept;
     EXPECT_EQ(doc.m_nRecordCount, 1);
 }
 

@@ -55,8 +55,9 @@ void Times(JsonWriter& json, const double* t, int n, bool valid) {
 }  // namespace
 
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error, int defaultRecord) {
+                                               std::string& error, bool& usage, int defaultRecord) {
     StandardSetup s;
+    usage = true;
     s.enabled = HasFlag(args, "--standard");
     const bool speedGiven = HasFlag(args, "--rated-speed");
     const bool loadGiven = HasFlag(args, "--rated-load");
@@ -70,11 +71,23 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
     s.documentPath = documentPath;
 
     std::string warning;
-    s.limits = LoadLimits(OptionValue(args, "--limits"), warning);
-    if (!warning.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", warning.c_str());
+    const std::string limitsPath = OptionValue(args, "--limits");
+    if (!limitsPath.empty()) {
+        // Verdicts against limits the user did not choose would be worse
+        // than none.
+        if (!ReadLimitsFile(limitsPath, s.limits, error)) {
+            usage = false;
+            return std::nullopt;
+        }
+    } else {
+        s.limits = LoadLimits("", warning);
+        if (!warning.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(warning).c_str());
+    }
 
     const std::string sidecar = SidecarPath(documentPath);
-    s.lift = ReadLiftParameters(sidecar);
+    std::string problem;
+    s.lift = ReadLiftParameters(sidecar, &problem);
+    if (!problem.empty()) std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(problem).c_str());
     if (speedGiven) {
         s.lift.ratedSpeed = PositiveNumber(OptionValue(args, "--rated-speed"));
         if (!s.lift.ratedSpeed) {
@@ -93,7 +106,8 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
         const std::string name = OptionValue(args, "--rule-set");
         if (!s.limits.Find(name)) {
             std::string known;
-            for (const RuleSet& r : s.limits.ruleSets) known += "\n  " + r.name;
+            for (const RuleSet& r : s.limits.ruleSets)
+                known += (known.empty() ? " \"" : ", \"") + r.name + "\"";
             error = "no rule set \"" + name + "\" in the limits (" + s.limits.origin + "); known:" + known;
             return std::nullopt;
         }
@@ -121,21 +135,25 @@ std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::stri
             return std::nullopt;
         }
     }
-    if (speedGiven || loadGiven || ruleGiven || purposeGiven) {
-        if (!WriteLiftParameters(sidecar, s.lift, error)) return std::nullopt;
-        // The last values entered are the default for new documents; failing
-        // to keep them loses nothing of the document. What each record was
-        // tested for belongs to this document only.
-        if (speedGiven || loadGiven || ruleGiven) {
-            LiftParameters common = s.lift;
-            common.purposes.clear();
-            std::string ignored;
-            const std::string defaults = UserDefaultsPath();
-            if (!defaults.empty() && !WriteLiftParameters(defaults, common, ignored))
-                std::fprintf(stderr, "tarvo-cli: %s\n", ignored.c_str());
-        }
-    }
+    s.commonEntered = speedGiven || loadGiven || ruleGiven;
+    s.entered = s.commonEntered || purposeGiven;
     return s;
+}
+
+bool SaveStandardSetup(const StandardSetup& setup, const std::string& documentPath, std::string& error) {
+    if (!setup.enabled || !setup.entered) return true;
+    if (!WriteLiftParameters(SidecarPath(documentPath), setup.lift, error, {documentPath})) return false;
+    if (!setup.commonEntered) return true;
+    // The last values entered are the default for new documents; failing
+    // to keep them loses nothing of the document. What each record was
+    // tested for belongs to this document only.
+    standard::LiftParameters common = setup.lift;
+    common.purposes.clear();
+    std::string ignored;
+    const std::string defaults = UserDefaultsPath();
+    if (!defaults.empty() && !WriteLiftParameters(defaults, common, ignored, {documentPath}))
+        std::fprintf(stderr, "tarvo-cli: %s\n", EscapeControls(ignored).c_str());
+    return true;
 }
 
 void WriteStandardMember(JsonWriter& json, const CTestData& record, int number, const StandardSetup& setup) {
@@ -175,6 +193,8 @@ void WriteStandardMember(JsonWriter& json, const CTestData& record, int number, 
     else
         json.Null();
     json.Key("limits").String(setup.limits.origin);
+    // Why the limits are not the user's own, when they are not.
+    if (!setup.limits.note.empty()) json.Key("limits_note").String(setup.limits.note);
     json.EndObject();
     if (r.kind == Kind::Ride) {
         json.Key("ride").BeginObject();

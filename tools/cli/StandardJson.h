@@ -20,16 +20,21 @@ struct StandardSetup {
     standard::LiftParameters lift;
     standard::Limits limits;
     std::string documentPath;  // for the notes on imported records in its sidecar
+    bool entered = false;        // values came from the command line: keep them
+    bool commonEntered = false;  // ... and some are not a record's own (purposes are)
 };
 
 // Reads --standard, --rated-speed, --rated-load, --rule-set, --limits and
 // --test-purpose (the purpose of record --record, else of defaultRecord).
-// Values given on the command line are merged into the document's sidecar
-// (and, but for the purposes, become the per-user default); the sidecar
-// supplies the rest. Returns nullopt with the message on a bad option or an
-// unwritable sidecar.
+// Values given on the command line are merged with the document's sidecar,
+// which supplies the rest. Returns nullopt with the message on a bad option
+// (usage true) or an explicitly named limits file that cannot be used.
 std::optional<StandardSetup> ReadStandardSetup(const Args& args, const std::string& documentPath,
-                                               std::string& error, int defaultRecord = 0);
+                                               std::string& error, bool& usage, int defaultRecord = 0);
+// Once the command has done its work: keeps the values entered in the
+// document's sidecar (and, but for the purposes, as the per-user default).
+// False with the message when the sidecar cannot be written.
+bool SaveStandardSetup(const StandardSetup& setup, const std::string& documentPath, std::string& error);
 
 // number: the record's number in the document (1-based), for its purpose.
 void WriteStandardMember(JsonWriter& json, const CTestData& record, int number, const StandardSetup& setup);

@@ -31,13 +31,6 @@ int Fail(const char* command, const std::string& message) {
     return Failed(command, message);
 }
 
-// A record number as typed: 1-based, digits only.
-std::optional<int> ParseRecordNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::atoi(text.c_str());
-}
-
 // The classic figures of the analysed copy, and the standard figures (when
 // asked for) of the record as stored.
 void WriteAnalysis(JsonWriter& json, int number, const ClassicAnalysis& a, const CTestData& analysed,
@@ -76,7 +69,7 @@ int RunAnalyse(const Args& args) {
     const std::string recordText = OptionValue(args, "--record");
     std::optional<int> only;
     if (!recordText.empty() || HasFlag(args, "--record")) {
-        only = ParseRecordNumber(recordText);
+        only = RecordNumber(recordText);
         if (!only) return UsageError("analyse", "--record needs a record number (1, 2, ...)");
     }
 
@@ -84,8 +77,9 @@ int RunAnalyse(const Args& args) {
     auto doc = OpenDocument("analyse", files[0], rc);
     if (!doc) return rc;
     std::string standardError;
-    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError);
-    if (!standard) return Fail("analyse", standardError);
+    bool usage = false;
+    const std::optional<StandardSetup> standard = ReadStandardSetup(args, files[0], standardError, usage);
+    if (!standard) return usage ? UsageError("analyse", standardError) : Fail("analyse", standardError);
     if (only && (*only < 1 || *only > doc->m_nRecordCount || !doc->GetRecord(*only - 1)))
         return Fail("analyse", "no record " + recordText + " in " + files[0] + " (it holds " +
                                    std::to_string(doc->m_nRecordCount) + ")");
@@ -108,6 +102,7 @@ int RunAnalyse(const Args& args) {
         WriteAnalysis(json, k, analysis, doc->m_workData, *record, *standard);
     }
     if (!only) json.EndArray();
+    if (!SaveStandardSetup(*standard, files[0], standardError)) return Fail("analyse", standardError);
     std::printf("%s\n", json.str().c_str());
     return 0;
 }
@@ -178,14 +173,13 @@ int RunExport(const Args& args) {
     if (!OnlyKnownOptions("export", args, {"--record", "--csv", "--test-purpose"}, {"--standard"}))
         return kExitUsage;
     const std::string csvPath = OptionValue(args, "--csv");
-    const std::optional<int> number = ParseRecordNumber(OptionValue(args, "--record"));
+    const std::optional<int> number = RecordNumber(OptionValue(args, "--record"));
     if (files.size() != 1 || csvPath.empty() || !number)
         return UsageError(
             "export",
             "usage: tarvo-cli export FILE.lif --record K --csv OUT.csv [--standard [--test-purpose P]]");
-    if (SameFile(csvPath, files[0]))
-        return UsageError("export", csvPath + " is the document being read; choose another output file");
 
+    if (int err = CheckOutput(csvPath, {files[0]})) return OutputRefused("export", err, csvPath);
     int rc = 0;
     auto doc = OpenDocument("export", files[0], rc);
     if (!doc) return rc;
@@ -194,10 +188,14 @@ int RunExport(const Args& args) {
     if (!record)
         return Fail("export", "no record " + std::to_string(*number) + " in " + files[0] + " (it holds " +
                                   std::to_string(doc->m_nRecordCount) + ")");
+    // A test purpose given here is kept beside the document as analyse and
+    // report keep it, once the table is written.
+    std::optional<StandardSetup> purposeSetup;
+    std::string standardError;
     if (HasFlag(args, "--test-purpose")) {
-        // Kept beside the document as analyse and report keep it.
-        std::string standardError;
-        if (!ReadStandardSetup(args, files[0], standardError)) return Fail("export", standardError);
+        bool usage = false;
+        purposeSetup = ReadStandardSetup(args, files[0], standardError, usage);
+        if (!purposeSetup) return usage ? UsageError("export", standardError) : Fail("export", standardError);
     }
     std::optional<StandardColumns> standard;
     if (HasFlag(args, "--standard")) standard.emplace(*record);  // from the record as stored
@@ -208,8 +206,7 @@ int RunExport(const Args& args) {
     // Written beside and renamed into place when whole: a cut-off table never
     // passes for a whole one, and a link at the name is replaced, not followed.
     AtomicOutput file;
-    if (int err = file.Begin(csvPath))
-        return Fail("export", FileErrorMessage(err, csvPath, "cannot write " + csvPath));
+    if (int err = file.Begin(csvPath, {files[0]})) return OutputRefused("export", err, csvPath);
     std::FILE* out = ::fdopen(file.Fd(), "w");
     if (!out) return Fail("export", "cannot write " + csvPath + ": " + std::strerror(errno));
     file.Release();
@@ -220,6 +217,8 @@ int RunExport(const Args& args) {
     if (std::fclose(out) != 0 && !err) err = errno;
     if (!err) err = file.Commit();
     if (err) return Fail("export", FileErrorMessage(err, csvPath, "could not write " + csvPath));
+    if (purposeSetup && !SaveStandardSetup(*purposeSetup, files[0], standardError))
+        return Fail("export", standardError);
     return 0;
 }
 

@@ -34,8 +34,9 @@ bool AddRun(CTarvoDoc& doc, CTarvoView& view, const sim::MotionTrace& trace, int
 
 int RunDemo(const Args& args) {
     Args files = Positionals(args, {});
-    if (!OnlyKnownOptions("demo", args, {})) return kExitUsage;
-    if (files.size() != 1) return UsageError("demo", "usage: tarvo-cli demo FILE.lif");
+    if (!OnlyKnownOptions("demo", args, {}, {"--force"})) return kExitUsage;
+    if (files.size() != 1) return UsageError("demo", "usage: tarvo-cli demo FILE.lif [--force]");
+    if (!MayReplace("demo", args, files[0])) return kExitFailed;
 
     auto doc = std::make_unique<CTarvoDoc>();
     doc->m_workData.SetDefaults();
@@ -79,7 +80,8 @@ int RunDemo(const Args& args) {
     return saved.ok ? 0 : Fail(saved.message);
 }
 
-const Registrar kDemo({"demo", "demo FILE.lif   write a document of simulated ride, fall and metering runs",
+const Registrar kDemo({"demo",
+                       "demo FILE.lif [--force]   write a document of simulated ride, fall and metering runs",
                        RunDemo});
 
 }  // namespace

@@ -16,11 +16,12 @@ namespace {
 
 int RunNew(const Args& args) {
     Args files = Positionals(args, {});
-    if (!OnlyKnownOptions("new", args, {})) return kExitUsage;
-    if (files.size() != 1) return UsageError("new", "usage: tarvo-cli new FILE.lif");
+    if (!OnlyKnownOptions("new", args, {}, {"--force"})) return kExitUsage;
+    if (files.size() != 1) return UsageError("new", "usage: tarvo-cli new FILE.lif [--force]");
+    if (!MayReplace("new", args, files[0])) return kExitFailed;
     auto doc = std::make_unique<CTarvoDoc>();
     if (!doc->OnNewDocument()) return Failed("new", kMsgSaveFailed);
-    if (!doc->m_strSensorFileError.empty()) Failed("new", doc->m_strSensorFileError);
+    SayLines("new", doc->m_strSensorFileError);
     DocResult saved = doc->OnSaveDocument(files[0]);
     return saved.ok ? kExitOk : Failed("new", saved.message);
 }
@@ -102,7 +103,10 @@ int RunInfo(const Args& args) {
     return 0;
 }
 
-const Registrar kNew({"new", "new FILE.lif    write a new document (one placeholder record)", RunNew});
+const Registrar kNew({"new",
+                      "new FILE.lif [--force]   write a new document (one placeholder record); --force "
+                      "replaces an existing file",
+                      RunNew});
 const Registrar kInfo({"info", "info FILE.lif   print a document's records as JSON", RunInfo});
 
 }  // namespace

@@ -5,7 +5,9 @@
 // document when FILE does not exist), saves FILE and prints the figures.
 // Ctrl+C is the key press that cancels a run; --max-seconds presses it after
 // S seconds.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,12 +15,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "acquisition/RecordRun.h"
 #include "analysis/Numeric.h"
+#include "document/LifFile.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "document/TestMode.h"
 #include "platform/Clock.h"
@@ -76,6 +83,53 @@ private:
 
 int Fail(const std::string& message) {
     return Failed("record", message);
+}
+
+// An advisory lock on the document for the run: on the file when it exists,
+// else on its folder (where the new file will be made).
+class RecordLock {
+public:
+    RecordLock() = default;
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+    ~RecordLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    int Take(const std::string& path) {
+        m_fd = OpenRegularFile(path, O_RDONLY);
+        if (m_fd < 0 && errno == ENOENT) {
+            const std::size_t slash = path.rfind('/');
+            const std::string dir =
+                slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+            m_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (m_fd < 0) return errno;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) return errno;
+        return 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// When the document cannot be saved after all, the run is not lost: the
+// whole document goes into a recovery file beside it, else into the home
+// folder. Returns where, or empty.
+std::string KeepRecovery(CTarvoDoc& doc, const std::string& out) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::size_t slash = out.rfind('/');
+    const std::string base = slash == std::string::npos ? out : out.substr(slash + 1);
+    std::vector<std::string> places = {out + ".recovered-" + stamp + ".lif"};
+    if (const char* home = std::getenv("HOME"); home && *home)
+        places.push_back(std::string(home) + "/" + base + ".recovered-" + stamp + ".lif");
+    for (const std::string& place : places) {
+        struct stat st {};
+        if (::lstat(place.c_str(), &st) == 0) continue;  // never over another file
+        if (doc.OnSaveDocument(place).ok) return place;
+    }
+    return {};
 }
 
 int Usage(const std::string& message) {
@@ -156,6 +210,18 @@ int RunRecord(const Args& args) {
         if (!(maxSeconds > 0)) return Usage("--max-seconds takes a number of seconds above 0");
     }
 
+    // Whatever would keep the run from being saved is found out now, not
+    // after the run.
+    if (int err = CheckOutput(out, {}, AtomicOutput::Links::Follow))
+        return Fail(out + ": " + OutputErrorMessage(err, out, "cannot write " + out));
+    // One recording into a document at a time: a second one would save the
+    // document without the first one's run.
+    RecordLock lock;
+    if (int err = lock.Take(out)) {
+        if (err == EWOULDBLOCK) return Fail(out + ": another recording into this document is running");
+        return Fail(out + ": " + OutputErrorMessage(err, out, "cannot write " + out));
+    }
+
     // The record goes into FILE as it is; a file that cannot be read is
     // never replaced by a new document.
     auto doc = std::make_unique<CTarvoDoc>();
@@ -166,6 +232,7 @@ int RunRecord(const Args& args) {
         if (!doc->m_strRecordCountNote.empty()) Fail(out + ": " + doc->m_strRecordCountNote);
     } else if (errno == ENOENT) {
         if (!doc->OnNewDocument()) return Fail("cannot start a new document");
+        SayLines("record", doc->m_strSensorFileError);
     } else {
         return Fail(out + ": " + std::strerror(errno));
     }
@@ -187,11 +254,17 @@ int RunRecord(const Args& args) {
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
-    // A closed terminal (SIGHUP) ends the run as Ctrl+C does: what was
-    // recorded is stored.
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    // Every signal that would end the program (a closed terminal, Ctrl+Backslash,
+    // a time or CPU limit, a stray kill) ends the run as Ctrl+C does: what
+    // was recorded is stored. Faults of the program itself are left alone.
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                    SIGIO, SIGPWR, SIGSTKFLT})
+        ::sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) ::sigaction(sig, &sa, nullptr);
+    // A write past a file-size limit or into a closed pipe fails with an
+    // error the save and the output report, instead of ending the program.
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
 
     const std::int64_t t0 = clock.Ticks();
     view->OnStartStop();
@@ -201,10 +274,19 @@ int RunRecord(const Args& args) {
     if (!run || run->End() == RunEnd::NotConnected)
         return Fail("no collector answered; nothing was recorded");
     if (!run->EndMessage().empty()) form.MessageBox(run->EndMessage(), MsgType::Ok);
+    // The port search may have found the collector elsewhere: never silently.
+    if (view->m_nComPort != port)
+        Say("record", "COM" + std::to_string(port) + " did not answer; the run was recorded from COM" +
+                          std::to_string(view->m_nComPort));
     if (!run->Stored()) return Fail("the run could not be stored; " + out + " is left as it was");
 
     DocResult saved = doc->OnSaveDocument(out);
-    if (!saved.ok) return Fail(out + ": " + saved.message);
+    if (!saved.ok) {
+        Fail(out + ": " + saved.message);
+        const std::string kept = KeepRecovery(*doc, out);
+        if (kept.empty()) return Fail("the run could not be kept anywhere");
+        return Fail("the document with the run is kept in " + kept);
+    }
 
     JsonWriter json;
     const int number = doc->m_nRecordCount;

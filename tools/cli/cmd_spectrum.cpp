@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/spectrum/Spectrum.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "platform/NumberText.h"
 #include "tools/cli/CliCommand.h"
@@ -23,8 +25,7 @@ constexpr const char* kUsage =
     "usage: tarvo-cli spectrum FILE.lif --record K --axis z|x|y [--from S --to S] [--weighted]";
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli spectrum: %s\n", Shown(message).c_str());
-    return 1;
+    return Failed("spectrum", message);
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -33,18 +34,30 @@ bool ParseSeconds(const std::string& text, double& out) {
     return v.has_value();
 }
 
+int Usage(const std::string& message) {
+    return UsageError("spectrum", message);
+}
+
 int RunSpectrum(const Args& args) {
-    const Args files = Positionals(args, {"--record", "--axis", "--from", "--to"});
+    const std::vector<std::string> valueOptions = {"--record", "--axis", "--from", "--to"};
+    if (!OnlyKnownOptions("spectrum", args, valueOptions, {"--weighted"})) return kExitUsage;
+    const Args files = Positionals(args, valueOptions);
     const std::string recordText = OptionValue(args, "--record");
     const std::string axisText = OptionValue(args, "--axis");
-    if (files.size() != 1 || recordText.empty() || axisText.empty()) return Fail(kUsage);
+    if (files.size() != 1 || recordText.empty() || axisText.empty()) return Usage(kUsage);
     Axis axis;
-    if (!ParseAxis(axisText, axis)) return Fail("--axis is z, x or y, not '" + axisText + "'");
-    if (recordText.find_first_not_of("0123456789") != std::string::npos || recordText.size() > 9)
-        return Fail("--record needs a record number (1, 2, ...), not '" + recordText + "'");
-    const int number = std::atoi(recordText.c_str());
+    if (!ParseAxis(axisText, axis)) return Usage("--axis is z, x or y, not '" + axisText + "'");
+    const std::optional<int> parsed = RecordNumber(recordText);
+    if (!parsed) return Usage("--record needs a record number (1, 2, ...), not '" + recordText + "'");
+    const int number = *parsed;
     const bool weighted = HasFlag(args, "--weighted");
+    double from = 0.0, to = 0.0;
+    const std::string fromText = OptionValue(args, "--from"), toText = OptionValue(args, "--to");
+    if ((HasFlag(args, "--from") && !ParseSeconds(fromText, from)) ||
+        (HasFlag(args, "--to") && !ParseSeconds(toText, to)))
+        return Usage("--from and --to take seconds from the first sample of the record");
 
+    SetOwnFilesReadOnly(true);  // reading a document makes no files
     auto doc = std::make_unique<CTarvoDoc>();
     const DocResult opened = doc->OnOpenDocument(files[0]);
     if (!opened.ok) return Fail(files[0] + ": " + opened.message);
@@ -63,11 +76,8 @@ int RunSpectrum(const Args& args) {
         weighted ? WeightedAxis(*record, axis, standard) : AxisAcceleration(*record, axis);
     const int count = static_cast<int>(samples.size());
     const bool chosen = HasFlag(args, "--from") || HasFlag(args, "--to");
-    double from = chosen ? 0.0 : standard.from, to = chosen ? count * kSamplePeriod : standard.to;
-    const std::string fromText = OptionValue(args, "--from"), toText = OptionValue(args, "--to");
-    if ((HasFlag(args, "--from") && !ParseSeconds(fromText, from)) ||
-        (HasFlag(args, "--to") && !ParseSeconds(toText, to)))
-        return Fail("--from and --to take seconds from the first sample of the record");
+    if (!HasFlag(args, "--from")) from = chosen ? 0.0 : standard.from;
+    if (!HasFlag(args, "--to")) to = chosen ? count * kSamplePeriod : standard.to;
     const SampleSpan span = SpanOfRecord(count, kSamplePeriod, from, to);
     if (!span.ok) return Fail("record " + recordText + ": " + span.message);
 

@@ -9,6 +9,7 @@
 #include "analysis/Calibration.h"
 #include "analysis/Numeric.h"
 #include "analysis/spectrum/Spectrum.h"
+#include "document/LifFile.h"
 #include "document/ShownText.h"
 #include "document/TarvoDoc.h"
 #include "document/TestMode.h"
@@ -272,7 +273,23 @@ RunSet LoadRuns(const std::vector<RunChoice>& choices, const CurveOptions& optio
         std::vector<int> records;
     };
     std::vector<Opened> opened;
+    // Counted before any document is opened whole: a long list of runs is
+    // refused at the cost of its listings, not of its samples.
     int asked = 0;
+    for (const RunChoice& choice : choices) {
+        if (!choice.records.empty()) {
+            asked += static_cast<int>(choice.records.size());
+        } else if (asked <= kMaxComparedRuns) {
+            LifFileContents listing;
+            if (ReadLifFile(choice.file, listing, LifSamples::CountsOnly).ok)
+                asked += std::max(0, listing.recordCount);
+        }
+    }
+    if (asked > kMaxComparedRuns) {
+        set.refused = TooManyRunsMessage(asked);
+        return set;
+    }
+    asked = 0;
     for (const RunChoice& choice : choices) {
         auto doc = std::make_unique<CTarvoDoc>();
         const DocResult result = doc->OnOpenDocument(choice.file);

@@ -9,6 +9,7 @@
 
 #include "app/Language.h"
 #include "app/compare/CompareCharts.h"
+#include "document/SafeFile.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "view/compare/RunCurves.h"
@@ -20,32 +21,39 @@ constexpr int kWidth = 1600;  // the picture is at least 1200 x 800
 constexpr int kHeight = 1000;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tarvo-cli compare: %s\n", Shown(message).c_str());
-    return 1;
+    return Failed("compare", message);
 }
 
 int RunCompare(const Args& args) {
-    const Args specsText = Positionals(args, {"--png", "--svg", "--by"});
+    const std::vector<std::string> valueOptions = {"--png", "--svg", "--by"};
+    if (!OnlyKnownOptions("compare", args, valueOptions)) return kExitUsage;
+    const Args specsText = Positionals(args, valueOptions);
     const std::string png = OptionValue(args, "--png");
     const std::string svg = OptionValue(args, "--svg");
     const std::string by = OptionValue(args, "--by", "time");
     if (specsText.empty() || png.empty())
-        return Fail(
-            "usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
-            "[--by time|position]");
-    if (by != "time" && by != "position") return Fail("--by is time or position, not '" + by + "'");
+        return UsageError("compare",
+                          "usage: tarvo-cli compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] "
+                          "[--by time|position]");
+    if (by != "time" && by != "position")
+        return UsageError("compare", "--by is time or position, not '" + by + "'");
     std::vector<RunChoice> choices;
+    std::vector<std::string> inputs;
     for (const std::string& text : specsText) {
         RunChoice choice;
         std::string error;
-        if (!ParseRunChoice(text, choice, error)) return Fail(error);
+        if (!ParseRunChoice(text, choice, error)) return UsageError("compare", error);
+        inputs.push_back(choice.file);
         choices.push_back(choice);
     }
 
+    for (const std::string& out : {png, svg})
+        if (!out.empty())
+            if (int err = CheckOutput(out, inputs)) return OutputRefused("compare", err, out);
+    SetOwnFilesReadOnly(true);  // reading documents makes no files
     RunSet set = LoadRuns(choices, app::CompareCurveOptions());
     if (!set.refused.empty()) return Fail(set.refused);
-    for (const std::string& p : set.problems)
-        std::fprintf(stderr, "tarvo-cli compare: not shown: %s\n", Shown(p).c_str());
+    for (const std::string& p : set.problems) Say("compare", "not shown: " + p);
     if (set.runs.empty()) return Fail("none of the runs can be shown");
 
     // Charts need a widget application, but never a display.
@@ -69,8 +77,8 @@ int RunCompare(const Args& args) {
     QApplication::processEvents();
 
     QString error;
-    if (!charts.ExportPng(QString::fromStdString(png), &error)) return Fail(error.toStdString());
-    if (!svg.empty() && !charts.ExportSvg(QString::fromStdString(svg), &error))
+    if (!charts.ExportPng(QString::fromStdString(png), &error, inputs)) return Fail(error.toStdString());
+    if (!svg.empty() && !charts.ExportSvg(QString::fromStdString(svg), &error, inputs))
         return Fail(error.toStdString());
     return 0;
 }

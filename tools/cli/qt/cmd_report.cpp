@@ -69,21 +69,20 @@ int RunReport(const Args& args) {
                           "usage: tarvo-cli report FILE.lif --pdf OUT.pdf [--record K] [--standard "
                           "[--rated-speed V] [--rated-load KG] [--rule-set NAME] [--limits FILE] "
                           "[--test-purpose P]]");
-    if (SameFile(pdf, files[0]))
-        return UsageError("report", pdf + " is the document being read; choose another output file");
-
+    if (int err = CheckOutput(pdf, {files[0]})) return OutputRefused("report", err, pdf);
     const std::string recordText = OptionValue(args, "--record", "1");
-    char* end = nullptr;
-    const long record = std::strtol(recordText.c_str(), &end, 10);
-    if (recordText.empty() || *end != '\0')
-        return UsageError("report", "--record needs a record number, not '" + recordText + "'");
+    const std::optional<int> number = RecordNumber(recordText);
+    if (!number)
+        return UsageError("report", "--record needs a record number (1, 2, ...), not '" + recordText + "'");
+    const long record = *number;
 
     // The lift's values entered here are kept beside the document, as
     // tarvo-cli analyse keeps them.
     std::string standardError;
+    bool usage = false;
     const std::optional<StandardSetup> standard =
-        ReadStandardSetup(args, files[0], standardError, static_cast<int>(record));
-    if (!standard) return Fail(standardError);
+        ReadStandardSetup(args, files[0], standardError, usage, static_cast<int>(record));
+    if (!standard) return usage ? UsageError("report", standardError) : Fail(standardError);
 
     SetOwnFilesReadOnly(true);  // reading a document makes no files
     auto doc = std::make_unique<CTarvoDoc>();
@@ -123,7 +122,7 @@ int RunReport(const Args& args) {
     // print (a full disk) leaves no PDF, and a link at the name is replaced,
     // not followed.
     AtomicOutput file;
-    if (int err = file.Begin(pdf)) return Fail(FileErrorMessage(err, pdf, "cannot write " + pdf));
+    if (int err = file.Begin(pdf, {files[0]})) return OutputRefused("report", err, pdf);
     QString error;
     const QString tmp = QString::fromStdString(file.TemporaryPath());
     if (!app::PrintToPdf(*view, tmp, &error))
@@ -133,6 +132,7 @@ int RunReport(const Args& args) {
     // file short): a whole PDF ends with its end-of-file marker.
     if (!EndsLikeAPdf(file.Fd())) return Fail("could not write " + pdf + " completely");
     if (int err = file.Commit()) return Fail(FileErrorMessage(err, pdf, "cannot write " + pdf));
+    if (!SaveStandardSetup(*standard, files[0], standardError)) return Fail(standardError);
     return 0;
 }
 
