@@ -357,9 +357,18 @@ void StandardView::Refresh(bool force) {
     m_pTable->resizeColumnsToContents();
     // Long verdicts and sources wrap inside the dock rather than pushing
     // the columns out of sight.
-    const int room = std::max(120, m_pTable->viewport()->width() / 3);
+    const int room = std::max(80, m_pTable->viewport()->width() / 3);
     for (int c : {4, 5})
         if (m_pTable->columnWidth(c) > room) m_pTable->setColumnWidth(c, room);
+    // The source column starts in sight: the rule and limit columns give way
+    // first (their texts wrap and stay whole in the tooltips).
+    const int width = m_pTable->viewport()->width();
+    for (int c : {3, 2, 0}) {
+        int used = 0;
+        for (int k = 0; k < 5; ++k) used += m_pTable->columnWidth(k);
+        if (used < width - 40) break;
+        m_pTable->setColumnWidth(c, std::max(40, m_pTable->columnWidth(c) - (used - (width - 40))));
+    }
     m_pTable->resizeRowsToContents();
 
     QString summary = tr("记录 %1, %2").arg(number).arg(U(StandardKindText(m_state->result.kind)));

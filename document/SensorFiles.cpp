@@ -73,7 +73,10 @@ int OverwriteSensorFileStart(const char* name, const std::string& five) {
 }
 
 std::string SensorFileMessage(int err, const std::string& name) {
-    if (err == kUnusableCoefficient) return name + " 中的传感器系数不是正数。";
+    if (err == kUnusableCoefficient) {
+        std::string text = "%1 中的传感器系数不是正数。";
+        return text.replace(text.find("%1"), 2, name);
+    }
     return FileErrorMessage(err, name, "存取 " + name + " 时发生意外错误。");
 }
 

@@ -94,7 +94,7 @@ bool CTarvoDoc::OnNewDocument() {
         if (read == kUnusableCoefficient) {
             // Kept as it is: the user may have meant another number.
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
-            m_strSensorFileError += std::string(name) + " 中的传感器系数不是正数。传感器系数按 1.000 计算。";
+            m_strSensorFileError += SensorFileMessage(read, name) + "传感器系数按 1.000 计算。";
             continue;
         }
         if (OwnFilesReadOnly()) continue;  // a read-only command makes no files
@@ -112,7 +112,8 @@ bool CTarvoDoc::OnNewDocument() {
 }
 
 std::string CTarvoDoc::SensorDefaultsNote(const std::string& files) {
-    return "已建立传感器系数文件 " + files + "，系数为默认值 1.000。请在左侧输入所用传感器的系数。";
+    std::string text = "已建立传感器系数文件 %1，系数为默认值 1.000。请在左侧输入所用传感器的系数。";
+    return text.replace(text.find("%1"), 2, files);
 }
 
 DocResult CTarvoDoc::OnOpenDocument(const std::string& path) {

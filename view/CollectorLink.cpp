@@ -29,10 +29,14 @@ bool CTarvoView::ConnectCollector(int port) {
         return true;
     }
     // Where the search looked, so that the inspector knows what to check.
-    std::string tried = "已试串口 COM" + std::to_string(kFirstSearchPort) + " 至 COM" +
-                        std::to_string(kLastSearchPort) + "。\r";
+    auto fill = [](std::string text, const char* mark, const std::string& value) {
+        return text.replace(text.find(mark), 2, value);
+    };
+    std::string tried = fill(fill("已试串口 COM%1 至 COM%2。", "%1", std::to_string(kFirstSearchPort)), "%2",
+                             std::to_string(kLastSearchPort));
+    tried += "\r";
     tried += c.silentPorts.empty() ? std::string("没有一个串口能打开。")
-                                   : "能打开但采集器没有应答的串口: " + c.silentPorts;
+                                   : fill("能打开但采集器没有应答的串口: %1", "%1", c.silentPorts);
     Form().MessageBox(MessageLines(ConnectFailedText(m_comm.DeniedDevice()) + "\r" + tried), MsgType::Ok);
     m_comm.ClosePort(m_comm.m_hComm);
     return false;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "platform/NumberText.h"
-
 #include "document/TestData.h"
 #include "document/TestMode.h"
+#include "platform/NumberText.h"
 
 namespace tarvo {
 

@@ -8,7 +8,8 @@
 namespace tarvo {
 
 std::string CTarvoView::DeleteQuestion(int record) {
-    return "删除第 " + std::to_string(record) + " 条记录？可用“撤消”恢复。";
+    std::string text = "删除第 %1 条记录？可用“撤消”恢复。";
+    return text.replace(text.find("%1"), 2, std::to_string(record));
 }
 
 void CTarvoView::OnDeleteRecord() {

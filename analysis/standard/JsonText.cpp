@@ -1,9 +1,9 @@
 #include "analysis/standard/JsonText.h"
 
-#include "document/SafeFile.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "document/SafeFile.h"
 
 namespace tarvo::standard {
 

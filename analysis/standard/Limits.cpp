@@ -7,8 +7,8 @@
 
 #include "analysis/standard/JsonValue.h"
 #include "analysis/standard/Sidecar.h"
-#include "platform/NumberText.h"
 #include "document/SafeFile.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::standard {
 

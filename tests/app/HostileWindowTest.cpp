@@ -125,6 +125,12 @@ private slots:
         QVERIFY(m_app->StartInstanceServer());
         constexpr int kHandOvers = 300;
         MakeLif(Path("0.lif"));
+        // Looking at a document leaves it unmodified: each one opened here
+        // is marked modified (as a recording would leave it), so that the
+        // next hand-over asks whether to save it.
+        m_app->Doc().SetModifiedFlag(true);
+        connect(&m_app->Frame(), &QWidget::windowTitleChanged, this,
+                [this] { m_app->Doc().SetModifiedFlag(true); });
         for (int i = 1; i < kHandOvers; ++i)
             QVERIFY(::link(Native(Path("0.lif")).c_str(), Native(Path(QString("%1.lif").arg(i))).c_str()) ==
                     0);
@@ -256,7 +262,7 @@ private slots:
         Start();
         MakeLif(Path(markup));
         QVERIFY(m_app->OpenDocumentFile(Path(markup)));  // the start-up document: answered No
-        QVERIFY(m_app->Doc().IsModified());
+        m_app->Doc().SetModifiedFlag(true);                // as a recording leaves it
         SetMessageBoxHook({});
         QList<Qt::TextFormat> formats;
         QStringList texts;

@@ -353,10 +353,12 @@ private slots:
                     QVERIFY2(!text.contains(QStringLiteral("too short")), qPrintable(text));
                     QVERIFY2(!text.contains(QStringLiteral("rated speed not entered")), qPrintable(text));
                 }
-                QVERIFY2(valueTip.startsWith(QStringLiteral("记录太短")), qPrintable(valueTip));
+                // The tip names the cell's text, then the reason.
+                QVERIFY2(valueTip.endsWith(QStringLiteral("两端各需 0.50 s 静止)")), qPrintable(valueTip));
+                QVERIFY2(valueTip.contains(QStringLiteral("\n记录太短")), qPrintable(valueTip));
                 QVERIFY(view->Summary()->text().contains(QStringLiteral("记录太短")));
             } else {
-                QCOMPARE(valueTip, english);
+                QVERIFY2(valueTip.endsWith(QStringLiteral("\n") + english), qPrintable(valueTip));
                 QVERIFY(view->Summary()->text().contains(english));
                 for (const QString& text : shown) QVERIFY2(!HasIdeograph(text), qPrintable(text));
             }

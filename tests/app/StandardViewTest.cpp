@@ -206,10 +206,10 @@ private slots:
         };
         QCOMPARE(red(unjudged), 0);
         QVERIFY(red(m_app->Frame().Form().grab().toImage()) > 0);
-        QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QStringLiteral("不合格"));
+        QCOMPARE(RowValue(QStringLiteral("超过 2.5 gn 最长时间"), 4), QStringLiteral("✗ 不合格"));
         QTableWidget* t = View()->Table();
         for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 4) && t->item(r, 4)->text() == QStringLiteral("不合格"))
+            if (t->item(r, 4) && t->item(r, 4)->text() == QStringLiteral("✗ 不合格"))
                 QVERIFY(t->item(r, 4)->font().bold());
         QVERIFY(!View()->Summary()->text().contains(QStringLiteral("请选择本次制动试验的目的")));
         const standard::LiftParameters kept =

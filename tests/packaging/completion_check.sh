@@ -38,7 +38,7 @@ expect "add-lift export import lifts show trend" register ""
 expect "record register report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
-expect "--csv --lang --record --standard" export a.lif --
+expect "--csv --lang --record --standard --test-purpose" export a.lif --
 expect "--lang --max-seconds --mode --out --port" record --
 expect "en zh" --lang ""
 expect "en zh" info a.lif --lang ""

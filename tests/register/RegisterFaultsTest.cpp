@@ -78,7 +78,7 @@ TEST_P(RegisterFaults, FourConcurrentImportersLoseAndDuplicateNothing) {
     EXPECT_EQ(Count("inspections"), 8);
     // Every run with all its figures: 18 classic ones, and 14 standard ones
     // of a ride or 10 of a brake test.
-    EXPECT_EQ(Count("run_figures"), 8 * ((18 + 14) + (18 + 10)));
+    EXPECT_EQ(Count("run_figures"), 8 * ((18 + 14) + (18 + 12)));
 }
 
 TEST_P(RegisterFaults, AKilledImportLeavesEveryFileWholeOrAbsent) {

@@ -61,7 +61,7 @@ protected:
 TEST_F(EnglishReport, RideReportCaptions) {
     const PdfPage page = Print(1, "ride");
     for (const char* word : {"Lift", "Acceleration", "Vibration", "Site:", "Model:", "Date:", "Run", "No.",
-                             "Load", "Direction", "Up", "Down", "Max.", "A95", "Mean", "decel."})
+                             "Load", "Direction", "Up", "Down", "Max.", "A95", "Avg.", "decel."})
         EXPECT_NE(FindWord(page, word), nullptr) << word;
     ExpectEnglishAndFitting(page);
 }

@@ -197,10 +197,15 @@ TEST(ReportCli, WritesTheReportOfTheChosenRecord) {
     const std::string lif = TempPath("cli.lif");
     ASSERT_TRUE(f.doc->OnSaveDocument(lif).ok);
     const std::string cli = std::string(TARVO_BINARY_DIR) + "/tools/tarvo-cli";
+    // Each report takes the records of its own kind only: the two rides, or
+    // the one brake test.
     const struct {
         const char* record;
         const char* title;
-    } cases[] = {{nullptr, "电梯起制动加速度和振动测试报表"}, {"2", "电梯制动器制动试验报表"}};
+        const char* column;
+        const char* otherKind;
+    } cases[] = {{nullptr, "电梯起制动加速度和振动测试报表", "数据3", "数据2"},
+                 {"2", "电梯制动器制动试验报表", "数据2", "数据3"}};
     for (const auto& c : cases) {
         const std::string pdf = TempPath("cli.pdf");
         std::remove(pdf.c_str());
@@ -210,7 +215,8 @@ TEST(ReportCli, WritesTheReportOfTheChosenRecord) {
         auto pages = ReadPdfWords(pdf);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_NE(FindWord(pages[0], c.title), nullptr) << (c.record ? c.record : "default");
-        EXPECT_NE(FindWord(pages[0], "数据3"), nullptr);
+        EXPECT_NE(FindWord(pages[0], c.column), nullptr);
+        EXPECT_EQ(FindWord(pages[0], c.otherKind), nullptr);
     }
     for (const std::string bad : {" --record 9", " --record x", ""}) {
         std::string command = "'" + cli + "' report '" + lif + "'" + bad +

@@ -183,7 +183,7 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         {"analyse d.lif --record ' 1'", 2, "analyse: --record needs a record number"},
         {"analyse d.lif --record 5", 1, "analyse: no record 5 in d.lif"},
         {"analyse d.lif --rated-speed 1", 2,
-         "analyse: --rated-speed, --rated-load, --rule-set and --limits go"},
+         "analyse: --rated-speed, --rated-load, --rule-set, --limits and --test-purpose go"},
         {"analyse d.lif --standard --rated-speed fast", 2, "analyse: --rated-speed needs a speed"},
         {"analyse d.lif --standard --rule-set nosuch", 2, "analyse: no rule set \"nosuch\""},
         {"analyse d.lif --standard --limits missing.json", 1, "analyse: cannot read missing.json"},

@@ -51,7 +51,10 @@ TEST(CoefficientReadBack, TypedCoefficientIsWhatTheNextStartReads) {
         ASSERT_TRUE(form.messages.empty()) << form.messages.front();
         EXPECT_EQ(doc.m_workData.m_fCoefZ, c.value) << c.typed;
         ASSERT_TRUE(doc.OnNewDocument());
-        EXPECT_EQ(doc.m_workData.m_fCoefZ, c.value) << c.typed << " read back";
+        // What is not a positive number is refused at the next start, with
+        // a message, and 1.000 applies.
+        const float readBack = c.value > 0.0f ? c.value : 1.0f;
+        EXPECT_EQ(doc.m_workData.m_fCoefZ, readBack) << c.typed << " read back";
         EXPECT_FALSE(std::isnan(doc.m_workData.m_fCoefZ)) << c.typed;
     }
 

@@ -19,7 +19,7 @@ struct StandardSetup {
     bool enabled = false;
     standard::LiftParameters lift;
     standard::Limits limits;
-    std::string documentPath;  // for the notes on imported records in its sidecar
+    std::string documentPath;    // for the notes on imported records in its sidecar
     bool entered = false;        // values came from the command line: keep them
     bool commonEntered = false;  // ... and some are not a record's own (purposes are)
 };

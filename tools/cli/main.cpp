@@ -1,8 +1,8 @@
 // tarvo-cli: the command-line front end on the core.
-#include <clocale>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
