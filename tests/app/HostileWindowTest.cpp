@@ -262,7 +262,7 @@ private slots:
         Start();
         MakeLif(Path(markup));
         QVERIFY(m_app->OpenDocumentFile(Path(markup)));  // the start-up document: answered No
-        m_app->Doc().SetModifiedFlag(true);                // as a recording leaves it
+        m_app->Doc().SetModifiedFlag(true);              // as a recording leaves it
         SetMessageBoxHook({});
         QList<Qt::TextFormat> formats;
         QStringList texts;
