@@ -26,28 +26,34 @@ double Crossing(const std::vector<double>& x, std::size_t k, double level) {
     return static_cast<double>(k - 1) + (level - a) / (b - a);
 }
 
+// Figures not yet computed, and whether the record's vertical channel and
+// calibration can give any: false (every figure with its reason) when not.
+bool StartBrakeFigures(const RecordInput& in, BrakeFigures& b) {
+    AllNotApplicable(b, "not computed");
+    b.calibration.note = "not attempted";
+    b.calibration.nominalCountsPerG = in.countsPerGZ / (in.coefZ > 0.0 ? in.coefZ : 1.0);
+    if (in.z.empty()) {
+        AllNotApplicable(b, "the record holds no vertical samples");
+        return false;
+    }
+    if (!(in.gravity > 0.0) || !std::isfinite(in.gravity) || !(in.coefZ > 0.0) || !std::isfinite(in.coefZ)) {
+        AllNotApplicable(b, "the record's calibration (gravity or sensor coefficient) is not valid");
+        return false;
+    }
+    if (std::string bad = CheckDamaged(in.z); !bad.empty()) {
+        AllNotApplicable(b, "vertical channel: " + bad);
+        return false;
+    }
+    return true;
+}
+
 // The free fall's figures, calibrated on the free fall itself (rest = 1 g,
 // free fall = 0 g).
 BrakeFigures FreeFallFigures(const RecordInput& in) {
     BrakeFigures b;
     const double fs = kSampleRate;
     const double dt = 1.0 / fs;
-    AllNotApplicable(b, "not computed");
-    b.calibration.note = "not attempted";
-    b.calibration.nominalCountsPerG = in.countsPerGZ / (in.coefZ > 0.0 ? in.coefZ : 1.0);
-
-    if (in.z.empty()) {
-        AllNotApplicable(b, "the record holds no vertical samples");
-        return b;
-    }
-    if (!(in.gravity > 0.0) || !std::isfinite(in.gravity) || !(in.coefZ > 0.0) || !std::isfinite(in.coefZ)) {
-        AllNotApplicable(b, "the record's calibration (gravity or sensor coefficient) is not valid");
-        return b;
-    }
-    if (std::string bad = CheckDamaged(in.z); !bad.empty()) {
-        AllNotApplicable(b, "vertical channel: " + bad);
-        return b;
-    }
+    if (!StartBrakeFigures(in, b)) return b;
     const std::size_t n = in.z.size();
     const double g = in.gravity;
 
@@ -295,22 +301,7 @@ BrakeFigures ComputeBrake(const RecordInput& in) {
     BrakeFigures b;
     const double fs = kSampleRate;
     const double dt = kDt;
-    AllNotApplicable(b, "not computed");
-    b.calibration.note = "not attempted";
-    b.calibration.nominalCountsPerG = in.countsPerGZ / (in.coefZ > 0.0 ? in.coefZ : 1.0);
-
-    if (in.z.empty()) {
-        AllNotApplicable(b, "the record holds no vertical samples");
-        return b;
-    }
-    if (!(in.gravity > 0.0) || !std::isfinite(in.gravity) || !(in.coefZ > 0.0) || !std::isfinite(in.coefZ)) {
-        AllNotApplicable(b, "the record's calibration (gravity or sensor coefficient) is not valid");
-        return b;
-    }
-    if (std::string bad = CheckDamaged(in.z); !bad.empty()) {
-        AllNotApplicable(b, "vertical channel: " + bad);
-        return b;
-    }
+    if (!StartBrakeFigures(in, b)) return b;
     const std::size_t n = in.z.size();
     const double g = in.gravity;
 

@@ -19,6 +19,7 @@
 #include "analysis/standard/Sidecar.h"
 #include "document/TarvoDoc.h"
 #include "tools/cli/AnalysisJson.h"
+#include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
@@ -120,17 +121,11 @@ int RunImport(const Args& args) {
     if (!imported.ok) return Fail(files[0] + ": " + imported.error + "; nothing was imported");
     const import::ImportReport& rep = imported.report;
 
-    auto doc = std::make_unique<CTarvoDoc>();
-    struct stat st {};
-    if (::stat(out.c_str(), &st) == 0) {
-        DocResult opened = doc->OnOpenDocument(out);
-        if (!opened.ok) return Fail(out + ": " + Shown(opened.message) + " (the file is left as it is)");
-        if (!doc->m_strRecordCountNote.empty()) Fail(out + ": " + doc->m_strRecordCountNote);
-    } else if (errno == ENOENT) {
-        if (!doc->OnNewDocument()) return Fail("cannot start a new document");
-    } else {
-        return Fail(out + ": " + std::strerror(errno));
-    }
+    std::string readerNote;
+    bool created = false;
+    auto doc = DocumentToAppendTo(out, readerNote, created, error);
+    if (!doc) return Fail(error);
+    if (!readerNote.empty()) Fail(readerNote);
 
     Phases phases;
     const int number = AppendImport(*doc, imported, options.mode, &phases);

@@ -33,6 +33,7 @@
 #include "platform/HeadlessForm.h"
 #include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
+#include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
@@ -224,18 +225,12 @@ int RunRecord(const Args& args) {
 
     // The record goes into FILE as it is; a file that cannot be read is
     // never replaced by a new document.
-    auto doc = std::make_unique<CTarvoDoc>();
-    struct stat st {};
-    if (::stat(out.c_str(), &st) == 0) {
-        DocResult opened = doc->OnOpenDocument(out);
-        if (!opened.ok) return Fail(out + ": " + Shown(opened.message) + " (the file is left as it is)");
-        if (!doc->m_strRecordCountNote.empty()) Fail(out + ": " + doc->m_strRecordCountNote);
-    } else if (errno == ENOENT) {
-        if (!doc->OnNewDocument()) return Fail("cannot start a new document");
-        SayLines("record", doc->m_strSensorFileError);
-    } else {
-        return Fail(out + ": " + std::strerror(errno));
-    }
+    std::string note, error;
+    bool created = false;
+    auto doc = DocumentToAppendTo(out, note, created, error);
+    if (!doc) return Fail(error);
+    if (!note.empty()) Fail(note);
+    if (created) SayLines("record", doc->m_strSensorFileError);
 
     SystemClock& clock = SystemClock::Instance();
     CTarvoView* viewPtr = nullptr;
