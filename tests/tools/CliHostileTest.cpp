@@ -281,10 +281,14 @@ TEST_F(CliHostile, CompareCountsTheRunsBeforeOpeningThem) {
     const CliResult r = Cli("compare" + runs + " --png o.png");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "tarvo-cli compare: at most 8 runs can be compared at once; 300 were asked for\n");
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory, so the limit is only checked in the plain build.
     const std::string limited = "sh -c 'ulimit -v 600000; exec " + std::string(TARVO_BINARY_DIR) +
                                 "/tools/tarvo-cli compare" + runs + " --png o.png' 2>/dev/null";
     const int status = std::system(limited.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+#endif
     EXPECT_FALSE(fs::exists("o.png"));
 }
 
