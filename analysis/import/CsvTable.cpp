@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/NumberText.h"
+
 namespace tarvo::import {
 
 namespace {
@@ -238,10 +240,9 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
         return false;
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, ": %.1f MB is too large for one recording (at most %zu MB)",
-                      static_cast<double>(st.st_size) / 1048576.0, kMaxFileBytes / 1048576);
-        error = path + buf;
+        error = path + ": " + FixedText(static_cast<double>(st.st_size) / 1048576.0, 1) +
+                " MB is too large for one recording (at most " + std::to_string(kMaxFileBytes / 1048576) +
+                " MB)";
         return false;
     }
     std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@
 
 #include "analysis/standard/Signal.h"
 #include "document/TestData.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::import {
 
@@ -65,9 +66,7 @@ std::vector<double> Interpolate(const std::vector<double>& t, const std::vector<
 }
 
 std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
+    return FixedText(v, 3);
 }
 
 }  // namespace

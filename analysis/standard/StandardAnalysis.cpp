@@ -5,6 +5,7 @@
 #include "analysis/standard/BrakeFigures.h"
 #include "analysis/standard/RideFigures.h"
 #include "analysis/standard/StandardConstants.h"
+#include "platform/NumberText.h"
 
 namespace tarvo::standard {
 
@@ -27,9 +28,7 @@ std::string MethodText() {
 namespace {
 
 std::string Rate(double hz) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", hz);
-    return buf;
+    return GeneralText(hz, 4);
 }
 
 // A figure that needs more than the source's own samples held is not given

@@ -18,6 +18,7 @@
 #include "analysis/import/SourceNote.h"
 #include "analysis/standard/Sidecar.h"
 #include "document/TarvoDoc.h"
+#include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
@@ -142,10 +143,8 @@ int RunImport(const Args& args) {
     if (!import::WriteSourceNote(sidecar, note, noteError)) Fail(noteError);
 
     for (const import::Gap& g : rep.gaps) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "note: no samples from %.3f s to %.3f s; bridged by a straight line",
-                      g.from, g.to);
-        Fail(buf);
+        Fail("note: no samples from " + FixedText(g.from, 3) + " s to " + FixedText(g.to, 3) +
+             " s; bridged by a straight line");
     }
     const char* axes[3] = {"z", "x", "y"};
     for (int i = 0; i < 3; ++i)
