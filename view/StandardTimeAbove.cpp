@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/standard/StandardConstants.h"
+#include "platform/NumberText.h"
 #include "view/StandardMarkers.h"
 #include "view/TarvoView.h"
 
@@ -38,10 +39,8 @@ void DrawStandardTimeAbove(IDrawContext& dc, const CTarvoView& view, const stand
             x2 = std::min(std::max(x2, x1 + 2), rc.right - 1);
             dc.MoveTo(x1, y);
             dc.LineTo(x2, y);
-            char text[48];
-            std::snprintf(text, sizeof text, "> 2.5 gn %.3f s",
-                          static_cast<double>(end + 1 - k) * standard::kDt);
-            dc.TextOut(x2 + 4, y - 6, text);
+            dc.TextOut(x2 + 4, y - 6,
+                       "> 2.5 gn " + FixedText(static_cast<double>(end + 1 - k) * standard::kDt, 3) + " s");
         }
         k = end;
     }

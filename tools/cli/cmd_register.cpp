@@ -14,6 +14,7 @@
 #include "analysis/standard/StandardAnalysis.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
+#include "platform/NumberText.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "tools/cli/CliCommand.h"
@@ -94,10 +95,9 @@ void WriteFigureValue(JsonWriter& json, const std::optional<double>& value, bool
 }
 
 std::optional<double> Positive(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(v > 0.0) || !std::isfinite(v))
-        return std::nullopt;
+    // With a point whatever the user's locale, as every number option reads.
+    const std::optional<double> v = ParseNumber(text);
+    if (!v || !(*v > 0.0)) return std::nullopt;
     return v;
 }
 
