@@ -139,6 +139,30 @@ private:
     std::string m_readOnly;
 };
 
+// ---- One inspection whole, for its report (register/RegisterReport.cpp) ----
+
+// A run of an inspection with everything the register keeps of it.
+struct InspectionRun {
+    std::string file, fingerprint, recorded, registered, method;
+    std::string kind;  // ride, brake, none: what the analysis took the record for
+    int record = 0, mode = 0;
+    std::optional<std::string> purpose, result;
+    std::vector<RunFigure> figures;  // in the analysis's order
+};
+
+struct InspectionDetail {
+    Lift lift;
+    Inspection inspection;  // its runs are in `runs` below, not in inspection.runs
+    std::vector<InspectionRun> runs;
+};
+
+// The inspection of that id with its lift and its runs (by recording date,
+// file and record); nullopt with the reason when there is none or the
+// register cannot be read.
+std::optional<InspectionDetail> ReadInspection(Register& reg, long long id, std::string& error);
+
+// ---- end of the inspection report's block ----
+
 // True for a location that names a PostgreSQL database.
 bool IsPostgresLocation(const std::string& location);
 

@@ -20,6 +20,7 @@
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
+#include "tools/cli/RegisterReportHook.h"
 
 namespace tarvo::cli {
 namespace {
@@ -426,6 +427,8 @@ int RunRegister(const Args& all) {
     Verb run = nullptr;
     for (const auto& [name, fn] : kVerbs)
         if (name == verb) run = fn;
+    if (verb == "report")
+        return RunRegisterReport(location.empty() ? DefaultRegisterLocation() : location, rest);
     if (!run) return Usage("unknown verb " + verb);
     LazyRegister reg(location.empty() ? DefaultRegisterLocation() : location);
     return run(reg, rest);

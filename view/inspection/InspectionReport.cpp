@@ -1,0 +1,595 @@
+// The inspection report's pages. Coordinates are those of the standard
+// report: 0.1 mm from the top-left of the printable area, y negative
+// downwards; the printing context maps them.
+#include "view/inspection/InspectionReport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "analysis/standard/StandardAnalysis.h"
+#include "document/LifFile.h"
+#include "platform/NumberText.h"
+#include "platform/TextTranslator.h"
+#include "platform/Utf8.h"
+#include "register/Fingerprint.h"
+#include "view/StandardLabels.h"
+#include "view/StandardReasons.h"
+
+namespace tarvo {
+
+namespace {
+
+const char* const kFace = "宋体";
+const Font kTitleFont{kFace, 80, 30, 400};
+const Font kHeadingFont{kFace, 44, 15, 700};
+const Font kTextFont{kFace, 38, 13, 400};
+const Font kTableFont{kFace, 32, 11, 400};
+const Font kBoldFont{kFace, 32, 11, 700};
+const Font kSmallFont{kFace, 24, 8, 400};
+
+const Pen kFramePen{PenStyle::Solid, 3, RGB(0, 0, 0)};
+const Pen kGridPen{PenStyle::Solid, 1, RGB(120, 120, 120)};
+// A failed test's row is shaded: grey survives a black-and-white print
+// where a colour alone would not.
+const Brush kFailShade{BrushStyle::Solid, RGB(215, 215, 215)};
+constexpr Rgb kFailColour = RGB(170, 0, 0);
+
+constexpr int kLeft = 150;
+constexpr int kRight = 2800;
+constexpr int kTitleY = -100;
+constexpr int kBottom = -1950;  // the lowest line of a page's content
+constexpr int kFooterY = -2010;
+
+// Summary table
+constexpr int kSummaryTop = -300;
+constexpr int kRowPitch = 56;
+constexpr int kNotePitch = 42;
+constexpr int kColNumber = kLeft;
+constexpr int kColVerdict = 260;
+constexpr int kColTest = 580;
+constexpr int kColRecord = 1040;
+constexpr int kColDate = 1600;
+constexpr int kColFigures = 1830;
+constexpr int kRowsPerPage = (kSummaryTop - kBottom) / kRowPitch - 1;  // below the header row
+
+// Method and sources
+constexpr int kSourcesTop = -260;
+constexpr int kSourcePitch = 46;
+constexpr int kSourceLinesPerPage = (kSourcesTop - kBottom) / kSourcePitch;
+
+const char* const kMarkFail = "✗";
+const char* const kMarkPass = "✓";
+
+void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+// Display width in half-width characters: an ideograph takes two.
+int DisplayWidth(const std::string& s) {
+    int w = 0;
+    for (unsigned char c : s) {
+        if (c < 0x80)
+            ++w;
+        else if (!IsUtf8Continuation(c))
+            w += 2;
+    }
+    return w;
+}
+
+// The text cut to fit a width in half-width characters: ending in "…"
+// when cut, or (with rest) broken at a blank with what was cut off in rest.
+std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
+    if (rest) rest->clear();
+    if (DisplayWidth(s) <= width) return s;
+    std::size_t cut = 0;
+    int w = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = 1;
+        const int cw = DecodeUtf8(s, i, &len) < 0x80 ? 1 : 2;
+        if (w + cw > width - (rest ? 0 : 1)) break;
+        w += cw;
+        i += len;
+        cut = i;
+    }
+    if (rest) {
+        const std::size_t blank = s.rfind(' ', cut);
+        if (blank != std::string::npos && blank > cut / 2) cut = blank + 1;
+        *rest = s.substr(cut);
+        return s.substr(0, cut);
+    }
+    return s.substr(0, cut) + "…";
+}
+
+int CharsIn(int units, const Font& font) {
+    return units / std::max(1, font.width);
+}
+
+// "%1".."%9" of a text replaced by args, after the text is translated as a
+// template (the arguments are the user's data and stay as they are).
+std::string Format(const char* text, const std::vector<std::string>& args) {
+    // One pass: a file name holding "%2" stays as it is.
+    std::string out;
+    for (const char* c = text; *c; ++c) {
+        const std::size_t k =
+            c[0] == '%' && c[1] >= '1' && c[1] <= '9' ? static_cast<std::size_t>(c[1] - '1') : args.size();
+        if (k < args.size()) {
+            out += args[k];
+            ++c;
+        } else {
+            out += *c;
+        }
+    }
+    return TranslateText(out);
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+standard::Kind KindOf(const std::string& kind) {
+    if (kind == "ride") return standard::Kind::Ride;
+    if (kind == "brake") return standard::Kind::Brake;
+    return standard::Kind::None;
+}
+
+// 0 failed, 1 passed, 2 not applicable, 3 without a verdict: the summary's order.
+int ResultRank(const std::optional<std::string>& result) {
+    if (!result) return 3;
+    if (*result == "fail") return 0;
+    if (*result == "pass") return 1;
+    return 2;
+}
+
+std::string ResultWords(const std::optional<std::string>& result) {
+    switch (ResultRank(result)) {
+        case 0:
+            return std::string(kMarkFail) + " " + TranslateText("不合格");
+        case 1:
+            return std::string(kMarkPass) + " " + TranslateText("合格");
+        case 2:
+            return TranslateText("不适用");
+        default:
+            break;
+    }
+    return TranslateText("无评定");
+}
+
+const char* LiftTypeText(const std::string& type) {
+    if (type == "traction") return "曳引驱动";
+    if (type == "hydraulic") return "液压";
+    if (type == "other") return "其他";
+    return nullptr;
+}
+
+const char* InspectionKindText(const std::string& kind) {
+    if (kind == "acceptance") return "验收检验";
+    if (kind == "periodic") return "定期检验";
+    if (kind == "after_repair") return "修理后检验";
+    if (kind == "other") return "其他检验";
+    return nullptr;
+}
+
+std::string OrDash(const std::string& s) {
+    return s.empty() ? "—" : s;
+}
+
+std::string KindWords(const std::string& kind) {
+    const char* text = InspectionKindText(kind);
+    return text ? TranslateText(text) : OrDash(kind);
+}
+
+// What a run tested: a ride (with its direction when its file was read) or
+// the purpose of a brake test.
+std::string TestWords(const InspectionReportRun& run) {
+    const reg::InspectionRun& r = run.stored;
+    const standard::Kind kind = KindOf(r.kind);
+    if (kind == standard::Kind::Ride) {
+        std::string text = TranslateText("运行");
+        if (run.record && run.data.result.ride.direction != 0)
+            text += " (" + TranslateText(run.data.result.ride.direction > 0 ? "上行" : "下行") + ")";
+        return text;
+    }
+    if (kind == standard::Kind::Brake) return TranslateText(StandardPurposeText(r.purpose.value_or("")));
+    return TranslateText("无标准评定");
+}
+
+// A run's key figures: those with a verdict, failed ones first (marked);
+// for a run without verdicts, its first figures.
+std::string KeyFigures(const reg::InspectionRun& r) {
+    const standard::Kind kind = KindOf(r.kind);
+    std::vector<const reg::RunFigure*> judged, rest;
+    for (const reg::RunFigure& f : r.figures) {
+        if (f.classic) continue;
+        (f.result ? judged : rest).push_back(&f);
+    }
+    std::stable_sort(judged.begin(), judged.end(), [](const reg::RunFigure* a, const reg::RunFigure* b) {
+        return ResultRank(a->result) < ResultRank(b->result);
+    });
+    std::vector<const reg::RunFigure*> shown = judged;
+    if (shown.empty())
+        for (const reg::RunFigure* f : rest)
+            if (f->value && shown.size() < 3) shown.push_back(f);
+    std::string out;
+    for (const reg::RunFigure* f : shown) {
+        const StandardFigureLabel label = StandardLabelOf(kind, f->name);
+        const std::string caption = *label.caption ? TranslateText(label.caption) : f->name;
+        std::string piece = caption + " ";
+        piece += f->value ? FixedText(*f->value, label.decimals) + (*label.unit ? " " : "") + label.unit
+                          : TranslateText("不适用");
+        if (ResultRank(f->result) == 0) piece += " " + std::string(kMarkFail);
+        out += (out.empty() ? "" : "; ") + piece;
+    }
+    return out.empty() ? "—" : out;
+}
+
+std::string NumberOr(const std::optional<double>& v, int decimals, const char* unit) {
+    return v ? FixedText(*v, decimals) + " " + unit : "—";
+}
+
+}  // namespace
+
+std::unique_ptr<InspectionReport> InspectionReport::Load(const std::string& registerLocation,
+                                                         long long inspectionId, std::string& error) {
+    auto reg = reg::Register::Open(registerLocation, error);
+    if (!reg) return nullptr;
+    return Load(*reg, inspectionId, error);
+}
+
+std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, long long inspectionId,
+                                                         std::string& error) {
+    auto detail = reg::ReadInspection(reg, inspectionId, error);
+    if (!detail) return nullptr;
+    std::unique_ptr<InspectionReport> report(new InspectionReport);
+    report->m_detail = std::move(*detail);
+    const reg::Lift& lift = report->m_detail.lift;
+    StandardReportSettings& settings = report->m_settings;
+    settings.lift.ratedSpeed = lift.ratedSpeed;
+    settings.lift.ratedLoad = lift.ratedLoad;
+    settings.lift.ruleSet = lift.ruleSet;
+    settings.EnsureLimits();
+
+    // Each file is read once, however many of its records were registered.
+    std::map<std::string, std::pair<DocResult, LifFileContents>> files;
+    int number = 0;
+    for (const reg::InspectionRun& stored : report->m_detail.runs) {
+        auto run = std::make_unique<InspectionReportRun>();
+        run->stored = stored;
+        run->number = ++number;
+        if (stored.purpose && *stored.purpose != "ride") settings.lift.purposes[number] = *stored.purpose;
+        const std::string n = std::to_string(number);
+        struct stat st {};
+        if (::stat(stored.file.c_str(), &st) != 0) {
+            run->missing = Format("第 %1 项: 文件 %2 不存在, 其标准报告页未附上。", {n, stored.file});
+        } else {
+            auto it = files.find(stored.file);
+            if (it == files.end()) {
+                it = files.emplace(stored.file, std::pair<DocResult, LifFileContents>{}).first;
+                it->second.first = ReadLifFile(stored.file, it->second.second);
+            }
+            CTestDataList& list = it->second.second.list;
+            const std::size_t k = static_cast<std::size_t>(std::max(0, stored.record - 1));
+            if (!it->second.first.ok)
+                run->missing = Format("第 %1 项: 文件 %2 无法读取, 其标准报告页未附上。", {n, stored.file});
+            else if (stored.record < 1 || k >= list.size() || !list[k])
+                run->missing = Format("第 %1 项: 文件 %2 中没有第 %3 条记录, 其标准报告页未附上。",
+                                      {n, stored.file, std::to_string(stored.record)});
+            else if (reg::RecordFingerprint(*list[k]) != stored.fingerprint)
+                run->missing =
+                    Format("第 %1 项: 文件 %2 的第 %3 条记录已不是登记的记录, 其标准报告页未附上。",
+                           {n, stored.file, std::to_string(stored.record)});
+            else
+                run->record = std::move(list[k]);
+        }
+        report->m_runs.push_back(std::move(run));
+    }
+    // The purposes are all known now: the data of each run can be made.
+    for (auto& run : report->m_runs)
+        if (run->record) run->data = MakeStandardReportData(*run->record, settings, run->number);
+
+    for (const InspectionReportRun* run : report->SummaryOrder())
+        if (!run->missing.empty()) report->m_summaryNotes.push_back(run->missing);
+
+    // The method, as the register noted it for each run and as this
+    // program computes the pages; then the limits the verdicts came from.
+    auto& src = report->m_sources;
+    src.push_back({TranslateText("评定方法"), true});
+    src.push_back({TranslateText("本报告的标准报告页: ") + standard::MethodText(), false});
+    std::map<std::string, std::string> methods;  // method -> the runs registered with it
+    for (const auto& run : report->m_runs)
+        if (!run->stored.method.empty())
+            methods[run->stored.method] +=
+                (methods[run->stored.method].empty() ? "" : ", ") + std::to_string(run->number);
+    for (const auto& [method, numbers] : methods)
+        src.push_back({Format("登记时的方法 (第 %1 项): %2", {numbers, method}), false});
+    src.push_back({"", false});
+    src.push_back({TranslateText("限值来源"), true});
+    src.push_back({TranslateText("限值文件: ") + StandardReasonText(settings.limits.origin) +
+                       (settings.limits.note.empty() ? std::string() : " (" + settings.limits.note + ")"),
+                   false});
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
+    for (const auto& run : report->m_runs) {
+        if (!run->record) continue;
+        for (const standard::Verdict& v : run->data.verdicts) {
+            if (v.figure == "*" || !seen.insert({v.rule, v.figure, v.limit, v.source}).second) continue;
+            const StandardFigureLabel label = StandardLabelOf(run->data.result.kind, v.figure);
+            const std::string caption = *label.caption ? TranslateText(label.caption) : v.figure;
+            src.push_back({v.rule + " · " + caption + " " + StandardLimitText(v.limit) + " — " +
+                               (v.source.empty() ? "—" : v.source),
+                           false});
+        }
+    }
+    if (seen.empty()) src.push_back({TranslateText("没有用到限值的评定。"), false});
+    bool someMissing = false;
+    for (const auto& run : report->m_runs) someMissing = someMissing || !run->record;
+    if (someMissing) src.push_back({TranslateText("文件缺失的试验, 其限值来源未能列出。"), false});
+
+    report->Paginate();
+    return report;
+}
+
+std::vector<const InspectionReportRun*> InspectionReport::SummaryOrder() const {
+    std::vector<const InspectionReportRun*> out;
+    for (const auto& run : m_runs) out.push_back(run.get());
+    std::stable_sort(out.begin(), out.end(), [](const InspectionReportRun* a, const InspectionReportRun* b) {
+        return ResultRank(a->stored.result) < ResultRank(b->stored.result);
+    });
+    return out;
+}
+
+void InspectionReport::Paginate() {
+    m_pages.clear();
+    m_pages.push_back({PageKind::Cover});
+
+    // The summary: its rows, a page at a time, then the notes below the
+    // table where they fit.
+    const int rows = static_cast<int>(m_runs.size());
+    const int notes = static_cast<int>(m_summaryNotes.size());
+    int row = 0, note = 0;
+    do {
+        Page p{PageKind::Summary};
+        p.rowFirst = row;
+        p.rowCount = std::min(kRowsPerPage, rows - row);
+        row += p.rowCount;
+        if (row == rows) {
+            const int tableBottom = kSummaryTop - kRowPitch * (p.rowCount + 1);
+            const int room = std::max(0, (tableBottom - 40 - kBottom) / kNotePitch);
+            p.noteFirst = note;
+            p.noteCount = std::min(room, notes - note);
+            note += p.noteCount;
+        }
+        m_pages.push_back(p);
+    } while (row < rows || note < notes);
+
+    for (const auto& run : m_runs) {
+        if (!run->record) continue;
+        for (int page = 1; page <= kStandardReportPages; ++page) {
+            Page p{PageKind::Standard};
+            p.run = run.get();
+            p.standardPage = page;
+            m_pages.push_back(p);
+        }
+    }
+
+    const int lines = static_cast<int>(m_sources.size());
+    for (int first = 0; first < lines; first += kSourceLinesPerPage) {
+        Page p{PageKind::Sources};
+        p.rowFirst = first;
+        p.rowCount = std::min(kSourceLinesPerPage, lines - first);
+        m_pages.push_back(p);
+    }
+}
+
+void InspectionReport::DrawPage(IDrawContext& dc, int page) const {
+    if (page < 1 || page > PageCount()) return;
+    const Page& p = m_pages[static_cast<std::size_t>(page - 1)];
+    const Pen oldPen = dc.SelectPen(kFramePen);
+    const Font oldFont = dc.SelectFont(kTextFont);
+    const BkMode oldMode = dc.SetBkMode(BkMode::Transparent);
+    switch (p.kind) {
+        case PageKind::Cover:
+            DrawCover(dc);
+            break;
+        case PageKind::Summary:
+            DrawSummary(dc, p);
+            break;
+        case PageKind::Standard:
+            DrawRunPage(dc, p);
+            break;
+        case PageKind::Sources:
+            DrawSources(dc, p);
+            break;
+    }
+    DrawFooter(dc, page);
+    dc.SetBkMode(oldMode);
+    dc.SelectFont(oldFont);
+    dc.SelectPen(oldPen);
+}
+
+void InspectionReport::DrawCover(IDrawContext& dc) const {
+    const reg::Lift& l = m_detail.lift;
+    const reg::Inspection& i = m_detail.inspection;
+    dc.SelectFont(kTitleFont);
+    dc.TextOut(kLeft, kTitleY, TranslateText("电梯检验报告"));
+    dc.SelectFont(kTextFont);
+    dc.TextOut(kLeft, kTitleY - 120, TranslateText("注册代码: ") + l.code);
+
+    const int pitch = 58;
+    const int half = (kRight - kLeft) / 2;
+    const int chars = CharsIn(half - 80, kTextFont);
+    auto column = [&](int x, int y, const char* heading, const std::vector<std::string>& lines) {
+        dc.SelectFont(kHeadingFont);
+        dc.TextOut(x, y, TranslateText(heading));
+        dc.SelectPen(kGridPen);
+        Line(dc, x, y - kHeadingFont.height - 10, x + half - 80, y - kHeadingFont.height - 10);
+        dc.SelectFont(kTextFont);
+        y -= 90;
+        for (const std::string& line : lines) {
+            std::string rest;
+            dc.TextOut(x, y, Fit(line, chars, &rest));
+            y -= pitch;
+            // Long texts (an address, the notes) go on over a second line.
+            if (!rest.empty()) {
+                dc.TextOut(x + 40, y, Fit(rest, chars - 4));
+                y -= pitch;
+            }
+        }
+        return y;
+    };
+
+    const char* type = LiftTypeText(l.type);
+    const std::vector<std::string> lift = {
+        TranslateText("使用地点: ") + OrDash(l.site),
+        TranslateText("地址: ") + OrDash(l.address),
+        TranslateText("建筑: ") + OrDash(l.building),
+        TranslateText("使用单位: ") + OrDash(l.owner),
+        TranslateText("制造单位: ") + OrDash(l.maker),
+        TranslateText("型号: ") + OrDash(l.model),
+        TranslateText("类型: ") + (type ? TranslateText(type) : OrDash(l.type)),
+        TranslateText("额定速度: ") + NumberOr(l.ratedSpeed, 2, "m/s"),
+        TranslateText("额定载重: ") + NumberOr(l.ratedLoad, 0, "kg"),
+        TranslateText("层数: ") + (l.floors ? std::to_string(*l.floors) : "—"),
+        TranslateText("投入使用年份: ") + (l.yearCommissioned ? std::to_string(*l.yearCommissioned) : "—"),
+        TranslateText("规则集: ") + StandardRuleSetName(m_settings.limits, m_settings.lift),
+    };
+    column(kLeft, -400, "电梯", lift);
+
+    int counts[4] = {0, 0, 0, 0};
+    for (const auto& run : m_runs) ++counts[ResultRank(run->stored.result)];
+    const std::vector<std::string> inspection = {
+        TranslateText("检验编号: ") + std::to_string(i.id),
+        TranslateText("检验日期: ") + OrDash(i.date),
+        TranslateText("检验类别: ") + KindWords(i.kind),
+        TranslateText("检验人员: ") + OrDash(i.inspector),
+        TranslateText("备注: ") + OrDash(i.notes),
+        Format("试验: 共 %1 项", {std::to_string(m_runs.size())}),
+        Format("不合格 %1 项, 合格 %2 项, 不适用 %3 项, 无评定 %4 项",
+               {std::to_string(counts[0]), std::to_string(counts[1]), std::to_string(counts[2]),
+                std::to_string(counts[3])}),
+    };
+    const int y = column(kLeft + half, -400, "检验", inspection);
+
+    // The overall result, as large as the title and marked, so that a
+    // failed inspection shows at a glance on any print.
+    const bool failed = ResultRank(i.result) == 0;
+    const int ry = std::min(y, -1100) - 40;
+    if (failed) dc.FillRect({kLeft + half, ry + 20, kRight, ry - kTitleFont.height - 20}, kFailShade);
+    dc.SelectFont(kHeadingFont);
+    dc.TextOut(kLeft + half, ry - 18, TranslateText("检验结论: "));
+    dc.SelectFont(failed ? Font{kFace, 80, 30, 700} : kTitleFont);
+    const Rgb oldText = failed ? dc.SetTextColor(kFailColour) : Rgb{};
+    dc.TextOut(kLeft + half + 560, ry, ResultWords(i.result));
+    if (failed) dc.SetTextColor(oldText);
+
+    dc.SelectFont(kTextFont);
+    dc.SelectPen(kGridPen);
+    const int sy = -1800;
+    dc.TextOut(kLeft, sy, TranslateText("检验人员签字: "));
+    Line(dc, kLeft + 560, sy - kTextFont.height, kLeft + 1200, sy - kTextFont.height);
+    dc.TextOut(kLeft + half, sy, TranslateText("日期: "));
+    Line(dc, kLeft + half + 300, sy - kTextFont.height, kLeft + half + 900, sy - kTextFont.height);
+}
+
+void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
+    dc.SelectFont(kTitleFont);
+    dc.TextOut(kLeft, kTitleY, TranslateText("试验汇总"));
+    dc.SelectFont(kTextFont);
+    dc.TextOut(kLeft, kTitleY - 110, TranslateText("不合格的试验排在前面, 以 ✗ 和灰底标出。"));
+
+    const std::vector<const InspectionReportRun*> order = SummaryOrder();
+    const int top = kSummaryTop;
+    const int bottom = top - kRowPitch * (p.rowCount + 1);
+    const int drop = (kRowPitch - kTableFont.height) / 2;
+    const int xs[] = {kColNumber, kColVerdict, kColTest, kColRecord, kColDate, kColFigures, kRight};
+
+    // Shading first, under the lines and texts.
+    for (int r = 0; r < p.rowCount; ++r) {
+        const InspectionReportRun& run = *order[static_cast<std::size_t>(p.rowFirst + r)];
+        if (ResultRank(run.stored.result) != 0) continue;
+        const int y = top - kRowPitch * (r + 1);
+        dc.FillRect({kLeft, y, kRight, y - kRowPitch}, kFailShade);
+    }
+    dc.SelectPen(kGridPen);
+    for (int r = 1; r <= p.rowCount; ++r) Line(dc, kLeft, top - kRowPitch * r, kRight, top - kRowPitch * r);
+    for (int c = 1; c < 6; ++c) Line(dc, xs[c], top, xs[c], bottom);
+    dc.SelectPen(kFramePen);
+    Line(dc, kLeft, top, kRight, top);
+    Line(dc, kLeft, top - kRowPitch, kRight, top - kRowPitch);
+    Line(dc, kLeft, bottom, kRight, bottom);
+    Line(dc, kLeft, top, kLeft, bottom);
+    Line(dc, kRight, top, kRight, bottom);
+
+    dc.SelectFont(kBoldFont);
+    const char* heads[] = {"序号", "评定", "试验", "文件和记录", "记录日期", "主要数值"};
+    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 12, top - drop, TranslateText(heads[c]));
+
+    for (int r = 0; r < p.rowCount; ++r) {
+        const InspectionReportRun& run = *order[static_cast<std::size_t>(p.rowFirst + r)];
+        const reg::InspectionRun& s = run.stored;
+        const int ty = top - kRowPitch * (r + 1) - drop;
+        auto cell = [&](int c, const std::string& text) {
+            dc.TextOut(xs[c] + 12, ty, Fit(text, CharsIn(xs[c + 1] - xs[c] - 20, kTableFont)));
+        };
+        const bool failed = ResultRank(s.result) == 0;
+        dc.SelectFont(failed ? kBoldFont : kTableFont);
+        cell(0, std::to_string(run.number));
+        const Rgb oldText = failed ? dc.SetTextColor(kFailColour) : Rgb{};
+        cell(1, ResultWords(s.result));
+        if (failed) dc.SetTextColor(oldText);
+        cell(2, TestWords(run));
+        cell(3, BaseName(s.file) + " #" + std::to_string(s.record) + (run.record ? "" : " ?"));
+        cell(4, OrDash(s.recorded));
+        dc.SelectFont(kTableFont);
+        cell(5, KeyFigures(s));
+    }
+
+    dc.SelectFont(kTableFont);
+    int y = bottom - 40;
+    const int chars = CharsIn(kRight - kLeft, kTableFont);
+    for (int n = 0; n < p.noteCount; ++n) {
+        dc.TextOut(kLeft, y, Fit(m_summaryNotes[static_cast<std::size_t>(p.noteFirst + n)], chars));
+        y -= kNotePitch;
+    }
+}
+
+void InspectionReport::DrawRunPage(IDrawContext& dc, const Page& p) const {
+    DrawStandardReportPage(dc, p.run->data, p.standardPage);
+    // Which test of the inspection this is, at the top right where the
+    // standard page leaves room.
+    dc.SelectFont(kTextFont);
+    const std::string label =
+        Format("第 %1 项 (共 %2 项): ", {std::to_string(p.run->number), std::to_string(m_runs.size())}) +
+        TestWords(*p.run) + " · " + ResultWords(p.run->stored.result);
+    const int chars = CharsIn(kRight - 1900, kTextFont);
+    dc.TextOut(1900, kTitleY - 20, Fit(label, chars));
+}
+
+void InspectionReport::DrawSources(IDrawContext& dc, const Page& p) const {
+    dc.SelectFont(kTitleFont);
+    dc.TextOut(kLeft, kTitleY, TranslateText("评定方法和限值来源"));
+    int y = kSourcesTop;
+    for (int n = 0; n < p.rowCount; ++n) {
+        const SourceLine& line = m_sources[static_cast<std::size_t>(p.rowFirst + n)];
+        const Font& font = line.heading ? kHeadingFont : kTableFont;
+        dc.SelectFont(font);
+        dc.TextOut(kLeft, y, Fit(line.text, CharsIn(kRight - kLeft, font)));
+        y -= kSourcePitch;
+    }
+}
+
+void InspectionReport::DrawFooter(IDrawContext& dc, int page) const {
+    dc.SelectFont(kSmallFont);
+    const reg::Inspection& i = m_detail.inspection;
+    dc.TextOut(kLeft, kFooterY,
+               Fit(m_detail.lift.code + " · " + OrDash(i.date) + " · " + KindWords(i.kind),
+                   CharsIn(1800, kSmallFont)));
+    dc.TextOut(kRight - 400, kFooterY,
+               Format("第 %1 页 / 共 %2 页", {std::to_string(page), std::to_string(PageCount())}));
+}
+
+}  // namespace tarvo
