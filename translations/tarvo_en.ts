@@ -1374,6 +1374,202 @@ Start Test</translation>
         <source>额定速度</source>
         <translation>rated speed</translation>
     </message>
+    <message>
+        <source>电梯检验报告</source>
+        <translation>Lift Inspection Report</translation>
+    </message>
+    <message>
+        <source>注册代码:</source>
+        <translation>Registration code:</translation>
+    </message>
+    <message>
+        <source>电梯</source>
+        <translation>Lift</translation>
+    </message>
+    <message>
+        <source>检验</source>
+        <translation>Inspection</translation>
+    </message>
+    <message>
+        <source>使用地点:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>建筑:</source>
+        <translation>Building:</translation>
+    </message>
+    <message>
+        <source>使用单位:</source>
+        <translation>Owner:</translation>
+    </message>
+    <message>
+        <source>制造单位:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>层数:</source>
+        <translation>Floors:</translation>
+    </message>
+    <message>
+        <source>投入使用年份:</source>
+        <translation>In service since:</translation>
+    </message>
+    <message>
+        <source>曳引驱动</source>
+        <translation>traction</translation>
+    </message>
+    <message>
+        <source>液压</source>
+        <translation>hydraulic</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>other</translation>
+    </message>
+    <message>
+        <source>验收检验</source>
+        <translation>acceptance inspection</translation>
+    </message>
+    <message>
+        <source>定期检验</source>
+        <translation>periodic inspection</translation>
+    </message>
+    <message>
+        <source>修理后检验</source>
+        <translation>inspection after repair</translation>
+    </message>
+    <message>
+        <source>其他检验</source>
+        <translation>other inspection</translation>
+    </message>
+    <message>
+        <source>检验编号:</source>
+        <translation>Inspection no.:</translation>
+    </message>
+    <message>
+        <source>检验日期:</source>
+        <translation>Inspection date:</translation>
+    </message>
+    <message>
+        <source>检验类别:</source>
+        <translation>Kind of inspection:</translation>
+    </message>
+    <message>
+        <source>检验人员:</source>
+        <translation>Inspector:</translation>
+    </message>
+    <message>
+        <source>备注:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>试验: 共 %1 项</source>
+        <translation>Tests: %1</translation>
+    </message>
+    <message>
+        <source>不合格 %1 项, 合格 %2 项, 不适用 %3 项, 无评定 %4 项</source>
+        <translation>%1 failed, %2 passed, %3 not applicable, %4 without a verdict</translation>
+    </message>
+    <message>
+        <source>检验结论:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <source>检验人员签字:</source>
+        <translation>Inspector's signature:</translation>
+    </message>
+    <message>
+        <source>无评定</source>
+        <translation>no verdict</translation>
+    </message>
+    <message>
+        <source>无标准评定</source>
+        <translation>no standard evaluation</translation>
+    </message>
+    <message>
+        <source>试验汇总</source>
+        <translation>Summary of the tests</translation>
+    </message>
+    <message>
+        <source>不合格的试验排在前面, 以 ✗ 和灰底标出。</source>
+        <translation>Failed tests come first, marked with ✗ on a grey ground.</translation>
+    </message>
+    <message>
+        <source>试验</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>文件和记录</source>
+        <translation>File and record</translation>
+    </message>
+    <message>
+        <source>记录日期</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>主要数值</source>
+        <translation>Key figures</translation>
+    </message>
+    <message>
+        <source>第 %1 项 (共 %2 项):</source>
+        <translation>Test %1 of %2:</translation>
+    </message>
+    <message>
+        <source>第 %1 项: 文件 %2 不存在, 其标准报告页未附上。</source>
+        <translation>Test %1: the file %2 does not exist; its standard report pages are not included.</translation>
+    </message>
+    <message>
+        <source>第 %1 项: 文件 %2 无法读取, 其标准报告页未附上。</source>
+        <translation>Test %1: the file %2 cannot be read; its standard report pages are not included.</translation>
+    </message>
+    <message>
+        <source>第 %1 项: 文件 %2 中没有第 %3 条记录, 其标准报告页未附上。</source>
+        <translation>Test %1: the file %2 has no record %3; its standard report pages are not included.</translation>
+    </message>
+    <message>
+        <source>第 %1 项: 文件 %2 的第 %3 条记录已不是登记的记录, 其标准报告页未附上。</source>
+        <translation>Test %1: record %3 of the file %2 is no longer the registered one; its standard report pages are not included.</translation>
+    </message>
+    <message>
+        <source>评定方法和限值来源</source>
+        <translation>Method and sources of the limits</translation>
+    </message>
+    <message>
+        <source>评定方法</source>
+        <translation>Method of the figures</translation>
+    </message>
+    <message>
+        <source>本报告的标准报告页:</source>
+        <translation>Standard report pages of this report:</translation>
+    </message>
+    <message>
+        <source>登记时的方法 (第 %1 项): %2</source>
+        <translation>Method when registered (tests %1): %2</translation>
+    </message>
+    <message>
+        <source>限值来源</source>
+        <translation>Sources of the limits</translation>
+    </message>
+    <message>
+        <source>没有用到限值的评定。</source>
+        <translation>No verdict used a limit.</translation>
+    </message>
+    <message>
+        <source>文件缺失的试验, 其限值来源未能列出。</source>
+        <translation>The limits of tests whose file is missing are not listed.</translation>
+    </message>
+    <message>
+        <source>第 %1 页 / 共 %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareCharts</name>

@@ -49,11 +49,11 @@ constexpr int kSummaryTop = -300;
 constexpr int kRowPitch = 56;
 constexpr int kNotePitch = 42;
 constexpr int kColNumber = kLeft;
-constexpr int kColVerdict = 260;
-constexpr int kColTest = 580;
-constexpr int kColRecord = 1040;
-constexpr int kColDate = 1600;
-constexpr int kColFigures = 1830;
+constexpr int kColVerdict = 250;
+constexpr int kColTest = 480;
+constexpr int kColRecord = 960;
+constexpr int kColDate = 1380;
+constexpr int kColFigures = 1590;
 constexpr int kRowsPerPage = (kSummaryTop - kBottom) / kRowPitch - 1;  // below the header row
 
 // Method and sources
@@ -195,7 +195,8 @@ std::string TestWords(const InspectionReportRun& run) {
             text += " (" + TranslateText(run.data.result.ride.direction > 0 ? "上行" : "下行") + ")";
         return text;
     }
-    if (kind == standard::Kind::Brake) return TranslateText(StandardPurposeText(r.purpose.value_or("")));
+    if (kind == standard::Kind::Brake)
+        return TranslateText("制动") + ": " + TranslateText(StandardPurposeText(r.purpose.value_or("")));
     return TranslateText("无标准评定");
 }
 
@@ -328,6 +329,23 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
     bool someMissing = false;
     for (const auto& run : report->m_runs) someMissing = someMissing || !run->record;
     if (someMissing) src.push_back({TranslateText("文件缺失的试验, 其限值来源未能列出。"), false});
+
+    // Long sources go on over further lines rather than being cut.
+    std::vector<SourceLine> wrapped;
+    for (SourceLine& line : src) {
+        const Font& font = line.heading ? kHeadingFont : kTableFont;
+        const int chars = CharsIn(kRight - kLeft - 60, font);
+        std::string rest = line.text;
+        bool first = true;
+        do {
+            std::string more;
+            const std::string part = Fit(rest, chars, &more);
+            wrapped.push_back({(first ? "" : "    ") + part, line.heading});
+            rest = more;
+            first = false;
+        } while (!rest.empty());
+    }
+    src = std::move(wrapped);
 
     report->Paginate();
     return report;
