@@ -560,7 +560,7 @@ void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
         cell(1, ResultWords(s.result));
         if (failed) dc.SetTextColor(oldText);
         cell(2, TestWords(run));
-        cell(3, BaseName(s.file) + " #" + std::to_string(s.record) + (run.record ? "" : " ?"));
+        cell(3, BaseName(s.file) + " #" + std::to_string(s.record));
         cell(4, OrDash(s.recorded));
         dc.SelectFont(kTableFont);
         cell(5, KeyFigures(s));
