@@ -4,6 +4,7 @@
 // whose file is missing or changed, and no Chinese left in the English one.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register/InspectionReportPrint.h"
 #include "document/LifFile.h"
 #include "platform/Utf8.h"
 #include "register/Register.h"
@@ -19,6 +21,7 @@
 #include "simulation/SyntheticRecord.h"
 #include "tests/report/PdfText.h"
 #include "tests/support/ShellRun.h"
+#include "view/inspection/InspectionReport.h"
 
 namespace tarvo::test {
 namespace {
@@ -238,6 +241,33 @@ TEST_F(InspectionReportTest, EnglishReportHasNoChineseLeft) {
               std::string::npos)
         << pages[1];
     EXPECT_NE(pages.back().find("Page 9 of 9"), std::string::npos) << pages.back();
+}
+
+TEST_F(InspectionReportTest, PrinterGetsThePagesTheCommandWrites) {
+    // What the window's print dialog and preview do: the same pages on a
+    // printer (here one that prints into a file, with its printable margins).
+    std::string error;
+    const auto report = InspectionReport::Load(s_register, 1, error);
+    ASSERT_TRUE(report) << error;
+    const std::string printed = (s_dir / "printed.pdf").string();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printed));
+    QString message;
+    ASSERT_TRUE(app::PrintInspectionReportOn(printer, *report, &message)) << message.toStdString();
+    const auto fromPrinter = Pages(printed);
+    const auto fromCommand = Report("command.pdf", "");
+    ASSERT_EQ(fromPrinter.size(), fromCommand.size());
+    auto squeezed = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\n'; }), s.end());
+        return s;
+    };
+    for (std::size_t p = 0; p < fromPrinter.size(); ++p)
+        EXPECT_EQ(squeezed(fromPrinter[p]), squeezed(fromCommand[p])) << "page " << p + 1;
+
+    // An inspection that is not in the register gives a reason, not a report.
+    EXPECT_FALSE(InspectionReport::Load(s_register, 42, error));
+    EXPECT_NE(error.find("no inspection 42"), std::string::npos) << error;
 }
 
 TEST_F(InspectionReportTest, RefusedCommandsLeaveNoFileAndTheRegisterAsItWas) {
