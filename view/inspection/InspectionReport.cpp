@@ -265,19 +265,22 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
         if (stored.purpose && *stored.purpose != "ride") settings.lift.purposes[number] = *stored.purpose;
         const std::string n = std::to_string(number);
         struct stat st {};
-        if (::stat(stored.file.c_str(), &st) != 0) {
+        const bool exists = ::stat(stored.file.c_str(), &st) == 0;
+        // Only a plain file is read: a folder or a pipe at the path is not
+        // the document, and reading a pipe would never end.
+        auto it = files.find(stored.file);
+        if (exists && S_ISREG(st.st_mode) && it == files.end()) {
+            it = files.emplace(stored.file, std::pair<DocResult, LifFileContents>{}).first;
+            it->second.first = ReadLifFile(stored.file, it->second.second);
+        }
+        if (!exists) {
             run->missing = Format("第 %1 项: 文件 %2 不存在, 其标准报告页未附上。", {n, stored.file});
+        } else if (it == files.end() || !it->second.first.ok) {
+            run->missing = Format("第 %1 项: 文件 %2 无法读取, 其标准报告页未附上。", {n, stored.file});
         } else {
-            auto it = files.find(stored.file);
-            if (it == files.end()) {
-                it = files.emplace(stored.file, std::pair<DocResult, LifFileContents>{}).first;
-                it->second.first = ReadLifFile(stored.file, it->second.second);
-            }
             CTestDataList& list = it->second.second.list;
             const std::size_t k = static_cast<std::size_t>(std::max(0, stored.record - 1));
-            if (!it->second.first.ok)
-                run->missing = Format("第 %1 项: 文件 %2 无法读取, 其标准报告页未附上。", {n, stored.file});
-            else if (stored.record < 1 || k >= list.size() || !list[k])
+            if (stored.record < 1 || k >= list.size() || !list[k])
                 run->missing = Format("第 %1 项: 文件 %2 中没有第 %3 条记录, 其标准报告页未附上。",
                                       {n, stored.file, std::to_string(stored.record)});
             else if (reg::RecordFingerprint(*list[k]) != stored.fingerprint)
