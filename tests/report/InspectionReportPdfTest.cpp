@@ -3,6 +3,7 @@
 // the standard pages of the tests whose file is there, a line for each test
 // whose file is missing or changed, and no Chinese left in the English one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QPrinter>
 #include <algorithm>
@@ -83,7 +84,9 @@ bool HasIdeograph(const std::string& s) {
 class InspectionReportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = fs::path(TARVO_BINARY_DIR) / "inspection-report-test";
+        // One folder per process: ctest runs each test in a process of its own,
+        // perhaps side by side.
+        s_dir = fs::path(TARVO_BINARY_DIR) / ("inspection-report-test-" + std::to_string(::getpid()));
         fs::remove_all(s_dir);
         fs::create_directories(s_dir);
         s_register = (s_dir / "register.sqlite").string();
@@ -120,6 +123,8 @@ protected:
         other.push_back(Ride(1.2, +1));
         Write(s_dir / "changed.lif", std::move(other));
     }
+
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
     static ShellResult Cli(const std::string& args) {
         return RunShell("XDG_CONFIG_HOME=" + Quoted((s_dir / "config").string()) + " " + TarvoCli() +
