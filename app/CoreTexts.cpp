@@ -277,6 +277,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("core", "没有用到限值的评定。"),
     QT_TRANSLATE_NOOP("core", "文件缺失的试验, 其限值来源未能列出。"),
     QT_TRANSLATE_NOOP("core", "第 %1 页 / 共 %2 页"),
+    QT_TRANSLATE_NOOP("core", "这次检验还没有登记试验。"),
     // Messages, line by line
     QT_TRANSLATE_NOOP("core", "请查看用户使用手册"),
     QT_TRANSLATE_NOOP("core", "无权打开串口 %1：请将用户加入 %2 组，然后重新登录。"),

@@ -1570,6 +1570,10 @@ Start Test</translation>
         <source>第 %1 页 / 共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>这次检验还没有登记试验。</source>
+        <translation>No test is registered in this inspection yet.</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::app::CompareCharts</name>

@@ -101,6 +101,19 @@ TEST(InspectionReportRuns, EachFileThatCannotGiveItsPagesHasItsReason) {
     // Cover, summary (with the five lines below its table), the two pages
     // of the one readable run, the method and sources.
     EXPECT_EQ(report->PageCount(), 5);
+
+    // An inspection just begun, without a test: cover, summary, sources.
+    ASSERT_TRUE(reg->Connection()
+                    .Exec("INSERT INTO inspections (lift_id, date, kind) SELECT id, ?, ? FROM lifts",
+                          {std::string("2025-04-01"), std::string("acceptance")})
+                    .ok);
+    const reg::SqlResult last = reg->Connection().Exec("SELECT max(id) FROM inspections");
+    ASSERT_TRUE(last.ok && last.rows.size() == 1u) << last.error;
+    const auto empty = InspectionReport::Load(*reg, reg::CellInt(last.rows[0][0]).value_or(0), error);
+    ASSERT_TRUE(empty) << error;
+    EXPECT_TRUE(empty->Runs().empty());
+    EXPECT_EQ(empty->Detail().inspection.kind, "acceptance");
+    EXPECT_EQ(empty->PageCount(), 3);
     fs::remove_all(dir);
 }
 

@@ -298,6 +298,7 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
 
     for (const InspectionReportRun* run : report->SummaryOrder())
         if (!run->missing.empty()) report->m_summaryNotes.push_back(run->missing);
+    if (report->m_runs.empty()) report->m_summaryNotes.push_back(TranslateText("这次检验还没有登记试验。"));
 
     // The method, as the register noted it for each run and as this
     // program computes the pages; then the limits the verdicts came from.
