@@ -298,7 +298,16 @@ void CompareWindow::OnPrint() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) m_charts->Print(printer);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Printing into a file goes through the writer the exports use: never
+    // onto a run's document, a FIFO or through a planted link.
+    QString error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!m_charts->PrintPdf(printer.outputFileName(), &error, RunFiles()))
+            ShowProblems({error.toStdString()});
+        return;
+    }
+    m_charts->Print(printer);
 }
 
 QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,
