@@ -276,28 +276,31 @@ private slots:
         Start();
         QVERIFY(m_app->StartInstanceServer());
         m_app->Doc().SetModifiedFlag(false);
-        MakeLif(Path(QStringLiteral("one.lif")));
-        MakeLif(Path(QStringLiteral("two.lif")));
+        for (const char* name : {"one.lif", "two.lif", "cut.lif"}) MakeLif(Path(QLatin1String(name)));
         auto frame = [](const QByteArray& path) {
             QByteArray f(4, '\0');
             const quint32 n = static_cast<quint32>(path.size());
             for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
             return f + path;
         };
-        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("one.lif")));
+        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("cut.lif")));
         withZero.append('\0');
         withZero.append("/x");
         QLocalSocket socket;
         socket.connectToServer(CTarvoApp::InstanceServerName());
         QVERIFY(socket.waitForConnected(2000));
-        socket.write(frame(withZero) + frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
+        socket.write(frame(QFile::encodeName(Path(QStringLiteral("one.lif")))) + frame(withZero) +
+                     frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
         socket.flush();
         QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(Path(QStringLiteral("two.lif"))), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(6), 5000);  // two "OK\n"
+        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(9), 5000);  // three "OK\n"
+        // Both whole names were opened, in order; the one holding a zero byte
+        // was not, neither whole nor cut short at the zero.
+        QCOMPARE(m_app->RecentFiles().Files().mid(0, 2),
+                 (QStringList{Path(QStringLiteral("two.lif")), Path(QStringLiteral("one.lif"))}));
         for (const QString& recent : m_app->RecentFiles().Files()) {
             QVERIFY2(!recent.contains(QChar(0)), qPrintable(recent));
-            // Nor was the name cut at the zero byte opened.
-            QVERIFY2(recent != Path(QStringLiteral("one.lif")), qPrintable(recent));
+            QVERIFY2(recent != Path(QStringLiteral("cut.lif")), qPrintable(recent));
         }
     }
 
