@@ -15,18 +15,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -42,6 +45,7 @@
 #include "document/ShownText.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CompareFixtures.h"
 #include "view/PrintInfo.h"
 #include "view/TarvoView.h"
 
@@ -379,6 +383,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DocPath(), raw, 10000);
         second.join();
         QVERIFY(taken);
+
+        // Dropped from a file manager, as a URL of the name's bytes.
+        QVERIFY(m_app->OpenDocumentFile(Path(QStringLiteral("other.lif"))));
+        QMimeData dropped;
+        dropped.setUrls(
+            {QUrl::fromEncoded("file://" + QByteArray::fromStdString(raw).toPercentEncoding("/"))});
+        // The toolkit delivers a drop only to the target its drag entered.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_app->Frame(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_app->Frame(), &drop);
+        QCOMPARE(DocPath(), raw);
     }
 
     // ESC, CR and LF of a name reach neither a message, the caption nor the
@@ -416,15 +432,20 @@ private slots:
     // a missing one is named escaped on stderr.
     void commandLineNamesThatAreNotUtf8() {
         const QByteArray dir = QFile::encodeName(m_dir->path());
+        // A ride, which the comparison window can show too.
         const RemovedAtEnd removed{(dir + "/\xb2\xe2\xca\xd4.lif").toStdString()};
-        MakeLifAt(removed.path);
+        const auto ride = test::RideRecord(10.0, +1);
+        QVERIFY(test::SaveRecords(removed.path, {ride.get()}));
         struct Case {
             QByteArray name;
+            bool compare;  // as a run of the comparison window
             int exitCode;
             QString stderrHolds;
         } cases[] = {
-            {dir + "/\xb2\xe2\xca\xd4.lif", 0, QString()},
-            {dir + "/\x1b]0;x\x07\xb2.lif", 1, QStringLiteral("\\x1b]0;x\\x07\\xb2.lif")},
+            {dir + "/\xb2\xe2\xca\xd4.lif", false, 0, QString()},
+            {dir + "/\x1b]0;x\x07\xb2.lif", false, 1, QStringLiteral("\\x1b]0;x\\x07\\xb2.lif")},
+            {dir + "/\xb2\xe2\xca\xd4.lif:1", true, 0, QString()},
+            {dir + "/\x1b]0;x\x07\xb2.lif:1", true, 1, QStringLiteral("\\x1b]0;x\\x07")},
         };
         QVERIFY(QDir().mkpath(Path("run")));
         QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
@@ -437,7 +458,9 @@ private slots:
             QProcess tarvo;
             tarvo.start(
                 QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$TARVO_TEST_NAME\""),
+                {QStringLiteral("-c"),
+                 c.compare ? QStringLiteral("exec \"$0\" --compare \"$TARVO_TEST_NAME\" --screenshot \"$1\"")
+                           : QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$TARVO_TEST_NAME\""),
                  QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"), Path("out.png")});
             QVERIFY(tarvo.waitForStarted());
             if (!tarvo.waitForFinished(30000)) {
@@ -446,13 +469,16 @@ private slots:
                 QFAIL("tarvo --screenshot did not end");
             }
             const QByteArray err = tarvo.readAllStandardError();
-            QCOMPARE(tarvo.exitCode(), c.exitCode);
-            QCOMPARE(QFileInfo::exists(Path("out.png")), c.exitCode == 0);
+            QVERIFY2(tarvo.exitCode() == c.exitCode, err.constData());
+            // (The comparison window draws the runs it could read even when one failed.)
+            if (!c.compare || c.exitCode == 0) QCOMPARE(QFileInfo::exists(Path("out.png")), c.exitCode == 0);
             if (!c.stderrHolds.isEmpty()) {
                 QVERIFY2(QString::fromUtf8(err).contains(c.stderrHolds), err.constData());
-                // One line, nothing a terminal acts on, no byte lost to U+FFFD.
-                QVERIFY2(err.endsWith('\n') && !HasControls(QString::fromUtf8(err.chopped(1))),
-                         err.constData());
+                QVERIFY2(!err.contains('\x1b') && !err.contains('\x07'), err.constData());
+                // The window's own message: one line, no byte lost to U+FFFD.
+                if (!c.compare)
+                    QVERIFY2(err.endsWith('\n') && !HasControls(QString::fromUtf8(err.chopped(1))),
+                             err.constData());
             }
         }
     }
