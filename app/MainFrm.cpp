@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "app/AppStrings.h"
+#include "app/FileNames.h"
 #include "app/Language.h"
 #include "app/MessageBox.h"
 #include "app/RecordSpin.h"
@@ -273,8 +274,8 @@ void CMainFrame::UpdateRecentFileMenu() {
     const QStringList& files = m_app.RecentFiles().Files();
     placeholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {
-        auto* a =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
+        auto* a = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(ShownFileName(QDir::toNativeSeparators(files[i]))), this);
         a->setObjectName(QString::number(kFirstRecentFile + i));
         a->setStatusTip(Shown(QStringLiteral("打开该文档")));
         connect(a, &QAction::triggered, this, [this, i] {
@@ -378,7 +379,10 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        m_app.OpenDocumentFile(url.toLocalFile());
+        // The name's bytes from the URL's own encoding: a name that is not
+        // UTF-8 arrives as it is on disk.
+        m_app.OpenDocumentFile(
+            DecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
         UpdateCommandUI();
         return;
     }

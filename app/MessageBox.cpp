@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/AppStrings.h"
+#include "app/FileNames.h"
 #include "app/Language.h"
 
 namespace tarvo::app {
@@ -22,7 +23,8 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 
 MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) {
     // The core's messages arrive in its own words: shown in the window's language.
-    const QString text = TranslateCoreText(message);
+    // Control characters of a file name in it never reach the dialog raw.
+    const QString text = ShownMessage(TranslateCoreText(message));
     if (Hook()) return Hook()(text, type);
     if (type == MsgType::YesNo) {
         // Asked before a record goes: a stray Enter must keep it.

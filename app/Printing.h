@@ -24,12 +24,19 @@ void PrintPreview(QWidget* parent, CTarvoView& view);
 void PrintSetup(QWidget* parent);
 // A printing failure, in the program's message box.
 void ReportPrintError(QWidget* parent, const QString& message);
-// The whole job into a PDF file; false with a message for the user when the
-// file cannot be written.
+// The whole job into a PDF file the caller has made for it (tarvo-cli's
+// temporary of its output); false with a message for the user when the file
+// cannot be written.
 bool PrintToPdf(CTarvoView& view, const QString& path, QString* error);
 
-// The prepared job onto a printer that has not begun painting. False with a
-// message when the printer cannot be opened.
+// The prepared job into a PDF file chosen in the print dialog, written as
+// every output of the program is (never onto the document printed, a FIFO or
+// a device, nor through a planted link). False with a message.
+bool PrintPdfFile(CTarvoView& view, CPrintInfo& info, const QString& path, QString* error);
+
+// The prepared job onto a printer that has not begun painting (a printer
+// set to print into a file: PrintPdfFile). False with a message when the
+// printer or the file cannot be opened.
 bool PrintOnPrinter(QPrinter& printer, CTarvoView& view, CPrintInfo& info, QString* error);
 
 }  // namespace tarvo::app

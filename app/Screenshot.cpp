@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/FileNames.h"
 #include "app/MainFrm.h"
 #include "app/TarvoForm.h"
 #include "document/LifFile.h"
@@ -27,15 +28,17 @@ bool TakeScreenshot(CTarvoApp& app, const CommandLine& cmd) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const std::string name = QFile::encodeName(cmd.screenshot).toStdString();
+    const std::string name = FileSystemName(cmd.screenshot);
     std::vector<std::string> inputs;
-    if (!cmd.file.isEmpty()) inputs.push_back(QFile::encodeName(cmd.file).toStdString());
+    if (!cmd.file.isEmpty()) inputs.push_back(FileSystemName(cmd.file));
     const int err =
         frame.grab().save(&buffer, "PNG")
             ? WriteWholeFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), inputs)
             : EIO;
     if (err) {
-        std::fprintf(stderr, "tarvo: %s\n", OutputErrorMessage(err, name, "cannot write " + name).c_str());
+        std::fprintf(
+            stderr, "tarvo: %s\n",
+            qPrintable(MessageNamingFile(OutputErrorMessage(err, name, "cannot write " + name), name)));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "app/StandardView.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -231,7 +233,9 @@ void StandardView::LoadLiftValues() {
     StandardReportSettings& settings = m_app.View().m_standardReport;
     const std::string path = m_app.Doc().GetPathName();
     const std::string sidecar = path.empty() ? std::string() : standard::SidecarPath(path);
-    if (!sidecar.empty() && QFile::exists(QFile::decodeName(sidecar.c_str()))) {
+    // Asked of the name's own bytes: the toolkit's decoding loses those of a
+    // name that is not UTF-8.
+    if (!sidecar.empty() && ::access(sidecar.c_str(), F_OK) == 0) {
         settings.lift = standard::ReadLiftParameters(sidecar);
         m_state->sidecarEntered = true;
     } else {

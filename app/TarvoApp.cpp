@@ -22,6 +22,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
+#include "app/FileNames.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
@@ -45,7 +46,12 @@ constexpr quint32 kMaxHandOver = 64 * 1024;
 constexpr int kMaxQueuedHandOvers = 100;
 
 std::string FileSystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileSystemName(path);
+}
+
+// The document's path as the window holds it (see FileNames.h).
+QString WindowPath(const std::string& path) {
+    return DecodeFileName(QByteArray::fromStdString(path));
 }
 
 FileDialogHook& DialogHook() {
@@ -148,8 +154,11 @@ void CRecentFileList::Load() {
     settings.beginGroup(kRecentFileSection);
     m_files.clear();
     for (int i = 1; i <= kRecentFileCount; ++i) {
-        QString f = settings.value(QStringLiteral("File%1").arg(i)).toString();
-        if (!f.isEmpty()) m_files.append(f);
+        // A name that is not UTF-8 is kept as its bytes (see Save).
+        const QVariant v = settings.value(QStringLiteral("File%1").arg(i));
+        const QString f =
+            v.typeId() == QMetaType::QByteArray ? DecodeFileName(v.toByteArray()) : v.toString();
+        if (!f.isEmpty() && !f.contains(QChar(0))) m_files.append(f);
     }
 }
 
@@ -158,7 +167,11 @@ void CRecentFileList::Save() const {
     settings.beginGroup(kRecentFileSection);
     for (int i = 1; i <= kRecentFileCount; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
-        if (i <= m_files.size())
+        // The settings file holds text: a name with bytes that are not
+        // UTF-8 would lose them, so it is stored as bytes.
+        if (i <= m_files.size() && HasForeignBytes(m_files[i - 1]))
+            settings.setValue(key, EncodeFileName(m_files[i - 1]));
+        else if (i <= m_files.size())
             settings.setValue(key, m_files[i - 1]);
         else
             settings.remove(key);
@@ -167,6 +180,8 @@ void CRecentFileList::Save() const {
 
 // Newest first; the list is written at once so that a crash keeps it.
 void CRecentFileList::Add(const QString& path) {
+    // No file name holds a zero byte.
+    if (path.isEmpty() || path.contains(QChar(0))) return;
     const QString abs = QFileInfo(path).absoluteFilePath();
     m_files.removeAll(abs);
     m_files.prepend(abs);
@@ -224,11 +239,12 @@ QString CTarvoApp::DocumentTitle() const {
     const std::string& path = m_pDoc->GetPathName();
     // A new document's template title holds a backslash, which reads as a
     // path in the title bar and the save question: its plain name is shown.
-    return path.empty() ? kNewFileName : QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    return path.empty() ? kNewFileName : QFileInfo(WindowPath(path)).fileName();
 }
 
 void CTarvoApp::UpdateCaption() {
-    if (m_bStarted) m_pFrame->setWindowTitle(DocumentTitle() + QStringLiteral(" - ") + ShownWindowTitle());
+    if (m_bStarted)
+        m_pFrame->setWindowTitle(ShownFileName(DocumentTitle()) + QStringLiteral(" - ") + ShownWindowTitle());
 }
 
 void CTarvoApp::InitialUpdate() {
@@ -263,7 +279,7 @@ bool CTarvoApp::OpenDocument(const QString& path) {
     if (probe >= 0) ::close(probe);
     DocResult result = m_pDoc->OnOpenDocument(FileSystemPath(abs));
     if (!result.ok) {
-        ShowMessageBox(m_pFrame, QString::fromStdString(result.message), MsgType::FileError);
+        ShowMessageBox(m_pFrame, MessageNamingFile(result.message, FileSystemPath(abs)), MsgType::FileError);
         if (readable) {
             InitialUpdate();
             UpdateCaption();
@@ -284,7 +300,7 @@ bool CTarvoApp::DoSave(const QString& path) {
     const QString abs = QFileInfo(path).absoluteFilePath();
     DocResult result = m_pDoc->OnSaveDocument(FileSystemPath(abs));
     if (!result.ok) {
-        ShowMessageBox(m_pFrame, QString::fromStdString(result.message), MsgType::FileError);
+        ShowMessageBox(m_pFrame, MessageNamingFile(result.message, FileSystemPath(abs)), MsgType::FileError);
         return false;
     }
     WriteImportNotes(*m_pDoc, FileSystemPath(abs));
@@ -298,7 +314,7 @@ bool CTarvoApp::SaveModified() {
     if (!m_pDoc->IsModified()) return true;
     const std::string& path = m_pDoc->GetPathName();
     const QString name =
-        path.empty() ? DocumentTitle() : QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+        ShownFileName(path.empty() ? DocumentTitle() : QDir::toNativeSeparators(WindowPath(path)));
     switch (ShowMessageBox(m_pFrame, QCoreApplication::translate("CMainFrame", kSaveQuestion).arg(name),
                            MsgType::YesNoCancel)) {
         case MsgAnswer::Cancel:
@@ -312,13 +328,12 @@ bool CTarvoApp::SaveModified() {
         const QString chosen = AskFileName(true);
         return !chosen.isEmpty() && DoSave(chosen);
     }
-    return DoSave(QFile::decodeName(path.c_str()));
+    return DoSave(WindowPath(path));
 }
 
 QString CTarvoApp::AskFileName(bool save) {
     const std::string& path = m_pDoc->GetPathName();
-    const QString dir =
-        path.empty() ? QDir::currentPath() : QFileInfo(QFile::decodeName(path.c_str())).path();
+    const QString dir = path.empty() ? QDir::currentPath() : QFileInfo(WindowPath(path)).path();
     const QString proposal = QDir(dir).filePath(SaveProposal(DocumentTitle()));
     if (DialogHook()) return DialogHook()(save, proposal);
     if (!save)
@@ -347,7 +362,7 @@ void CTarvoApp::OnFileSave() {
     if (path.empty())
         OnFileSaveAs();
     else
-        DoSave(QFile::decodeName(path.c_str()));
+        DoSave(WindowPath(path));
 }
 
 void CTarvoApp::OnFileSaveAs() {
@@ -365,7 +380,8 @@ void CTarvoApp::OnFileMruFile(int index) {
     const QString path = m_recent.Files()[index];
     if (!SaveModified()) return;
     // An entry whose file is gone leaves the list once its failure is shown.
-    if (!OpenDocument(path) && !QFileInfo::exists(path)) {
+    struct stat st {};
+    if (!OpenDocument(path) && ::stat(FileSystemPath(path).c_str(), &st) != 0) {
         m_recent.Remove(path);
         m_pFrame->UpdateRecentFileMenu();
     }
@@ -392,8 +408,8 @@ bool PeerIsThisUser(qintptr fd) {
            cred.uid == ::getuid();
 }
 
-// A hand-over is the path's length (4 bytes, big-endian) and its UTF-8
-// bytes, so that any character of a file name arrives.
+// A hand-over is the path's length (4 bytes, big-endian) and the bytes of
+// the name on disk (UTF-8 or not), so that any file name arrives.
 QByteArray Framed(const QByteArray& path) {
     QByteArray frame(4, '\0');
     const quint32 n = static_cast<quint32>(path.size());
@@ -444,7 +460,7 @@ bool CTarvoApp::HandOverToRunning(const QString& file) {
     socket.connectToServer(name);
     if (!socket.waitForConnected(500)) return false;
     if (!PeerIsThisUser(socket.socketDescriptor())) return false;
-    socket.write(Framed(QFileInfo(file).absoluteFilePath().toUtf8()));
+    socket.write(Framed(EncodeFileName(QFileInfo(file).absoluteFilePath())));
     if (!socket.waitForBytesWritten(2000)) return false;
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(5000)) return false;
@@ -477,7 +493,7 @@ void CTarvoApp::OnInstanceConnection() {
                 // No file name holds a zero byte; one that seems to is cut
                 // short by every system call that would use it.
                 if (bytes.contains('\0')) continue;
-                const QString path = QString::fromUtf8(bytes);
+                const QString path = DecodeFileName(bytes);
                 if (path.isEmpty() || !QDir::isAbsolutePath(path)) continue;
                 QueueHandOver(path);
             }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/FileNames.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
@@ -47,13 +48,17 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     using namespace tarvo::app;
 
-    CommandLine cmd = ParseCommandLine(QApplication::arguments().mid(1));
+    // The arguments as given: the toolkit's own list turns a file name that
+    // is not UTF-8 into replacement characters, and that file would not open.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << DecodeFileName(QByteArray(argv[i]));
+    CommandLine cmd = ParseCommandLine(args);
     if (!cmd.error.isEmpty()) {
         std::fprintf(
             stderr,
             "tarvo: %s\nusage: tarvo [FILE.lif]\n"
             "       tarvo --screenshot OUT.png [FILE.lif] [--record K] [--mode ride|fall|metering]\n",
-            qPrintable(cmd.error));
+            qPrintable(ShownMessage(cmd.error)));
         return 2;
     }
     if (!cmd.file.isEmpty()) cmd.file = QFileInfo(cmd.file).absoluteFilePath();
@@ -83,11 +88,11 @@ int main(int argc, char** argv) {
         QString error;
         CompareWindow* compare = OpenCompareWindow(cmd.compare, &app.Frame(), &error);
         if (!compare) {
-            std::fprintf(stderr, "tarvo: %s\n", qPrintable(error));
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(ShownMessage(error)));
             return 2;
         }
         if (!compare->Problems().isEmpty())
-            std::fprintf(stderr, "tarvo: %s\n", qPrintable(compare->Problems()));
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(ShownMessage(compare->Problems())));
         // A run that could not be shown is a failure of the command, even
         // when the picture of the others was taken.
         if (screenshot)

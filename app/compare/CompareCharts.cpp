@@ -9,7 +9,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
@@ -688,10 +688,26 @@ bool CompareCharts::ExportSvg(const QString& path, QString* error, const std::ve
     return WriteOutput(path, bytes, inputs, error);
 }
 
-void CompareCharts::Print(QPrinter& printer) {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&printer);
+bool CompareCharts::PrintPdf(const QString& path, QString* error, const std::vector<std::string>& inputs) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Tarvo"));
+        Print(pdf);
+    }
+    if (!bytes.right(32).contains("%%EOF")) {
+        if (error) *error = tr("无法写入文件 %1。").arg(path);
+        return false;
+    }
+    return WriteOutput(path, bytes, inputs, error);
+}
+
+void CompareCharts::Print(QPagedPaintDevice& device) {
+    device.setPageOrientation(QPageLayout::Landscape);
+    device.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&device);
     const QRect page = painter.viewport();
     const double s =
         std::min(static_cast<double>(page.width()) / width(), static_cast<double>(page.height()) / height());

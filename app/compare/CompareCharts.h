@@ -21,7 +21,7 @@ class QChart;
 class QLabel;
 class QLineSeries;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class QTableWidget;
 class QValueAxis;
 
@@ -90,7 +90,10 @@ public:
     // inputs: the files read, which the picture must not replace.
     bool ExportPng(const QString& path, QString* error, const std::vector<std::string>& inputs = {});
     bool ExportSvg(const QString& path, QString* error, const std::vector<std::string>& inputs = {});
-    void Print(QPrinter& printer);
+    void Print(QPagedPaintDevice& device);
+    // Printed into a PDF file (the print dialog's "print to file"): drawn in
+    // memory and written as the pictures are.
+    bool PrintPdf(const QString& path, QString* error, const std::vector<std::string>& inputs = {});
 
 signals:
     void cursorMoved();

@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "app/CommandTable.h"
+#include "app/FileNames.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
@@ -140,7 +141,8 @@ QString CompareWindow::Problems() const {
 
 void CompareWindow::ShowProblems(const std::vector<std::string>& problems) {
     QStringList lines;
-    for (const std::string& p : problems) lines << QString::fromStdString(p);
+    // A file name in a problem never drives the label with its control characters.
+    for (const std::string& p : problems) lines << ShownMessage(QString::fromStdString(p));
     m_problems->setText(lines.join(QLatin1Char('\n')));
     m_problems->setVisible(!lines.isEmpty());
 }
@@ -256,7 +258,7 @@ void CompareWindow::OnAddFile() {
         return;
     }
     std::vector<RunChoice> choices;
-    for (const QString& f : files) choices.push_back({QFile::encodeName(f).toStdString(), records});
+    for (const QString& f : files) choices.push_back({FileSystemName(f), records});
     AddRuns(choices);
 }
 
@@ -298,7 +300,16 @@ void CompareWindow::OnPrint() {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) m_charts->Print(printer);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // Printing into a file goes through the writer the exports use: never
+    // onto a run's document, a FIFO or through a planted link.
+    QString error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!m_charts->PrintPdf(printer.outputFileName(), &error, RunFiles()))
+            ShowProblems({error.toStdString()});
+        return;
+    }
+    m_charts->Print(printer);
 }
 
 QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,
@@ -329,7 +340,7 @@ CompareWindow* OpenCompareWindow(const QStringList& choices, QWidget* parent, QS
     for (const QString& s : choices) {
         RunChoice choice;
         std::string why;
-        if (!ParseRunChoice(QFile::encodeName(s).toStdString(), choice, why)) {
+        if (!ParseRunChoice(FileSystemName(s), choice, why)) {
             if (error) *error = QString::fromStdString(why);
             return nullptr;
         }
@@ -349,7 +360,7 @@ bool TakeCompareScreenshot(CompareWindow& window, const QString& path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const std::vector<std::string> inputs = window.RunFiles();
-    const std::string name = QFile::encodeName(path).toStdString();
+    const std::string name = FileSystemName(path);
     const int err =
         window.grab().save(&buffer, "PNG")
             ? WriteWholeFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), inputs)

@@ -1,7 +1,11 @@
 // The comparison charts offscreen: weighted vibration where the standard
 // figures exist (and the titles saying so), the spectrum over each run's
 // [B1, B2] until the time axis moves, panning with the right button and
-// the reset, and printing onto one A4 landscape page.
+// the reset, and printing onto one A4 landscape page (into a file only
+// through the program's writer).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QChart>
 #include <QFile>
@@ -188,6 +192,39 @@ private slots:
         // The charts were drawn: far more than an empty page.
         QVERIFY2(pdf.size() > blank.size() + 10000,
                  qPrintable(QStringLiteral("%1 against %2 bytes").arg(pdf.size()).arg(blank.size())));
+    }
+
+    // Printing into a file (the print dialog's choice) goes through the
+    // writer of the exports: never onto a run's document, by any name, nor
+    // onto a FIFO, which would block the window.
+    void printingIntoAFileKeepsTheRunsAndNeverWaitsOnAFifo() {
+        auto charts = Rides();
+        QVERIFY(QTest::qWaitForWindowExposed(charts.get()));
+        QFile::remove(QStringLiteral("rides-link.pdf"));
+        QVERIFY(QFile::link(QStringLiteral("rides.lif"), QStringLiteral("rides-link.pdf")));
+        ::unlink("fifo.pdf");
+        QVERIFY(::mkfifo("fifo.pdf", 0600) == 0);
+        QFile doc(QStringLiteral("rides.lif"));
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        const QByteArray before = doc.readAll();
+        doc.close();
+        const std::vector<std::string> inputs = {"rides.lif"};
+        ::alarm(120);  // a print blocked on the FIFO ends the test here
+        for (const char* refused : {"rides.lif", "./rides.lif", "rides-link.pdf", "fifo.pdf"}) {
+            QString error;
+            QVERIFY2(!charts->PrintPdf(QString::fromLatin1(refused), &error, inputs), refused);
+            QVERIFY2(!error.isEmpty(), refused);
+        }
+        QString error;
+        QVERIFY2(charts->PrintPdf(QStringLiteral("out.pdf"), &error, inputs), qPrintable(error));
+        ::alarm(0);
+        QVERIFY(doc.open(QIODevice::ReadOnly));
+        QCOMPARE(doc.readAll(), before);
+        QFile out(QStringLiteral("out.pdf"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray pdf = out.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(PdfPages(pdf), 1);
     }
 };
 

@@ -11,26 +11,32 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "app/AppStrings.h"
+#include "app/FileNames.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/Printing.h"
@@ -39,6 +45,8 @@
 #include "document/ShownText.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CompareFixtures.h"
+#include "view/PrintInfo.h"
 #include "view/TarvoView.h"
 
 using namespace tarvo;
@@ -63,6 +71,44 @@ void MakeLif(const QString& path, const std::string& testMass = "100kg") {
     doc.m_nRecordCount = 1;
     QVERIFY(doc.OnSaveDocument(Native(path)).ok);
 }
+
+// As MakeLif, under a name given as its bytes (which need not be UTF-8).
+void MakeLifAt(const std::string& path) {
+    CTarvoDoc doc;
+    QVERIFY(doc.OnNewDocument());
+    doc.m_workData.m_nTestMode = 5;
+    QVERIFY(doc.AddRecord());
+    doc.m_nRecordCount = 1;
+    QVERIFY(doc.OnSaveDocument(path).ok);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A text that a message box, a caption or a menu shows on one line, with no
+// character that a terminal or the dialog would act on.
+bool HasControls(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F) || c.isSurrogate() ||
+            c.unicode() == 0xFFFD)
+            return true;
+    }
+    return false;
+}
+
+// Removes a file whose name the temporary folder's own clean-up cannot
+// handle (its bytes are not UTF-8).
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() { ::unlink(path.c_str()); }
+};
 
 // Sets an environment variable for the scope of a test.
 class ScopedEnv {
@@ -234,26 +280,249 @@ private slots:
         Start();
         QVERIFY(m_app->StartInstanceServer());
         m_app->Doc().SetModifiedFlag(false);
-        MakeLif(Path(QStringLiteral("one.lif")));
-        MakeLif(Path(QStringLiteral("two.lif")));
+        for (const char* name : {"one.lif", "two.lif", "cut.lif"}) MakeLif(Path(QLatin1String(name)));
         auto frame = [](const QByteArray& path) {
             QByteArray f(4, '\0');
             const quint32 n = static_cast<quint32>(path.size());
             for (int i = 0; i < 4; ++i) f[i] = static_cast<char>((n >> (24 - 8 * i)) & 0xFF);
             return f + path;
         };
-        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("one.lif")));
+        QByteArray withZero = QFile::encodeName(Path(QStringLiteral("cut.lif")));
         withZero.append('\0');
         withZero.append("/x");
         QLocalSocket socket;
         socket.connectToServer(CTarvoApp::InstanceServerName());
         QVERIFY(socket.waitForConnected(2000));
-        socket.write(frame(withZero) + frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
+        socket.write(frame(QFile::encodeName(Path(QStringLiteral("one.lif")))) + frame(withZero) +
+                     frame(QFile::encodeName(Path(QStringLiteral("two.lif")))));
         socket.flush();
         QTRY_COMPARE_WITH_TIMEOUT(DocPath(), Native(Path(QStringLiteral("two.lif"))), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(6), 5000);  // two "OK\n"
-        for (const QString& recent : m_app->RecentFiles().Files())
+        QTRY_COMPARE_WITH_TIMEOUT(socket.bytesAvailable(), qint64(9), 5000);  // three "OK\n"
+        // Both whole names were opened, in order; the one holding a zero byte
+        // was not, neither whole nor cut short at the zero.
+        QCOMPARE(m_app->RecentFiles().Files().mid(0, 2),
+                 (QStringList{Path(QStringLiteral("two.lif")), Path(QStringLiteral("one.lif"))}));
+        for (const QString& recent : m_app->RecentFiles().Files()) {
             QVERIFY2(!recent.contains(QChar(0)), qPrintable(recent));
+            QVERIFY2(recent != Path(QStringLiteral("cut.lif")), qPrintable(recent));
+        }
+    }
+
+    // Names on disk are bytes: one that is not UTF-8 comes back unchanged for
+    // opening, and every name is shown on one line with its odd bytes and
+    // control characters as C escapes.
+    void fileNamesKeepTheirBytesAndShowEscaped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("GBK") << QByteArray("\xb2\xe2\xca\xd4.lif")
+                             << QStringLiteral("\\xb2\\xe2\\xca\\xd4.lif");
+        QTest::newRow("UTF-8") << QByteArray("\xe6\xb5\x8b\xe8\xaf\x95 \xf0\x9f\x9a\x80.lif")
+                               << QStringLiteral("测试 \U0001F680.lif");
+        QTest::newRow("cut UTF-8") << QByteArray("\xe6\xb5.lif") << QStringLiteral("\\xe6\\xb5.lif");
+        QTest::newRow("overlong slash") << QByteArray(
+                                               "a\xc0\xaf"
+                                               "b")
+                                        << QStringLiteral("a\\xc0\\xafb");
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QStringLiteral("\\xed\\xa0\\x80");
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("\xf4\x90\x80\x80") << QStringLiteral("\\xf4\\x90\\x80\\x80");
+        QTest::newRow("controls") << QByteArray("a\x1b[31m\r\n\tb\x7f.lif")
+                                  << QStringLiteral("a\\x1b[31m\\r\\n\\tb\\x7f.lif");
+        QTest::newRow("C1 and line separator") << QByteArray(
+                                                      "\xc2\x9b"
+                                                      "2J\xe2\x80\xa8x")
+                                               << QStringLiteral("\\x9b2J\\u2028x");
+    }
+
+    void fileNamesKeepTheirBytesAndShowEscaped() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QString name = DecodeFileName(bytes);
+        QCOMPARE(EncodeFileName(name), bytes);
+        QCOMPARE(ShownFileName(name), shown);
+        QVERIFY(!HasControls(ShownFileName(name)));
+        // A message keeps its own lines but not those of a name in it.
+        const std::string message = "no " + bytes.toStdString() + " here\nsecond line";
+        QCOMPARE(MessageNamingFile(message, bytes.toStdString()), "no " + shown + " here\nsecond line");
+    }
+
+    // A name copied from another system (GBK bytes) opens from the window,
+    // stays in the recent-file list across starts and arrives by hand-over.
+    void aNameThatIsNotUtf8OpensAndIsHandedOver() {
+        Start();
+        QVERIFY(m_app->StartInstanceServer());
+        const std::string raw = Native(m_dir->path()) + "/\xb2\xe2\xca\xd4.lif";
+        const RemovedAtEnd removed{raw};
+        MakeLifAt(raw);
+        MakeLif(Path(QStringLiteral("other.lif")));
+        m_app->Doc().SetModifiedFlag(false);
+        QVERIFY(m_app->OpenDocumentFile(DecodeFileName(QByteArray::fromStdString(raw))));
+        QCOMPARE(DocPath(), raw);
+        QVERIFY2(m_app->Frame().windowTitle().startsWith(QStringLiteral("\\xb2\\xe2\\xca\\xd4.lif - ")),
+                 qPrintable(m_app->Frame().windowTitle()));
+        // Stored as the name's bytes: the settings file's text would turn
+        // them into U+FFFD (which this process's cache of it would not show).
+        {
+            QSettings settings(kSettingsOrganisation, kSettingsApplication);
+            settings.sync();
+            const QByteArray file = ReadAll(settings.fileName());
+            QVERIFY2(file.contains("@ByteArray(") && !file.contains("\xef\xbf\xbd"), file.constData());
+        }
+        CRecentFileList stored;
+        stored.Load();
+        QVERIFY(!stored.Files().isEmpty());
+        QCOMPARE(EncodeFileName(stored.Files().first()).toStdString(), raw);
+        m_app->OnFileMruFile(0);  // the entry opens again and stays
+        QCOMPARE(DocPath(), raw);
+        QCOMPARE(EncodeFileName(m_app->RecentFiles().Files().first()).toStdString(), raw);
+
+        QVERIFY(m_app->OpenDocumentFile(Path(QStringLiteral("other.lif"))));
+        bool taken = false;
+        std::thread second(
+            [&] { taken = CTarvoApp::HandOverToRunning(DecodeFileName(QByteArray::fromStdString(raw))); });
+        QTRY_COMPARE_WITH_TIMEOUT(DocPath(), raw, 10000);
+        second.join();
+        QVERIFY(taken);
+
+        // Dropped from a file manager, as a URL of the name's bytes.
+        QVERIFY(m_app->OpenDocumentFile(Path(QStringLiteral("other.lif"))));
+        QMimeData dropped;
+        dropped.setUrls(
+            {QUrl::fromEncoded("file://" + QByteArray::fromStdString(raw).toPercentEncoding("/"))});
+        // The toolkit delivers a drop only to the target its drag entered.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_app->Frame(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_app->Frame(), &drop);
+        QCOMPARE(DocPath(), raw);
+    }
+
+    // ESC, CR and LF of a name reach neither a message, the caption nor the
+    // recent-file menu raw.
+    void controlCharactersOfNamesAreShownEscaped() {
+        Start();
+        m_app->Doc().SetModifiedFlag(false);
+        QStringList texts;
+        SetMessageBoxHook([&](const QString& text, MsgType) {
+            texts << text;
+            return MsgAnswer::No;
+        });
+        const QString gone = Path(QStringLiteral("gone\x1b[2J\r\nx.lif"));
+        QVERIFY(!m_app->OpenDocumentFile(gone));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(QStringLiteral("gone\\x1b[2J\\r\\nx.lif")), qPrintable(texts[0]));
+        QVERIFY2(!HasControls(texts[0]), qPrintable(texts[0]));
+
+        const QString odd = Path(QStringLiteral("odd\x1b]0;title\x07\r\n.lif"));
+        MakeLif(odd);
+        QVERIFY(m_app->OpenDocumentFile(odd));
+        QVERIFY2(!HasControls(m_app->Frame().windowTitle()), qPrintable(m_app->Frame().windowTitle()));
+        bool listed = false;
+        for (QAction* a : m_app->Frame().findChildren<QAction*>()) {
+            if (!a->text().contains(QStringLiteral("odd"))) continue;
+            listed = true;
+            QVERIFY2(!HasControls(a->text()), qPrintable(a->text()));
+        }
+        QVERIFY(listed);
+        QCOMPARE(m_app->RecentFiles().Files().first(), odd);  // kept as it is for opening
+    }
+
+    // The window started with such a name on its command line opens it (the
+    // toolkit's own argument list would have turned its bytes into U+FFFD);
+    // a missing one is named escaped on stderr.
+    void commandLineNamesThatAreNotUtf8() {
+        const QByteArray dir = QFile::encodeName(m_dir->path());
+        // A ride, which the comparison window can show too.
+        const RemovedAtEnd removed{(dir + "/\xb2\xe2\xca\xd4.lif").toStdString()};
+        const auto ride = test::RideRecord(10.0, +1);
+        QVERIFY(test::SaveRecords(removed.path, {ride.get()}));
+        struct Case {
+            QByteArray name;
+            bool compare;  // as a run of the comparison window
+            int exitCode;
+            QString stderrHolds;
+        } cases[] = {
+            {dir + "/\xb2\xe2\xca\xd4.lif", false, 0, QString()},
+            {dir + "/\x1b]0;x\x07\xb2.lif", false, 1, QStringLiteral("\\x1b]0;x\\x07\\xb2.lif")},
+            {dir + "/\xb2\xe2\xca\xd4.lif:1", true, 0, QString()},
+            {dir + "/\x1b]0;x\x07\xb2.lif:1", true, 1, QStringLiteral("\\x1b]0;x\\x07")},
+        };
+        QVERIFY(QDir().mkpath(Path("run")));
+        QVERIFY(::chmod(Native(Path("run")).c_str(), 0700) == 0);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(Path("run")));
+        ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+        for (const Case& c : cases) {
+            QFile::remove(Path("out.png"));
+            // Through the environment: the name's bytes reach argv unchanged.
+            ScopedEnv name("TARVO_TEST_NAME", c.name);
+            QProcess tarvo;
+            tarvo.start(
+                QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 c.compare ? QStringLiteral("exec \"$0\" --compare \"$TARVO_TEST_NAME\" --screenshot \"$1\"")
+                           : QStringLiteral("exec \"$0\" --screenshot \"$1\" \"$TARVO_TEST_NAME\""),
+                 QStringLiteral(TARVO_BINARY_DIR "/app/tarvo"), Path("out.png")});
+            QVERIFY(tarvo.waitForStarted());
+            if (!tarvo.waitForFinished(30000)) {
+                tarvo.kill();
+                tarvo.waitForFinished();
+                QFAIL("tarvo --screenshot did not end");
+            }
+            const QByteArray err = tarvo.readAllStandardError();
+            QVERIFY2(tarvo.exitCode() == c.exitCode, err.constData());
+            // (The comparison window draws the runs it could read even when one failed.)
+            if (!c.compare || c.exitCode == 0) QCOMPARE(QFileInfo::exists(Path("out.png")), c.exitCode == 0);
+            if (!c.stderrHolds.isEmpty()) {
+                QVERIFY2(QString::fromUtf8(err).contains(c.stderrHolds), err.constData());
+                QVERIFY2(!err.contains('\x1b') && !err.contains('\x07'), err.constData());
+                // The window's own message: one line, no byte lost to U+FFFD.
+                if (!c.compare)
+                    QVERIFY2(err.endsWith('\n') && !HasControls(QString::fromUtf8(err.chopped(1))),
+                             err.constData());
+            }
+        }
+    }
+
+    // Printing into a PDF file from the print dialog goes through the
+    // program's one writer: never onto the document printed (by any name),
+    // never blocked on a FIFO, never through a link planted at the name.
+    void printingIntoAFileNeverReplacesTheDocumentOrWaitsOnAFifo() {
+        Start();
+        MakeLif(Path("d.lif"));
+        QVERIFY(m_app->OpenDocumentFile(Path("d.lif")));
+        const QByteArray document = ReadAll(Path("d.lif"));
+        QVERIFY(QFile::link(Path("d.lif"), Path("link.pdf")));
+        QVERIFY(::link(Native(Path("d.lif")).c_str(), Native(Path("hard.pdf")).c_str()) == 0);
+        QVERIFY(::mkfifo(Native(Path("fifo.pdf")).c_str(), 0600) == 0);
+        QFile victim(Path("victim"));
+        QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("precious") == 8);
+        victim.close();
+        QVERIFY(QFile::link(Path("victim"), Path("planted.pdf")));
+        // A print that blocks on the FIFO ends the test here rather than hanging it.
+        ::alarm(120);
+        auto print = [&](const QString& path, QString* error) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            CPrintInfo info;
+            info.m_bDirect = true;
+            if (!m_app->View().OnPreparePrinting(info)) return false;
+            return PrintOnPrinter(printer, m_app->View(), info, error);
+        };
+        for (const char* refused : {"d.lif", "link.pdf", "hard.pdf", "fifo.pdf"}) {
+            QString error;
+            QVERIFY2(!print(Path(refused), &error), refused);
+            QVERIFY2(!error.isEmpty(), refused);
+        }
+        QString error;
+        QVERIFY2(print(Path("planted.pdf"), &error), qPrintable(error));
+        ::alarm(0);
+        QCOMPARE(ReadAll(Path("d.lif")), document);
+        QVERIFY(QFileInfo(Path("fifo.pdf")).isFile() == false && QFileInfo::exists(Path("fifo.pdf")));
+        QCOMPARE(ReadAll(Path("victim")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(Path("planted.pdf")).isSymLink());
+        const QByteArray pdf = ReadAll(Path("planted.pdf"));
+        QVERIFY(pdf.startsWith("%PDF") && pdf.right(32).contains("%%EOF"));
     }
 
     // The real message boxes show a file name holding markup as plain text.

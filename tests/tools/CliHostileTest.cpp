@@ -168,6 +168,8 @@ TEST_F(CliHostile, OutputsAreWrittenWholeOrNotAtAll) {
 // a file or data that does not serve exits 1, and nothing is written.
 TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
     ::setenv("XDG_CONFIG_HOME", (cwd.Dir() + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (cwd.Dir() + "/data").c_str(), 1);
+    ::unsetenv("TARVO_REGISTER");
     struct Case {
         std::string args;
         int status;
@@ -210,23 +212,103 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         {"compare d.lif:1 --png o.png --by depth", 2, "compare: --by is time or position"},
         {"compare missing.lif:1 --png o.png", 1, "compare: "},
         {"ports now", 2, "ports: takes no arguments"},
+        {"import", 2, "import: usage: tarvo-cli import"},
+        {"import a.csv", 2, "import: usage: tarvo-cli import"},
+        {"import a.csv b.csv --out x.lif", 2, "import: usage: tarvo-cli import"},
+        {"import a.csv --out x.lif --bogus", 2, "import: unknown option --bogus"},
+        {"import a.csv --out x.lif --out y.lif", 2, "import: --out is given more than once"},
+        {"import a.csv --out", 2, "import: --out needs a value"},
+        {"import a.csv --out x.lif --mode metering", 2, "import: --mode is ride or fall"},
+        {"import a.csv --out x.lif --from soon", 2, "import: --from takes a time in seconds"},
+        {"import a.csv --out x.lif --to nan", 2, "import: --to takes a time in seconds"},
+        {"import a.csv --out x.lif --from 5 --to 1", 2, "import: --from must come before --to"},
+        {"import a.csv --out x.lif --axes z=q", 2, "import: "},
+        {"import a.csv --out x.lif --gravity-included maybe", 2,
+         "import: --gravity-included is yes, no or auto"},
+        {"import a.csv --out a.csv", 2, "import: a.csv is the document being read"},
+        {"import a.csv --out ./a.csv", 2, "import: ./a.csv is the document being read"},
+        {"import missing.csv --out x.lif", 1, "import: "},
+        {"import a.csv --out x.lif", 1, "import: a.csv: "},
+        {"register", 2, "register: which verb?"},
+        {"register frob", 2, "register: unknown verb frob"},
+        {"register --bogus lifts", 2, "register: unknown option --bogus"},
+        {"register --db", 2, "register: --db needs a register file"},
+        {"register --db --bogus lifts", 2, "register: --db needs a register file"},
+        {"register --db a.sqlite lifts --db b.sqlite", 2, "register: --db is given more than once"},
+        {"register add-lift", 2, "register: add-lift needs one registration code"},
+        {"register add-lift L-1 L-2", 2, "register: add-lift needs one registration code"},
+        {"register add-lift L-1 --bogus", 2, "register: unknown option --bogus"},
+        {"register add-lift L-1 --site a --site b", 2, "register: --site is given more than once"},
+        {"register add-lift L-1 --type lift", 2, "register: --type is traction, hydraulic or other"},
+        {"register add-lift L-1 --rated-speed fast", 2, "register: --rated-speed needs a speed"},
+        {"register add-lift L-1 --rated-load -5", 2, "register: --rated-load needs a load"},
+        {"register add-lift L-1 --floors 1", 2, "register: --floors needs a number of floors"},
+        {"register add-lift L-1 --year 1700", 2, "register: --year needs the year"},
+        {"register add-lift L-1 --rule-set nosuch", 2, "register: no rule set \"nosuch\""},
+        {"register lifts extra", 2, "register: lifts takes no arguments but --search TEXT"},
+        {"register lifts --search", 2, "register: --search needs a value"},
+        {"register show", 2, "register: show needs one registration code"},
+        {"register show L-1 --all", 2, "register: unknown option --all"},
+        {"register import d.lif", 2, "register: import needs --lift CODE and the files"},
+        {"register import --lift L-1", 2, "register: import needs --lift CODE and the files"},
+        {"register import --lift L-1 --date 2024-13-01 d.lif", 2,
+         "register: --date needs a date as YYYY-MM-DD"},
+        {"register import --lift L-1 --kind yearly d.lif", 2, "register: --kind is acceptance, periodic"},
+        {"register trend --lift L-1", 2, "register: trend needs --lift CODE and --figure F"},
+        {"register trend --lift L-1 --figure nosuch", 2, "register: no figure \"nosuch\""},
+        {"register trend --lift L-1 --figure m_fMaxSpeed extra", 2, "register: trend takes only options"},
+        {"register export --lift L-1", 2, "register: export needs --lift CODE and --csv OUT.csv"},
+        {"register export --lift L-1 --csv o.csv extra", 2, "register: export needs --lift CODE"},
+        // The register written as the table asked for, by any name.
+        {"register --db reg.sqlite export --lift L-9 --csv reg.sqlite", 2,
+         "register: reg.sqlite is the document being read"},
+        {"register --db reg.sqlite export --lift L-9 --csv reg-link.csv", 2,
+         "register: reg-link.csv is the document being read"},
+        // What the register does not hold, or a register that cannot be one.
+        {"register --db reg.sqlite show L-9", 1, "register: "},
+        {"register --db reg.sqlite import --lift L-9 d.lif", 1, "register: "},
+        {"register --db reg.sqlite trend --lift L-9 --figure m_fMaxSpeed", 1, "register: "},
+        {"register --db reg.sqlite export --lift L-9 --csv o.csv", 1, "register: "},
+        {"register --db fifo.sqlite lifts", 1, "register: fifo.sqlite is not a register file"},
+        {"register --db d.lif lifts", 1, "register: "},
     };
     test::WriteFile("broken.json", "{\"rule_sets\": [");
+    test::WriteFile("a.csv", "no recording here\n");
+    // An empty register, and a link to it where a table could be written.
+    ASSERT_EQ(Cli("register --db reg.sqlite lifts").status, 0);
+    fs::create_symlink("reg.sqlite", "reg-link.csv");
+    ASSERT_EQ(::mkfifo("fifo.sqlite", 0600), 0);
     const std::string document = test::ReadFile("d.lif");
+    const std::string recording = test::ReadFile("a.csv");
+    const std::string registerFile = test::ReadFile("reg.sqlite");
     for (const Case& c : cases) {
         if ((IsReport(c.args) || IsCompare(c.args)) && !HasReport()) continue;
         const CliResult r = Cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tarvo-cli " + c.message, 0), 0u) << c.args << ": " << r.err;
         EXPECT_TRUE(c.status == 0 || r.out.empty()) << c.args << ": " << r.out;
+        // A wrong command line is answered with the command's usage line.
+        const std::string command = c.args.substr(0, c.args.find(' '));
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("tarvo-cli " + command + ": usage: tarvo-cli " + command), std::string::npos)
+                << c.args << ": " << r.err;
+        }
+        EXPECT_EQ(r.err.find("\\n"), std::string::npos) << c.args << ": " << r.err;  // lines, not escapes
     }
     EXPECT_EQ(test::ReadFile("d.lif"), document);
-    for (const char* made : {"o.csv", "p.csv", "o.pdf", "o.png", "p.png", "x.lif", "y.lif", "d.lif.json"})
+    EXPECT_EQ(test::ReadFile("a.csv"), recording);
+    EXPECT_EQ(test::ReadFile("reg.sqlite"), registerFile);
+    EXPECT_TRUE(fs::is_symlink("reg-link.csv"));
+    // No register made by a command that was wrong.
+    EXPECT_FALSE(fs::exists("data")) << "a register was made by a wrong command line";
+    for (const char* made : {"o.csv", "p.csv", "o.pdf", "o.png", "p.png", "x.lif", "y.lif", "d.lif.json",
+                             "a.sqlite", "b.sqlite"})
         EXPECT_FALSE(fs::exists(made)) << made;
     // Replacing is what --force is for.
     EXPECT_EQ(Cli("new d.lif --force").status, 0);
     EXPECT_NE(test::ReadFile("d.lif"), document);
     ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 // Pictures of a comparison go through the same writer as every output: never

@@ -38,7 +38,7 @@ void Say(const std::string& command, const std::string& message);
 void SayLines(const std::string& command, const std::string& lines);
 
 // Every error goes to stderr as "tarvo-cli COMMAND: message". Failed returns
-// kExitFailed, UsageError kExitUsage.
+// kExitFailed, UsageError kExitUsage after the command's usage line.
 int Failed(const std::string& command, const std::string& message);
 int UsageError(const std::string& command, const std::string& message);
 

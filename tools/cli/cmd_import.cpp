@@ -17,6 +17,7 @@
 #include "analysis/import/Import.h"
 #include "analysis/import/SourceNote.h"
 #include "analysis/standard/Sidecar.h"
+#include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "platform/NumberText.h"
 #include "tools/cli/AnalysisJson.h"
@@ -113,6 +114,9 @@ int RunImport(const Args& args) {
         options.gravity = import::Gravity::Removed;
     else if (gravity != "auto")
         return Usage("--gravity-included is yes, no or auto");
+
+    // Appending the record to the recording itself would replace it.
+    if (SameFile(files[0], out)) return OutputRefused("import", kOutputIsInput, out);
 
     // The recording first: a bad file leaves the document untouched.
     std::string text, error;

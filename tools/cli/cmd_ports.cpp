@@ -71,7 +71,7 @@ void Pad(std::string& s, std::size_t width) {
 }
 
 int RunPorts(const Args& args) {
-    if (!args.empty()) return UsageError("ports", "takes no arguments (usage: tarvo-cli ports)");
+    if (!args.empty()) return UsageError("ports", "takes no arguments");
 
     const char* dir = Env("TARVO_PORT_DIR");
     const char* map = Env("TARVO_PORT_MAP");

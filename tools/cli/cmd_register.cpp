@@ -29,8 +29,8 @@ using namespace tarvo::reg;
 
 constexpr const char* kCommand = "register";
 
-const char* kUsage =
-    "usage: tarvo-cli register [--db PATH|postgresql://...] VERB ...\n"
+// The verbs, said after the usage line of a wrong command line.
+const char* kVerbs =
     "  add-lift CODE [--site S] [--address A] [--building B] [--owner O] [--maker M] [--model M]\n"
     "           [--type traction|hydraulic|other] [--rated-speed V] [--rated-load KG] [--floors N]\n"
     "           [--year YYYY] [--rule-set NAME]\n"
@@ -42,7 +42,16 @@ const char* kUsage =
     "  export --lift CODE --csv OUT.csv";
 
 int Usage(const std::string& message) {
-    return UsageError(kCommand, message + "\n" + kUsage);
+    UsageError(kCommand, message);
+    SayLines(kCommand, kVerbs);
+    return kExitUsage;
+}
+
+// Options of the verbs, refused with the verbs' list.
+bool KnownOptions(const Args& args, const std::vector<std::string>& valueOptions) {
+    if (OnlyKnownOptions(kCommand, args, valueOptions)) return true;
+    SayLines(kCommand, kVerbs);
+    return false;
 }
 
 void OptionalText(JsonWriter& json, const std::string& key, const std::string& value) {
@@ -137,6 +146,11 @@ struct FigureNames {
 class LazyRegister {
 public:
     explicit LazyRegister(std::string location) : m_location(std::move(location)) {}
+    // The register's file, when it is one (a table written must never be it).
+    std::vector<std::string> Files() const {
+        if (m_location.rfind("postgres", 0) == 0) return {};
+        return {m_location};
+    }
     Register* Get(int& rc) {
         if (m_register) return m_register.get();
         std::string error;
@@ -159,7 +173,7 @@ int AddLift(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--site",       "--address", "--building", "--owner",
                                               "--maker",      "--model",   "--type",     "--rated-speed",
                                               "--rated-load", "--floors",  "--year",     "--rule-set"};
-    if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
+    if (!KnownOptions(args, options)) return kExitUsage;
     const Args codes = Positionals(args, options);
     if (codes.size() != 1 || codes[0].empty()) return Usage("add-lift needs one registration code");
     Lift l;
@@ -187,7 +201,9 @@ int AddLift(LazyRegister& lazy, const Args& args) {
         const standard::Limits limits = standard::LoadLimits("", warning);
         if (!limits.Find(l.ruleSet)) {
             std::string known;
-            for (const standard::RuleSet& r : limits.ruleSets) known += "\n  " + r.name;
+            // On one line, as analyse names them: a message is one line.
+            for (const standard::RuleSet& r : limits.ruleSets)
+                known += (known.empty() ? " \"" : ", \"") + r.name + "\"";
             return Usage("no rule set \"" + l.ruleSet + "\" in the limits (" + limits.origin +
                          "); known:" + known);
         }
@@ -206,7 +222,7 @@ int AddLift(LazyRegister& lazy, const Args& args) {
 }
 
 int ListLifts(LazyRegister& lazy, const Args& args) {
-    if (!OnlyKnownOptions(kCommand, args, {"--search"})) return kExitUsage;
+    if (!KnownOptions(args, {"--search"})) return kExitUsage;
     if (!Positionals(args, {"--search"}).empty()) return Usage("lifts takes no arguments but --search TEXT");
     std::string error;
     int rc = 0;
@@ -223,7 +239,7 @@ int ListLifts(LazyRegister& lazy, const Args& args) {
 }
 
 int Show(LazyRegister& lazy, const Args& args) {
-    if (!OnlyKnownOptions(kCommand, args, {})) return kExitUsage;
+    if (!KnownOptions(args, {})) return kExitUsage;
     const Args codes = Positionals(args, {});
     if (codes.size() != 1) return Usage("show needs one registration code");
     std::string error;
@@ -267,7 +283,7 @@ int Show(LazyRegister& lazy, const Args& args) {
 
 int Import(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--date", "--kind"};
-    if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
+    if (!KnownOptions(args, options)) return kExitUsage;
     ImportRequest request;
     request.liftCode = OptionValue(args, "--lift");
     request.paths = Positionals(args, options);
@@ -301,7 +317,7 @@ int Import(LazyRegister& lazy, const Args& args) {
 
 int Trend(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--figure", "--purpose"};
-    if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
+    if (!KnownOptions(args, options)) return kExitUsage;
     if (!Positionals(args, options).empty()) return Usage("trend takes only options");
     const std::string code = OptionValue(args, "--lift");
     const std::string figure = OptionValue(args, "--figure");
@@ -351,11 +367,14 @@ std::string CsvField(const std::string& s) {
 
 int Export(LazyRegister& lazy, const Args& args) {
     const std::vector<std::string> options = {"--lift", "--csv"};
-    if (!OnlyKnownOptions(kCommand, args, options)) return kExitUsage;
+    if (!KnownOptions(args, options)) return kExitUsage;
     const std::string code = OptionValue(args, "--lift");
     const std::string csvPath = OptionValue(args, "--csv");
     if (code.empty() || csvPath.empty() || !Positionals(args, options).empty())
         return Usage("export needs --lift CODE and --csv OUT.csv");
+    // Refused before the register is read: never the register itself,
+    // a FIFO or a link planted at the name.
+    if (int err = CheckOutput(csvPath, lazy.Files())) return OutputRefused(kCommand, err, csvPath);
     std::string error;
     int rc = 0;
     Register* reg = lazy.Get(rc);
@@ -386,8 +405,8 @@ int Export(LazyRegister& lazy, const Args& args) {
     }
     // Written beside and renamed into place when whole.
     AtomicOutput file;
-    int err = file.Begin(csvPath);
-    if (err) return Failed(kCommand, FileErrorMessage(err, csvPath, "cannot write " + csvPath));
+    int err = file.Begin(csvPath, lazy.Files());
+    if (err) return OutputRefused(kCommand, err, csvPath);
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0 && !err) {
@@ -409,9 +428,13 @@ int RunRegister(const Args& all) {
     // --db may come before or after the verb.
     Args args;
     std::string location;
+    bool dbGiven = false;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i] == "--db") {
-            if (i + 1 == all.size()) return Usage("--db needs a register file or postgresql://...");
+            if (i + 1 == all.size() || all[i + 1].empty() || all[i + 1].rfind("--", 0) == 0)
+                return Usage("--db needs a register file or postgresql://...");
+            if (dbGiven) return Usage("--db is given more than once");
+            dbGiven = true;
             location = all[++i];
             continue;
         }
@@ -429,7 +452,7 @@ int RunRegister(const Args& all) {
         if (name == verb) run = fn;
     if (verb == "report")
         return RunRegisterReport(location.empty() ? DefaultRegisterLocation() : location, rest);
-    if (!run) return Usage("unknown verb " + verb);
+    if (!run) return Usage((verb.size() > 1 && verb[0] == '-' ? "unknown option " : "unknown verb ") + verb);
     LazyRegister reg(location.empty() ? DefaultRegisterLocation() : location);
     return run(reg, rest);
 }

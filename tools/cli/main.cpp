@@ -80,6 +80,12 @@ int Failed(const std::string& command, const std::string& message) {
 
 int UsageError(const std::string& command, const std::string& message) {
     Say(command, message);
+    // Every wrong command line is answered with how it goes, unless the
+    // message was that already.
+    if (message.find("usage: ") == std::string::npos) {
+        for (const Command& c : Registry())
+            if (c.name == command) Say(command, "usage: tarvo-cli " + c.usage.substr(0, c.usage.find("   ")));
+    }
     return kExitUsage;
 }
 
