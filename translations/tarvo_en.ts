@@ -2045,7 +2045,7 @@ Start Test</translation>
     </message>
     <message>
         <source>运行</source>
-        <translation>Ride</translation>
+        <translation>Runs</translation>
     </message>
     <message>
         <source>结论</source>

@@ -122,6 +122,7 @@ RegisterWindow::RegisterWindow(CTarvoApp& app, InspectionSession& session, QWidg
             [this] { m_active->setText(m_session.Active() ? m_session.Caption() : tr("没有进行中的检验")); });
     connect(&m_session, &InspectionSession::runsRegistered, this, [this](long long, const QString& message) {
         Say(message);
+        Reload();  // the lift's last result may have changed
         ShowInspections();
     });
     emit m_session.changed();
@@ -177,6 +178,7 @@ void RegisterWindow::BuildUi() {
     m_tabs->setObjectName(QStringLiteral("liftPage"));
     split->addWidget(m_tabs);
     split->setStretchFactor(1, 2);
+    split->setSizes({420, 760});
 
     // The lift's values.
     auto* liftTab = new QWidget;
@@ -642,6 +644,7 @@ void RegisterWindow::MoveRun() {
         return;
     }
     Say(tr("运行已移动"));
+    Reload();
     ShowInspections();
 }
 
@@ -659,6 +662,7 @@ void RegisterWindow::RemoveRun() {
         return;
     }
     Say(tr("运行已从检验中移除 (%1 中的记录保留)").arg(QFileInfo(U(run->file)).fileName()));
+    Reload();
     ShowInspections();
 }
 

@@ -37,6 +37,13 @@ int TrendChart::DrawnPoints() const {
     return n;
 }
 
+int TrendChart::PointsOf(const std::string& result) const {
+    for (QAbstractSeries* s : chart()->series())
+        if (s->type() == QAbstractSeries::SeriesTypeScatter && s->objectName() == U(result))
+            return static_cast<QXYSeries*>(s)->count();
+    return 0;
+}
+
 int TrendChart::LimitLines() const {
     int n = 0;
     for (QAbstractSeries* s : chart()->series())
@@ -90,6 +97,7 @@ void TrendChart::Show(const QString& figure, const std::vector<reg::TrendPoint>&
     qreal first = INFINITY, last = -INFINITY;
     for (const auto& k : kinds) {
         auto* series = new QScatterSeries;
+        series->setObjectName(QLatin1String(k.result));
         series->setName(QCoreApplication::translate("Register", k.name));
         series->setMarkerShape(k.shape);
         series->setMarkerSize(k.shape == QScatterSeries::MarkerShapeCircle ? 11 : 13);

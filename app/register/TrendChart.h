@@ -24,6 +24,8 @@ public:
     // Points drawn (those with a value) and limit lines drawn.
     int DrawnPoints() const;
     int LimitLines() const;
+    // Points drawn as of that result ("pass", "fail", "" for any other).
+    int PointsOf(const std::string& result) const;
     // Where the point of index i lies in the view's coordinates (for tests).
     QPoint ViewPointOf(int index) const;
 

@@ -38,6 +38,7 @@
 #include "app/register/TrendChart.h"
 #include "platform/CoreTextTranslator.h"
 #include "register/Import.h"
+#include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
 #include "view/TarvoView.h"
@@ -52,9 +53,18 @@ QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A ride (up, of a speed that differs year to year) and a brake test.
+// A ride up, slower every year (by the third under 0.92 of 1 m/s), and a
+// brake test.
 bool WriteYear(const std::string& path, const std::string& date, int year) {
-    auto ride = test::RideRecord(6.0 + year, +1, 1.5, static_cast<std::uint64_t>(year));
+    sim::RideScenario scenario;
+    scenario.speed = 1.04 - 0.05 * year;
+    scenario.distance = 8.0;
+    scenario.restBefore = 1.5;
+    scenario.restAfter = 4.0;
+    auto ride = std::make_unique<CTestData>();
+    ride->SetDefaults();
+    sim::StoreTrace(*ride, sim::MakeRide(scenario, static_cast<std::uint64_t>(year)), 1);
+    ride->m_fCoefZ = ride->m_fCoefX = ride->m_fCoefY = 1.0f;
     ride->m_strTestDate = date;
     auto fall = test::FallRecord();
     fall->m_strTestDate = date;
@@ -228,6 +238,9 @@ private slots:
         QVERIFY(!states.contains(QStringLiteral("ride_up=pending")));
         QVERIFY(!states.contains(QStringLiteral("safety_gear=pending")));
         QVERIFY(states.contains(QStringLiteral("ride_down=pending")));
+        // The lift's list follows: its last inspection's result.
+        QCOMPARE(w->Lifts()->item(0, 4)->text(), w->Inspections()->item(0, 4)->text());
+        QVERIFY(w->Lifts()->item(0, 4)->text() != ResultName(std::nullopt));
         // The brake record's purpose is kept beside the document, as the standard view keeps it.
         QVERIFY(FileBytes(file + QStringLiteral(".json")).contains("safety_gear"));
         Shot(w, "register.png");
@@ -281,6 +294,10 @@ private slots:
         TrendChart* trend = w->Trend();
         QCOMPARE(trend->DrawnPoints(), 3);
         QCOMPARE(trend->LimitLines(), 2);  // 0.92 and 1.05 times the rated speed
+        // Coloured and shaped by the verdict: the third year's is under the limit.
+        QCOMPARE(trend->PointsOf("pass"), 2);
+        QCOMPARE(trend->PointsOf("fail"), 1);
+        QCOMPARE(trend->Points()[2].result, std::optional<std::string>("fail"));
         w->ShowTrend(QStringLiteral("max_acc"));
         QCOMPARE(trend->LimitLines(), 1);
         w->ShowTrend(QStringLiteral("m_fMaxSpeed"));  // a classic figure, of the brake tests too; no rule
