@@ -182,6 +182,8 @@ struct LocationCheck {
 // Looks at the location without changing anything there: no file or table
 // is created, whatever the answer.
 LocationCheck CheckLocation(const std::string& location);
+// Whether a PostgreSQL location carries a password (which is never kept).
+bool LocationHoldsPassword(const std::string& location);
 // The problem an engine's connection error names.
 LocationProblem ClassifyConnectionError(const std::string& error);
 

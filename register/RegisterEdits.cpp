@@ -1,6 +1,7 @@
 // What the register window changes: inspections started by hand, a lift's
 // values, runs moved or taken out; and a look at a location before the user
 // chooses it as the register.
+#include <libpq-fe.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,6 +39,27 @@ std::string Lower(std::string s) {
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
+}
+
+// The value a libpq connection string gives a keyword ("" when none, or
+// when the string does not parse).
+std::string ConninfoValue(const std::string& location, const char* keyword) {
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(location.c_str(), &parseError);
+    PQfreemem(parseError);
+    std::string out;
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (std::string(o->keyword) == keyword && o->val) out = o->val;
+    PQconninfoFree(options);
+    return out;
+}
+
+// A server that does not answer is given a few seconds, not the minutes a
+// lost TCP connection takes: the user is waiting for the answer.
+std::string WithConnectTimeout(const std::string& location) {
+    if (!ConninfoValue(location, "connect_timeout").empty()) return location;
+    if (location.find("://") == std::string::npos) return location + " connect_timeout=5";
+    return location + (location.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
 }
 
 }  // namespace
@@ -216,6 +238,10 @@ bool Register::RemoveRun(const std::string& fingerprint, std::string& error) {
     return true;
 }
 
+bool LocationHoldsPassword(const std::string& location) {
+    return IsPostgresLocation(location) && !ConninfoValue(location, "password").empty();
+}
+
 LocationProblem ClassifyConnectionError(const std::string& error) {
     const std::string e = Lower(error);
     if (Contains(e, "holds a password")) return LocationProblem::PasswordGiven;
@@ -255,8 +281,8 @@ LocationCheck CheckLocation(const std::string& location) {
         }
     }
     std::string error;
-    std::unique_ptr<SqlConnection> db =
-        postgres ? OpenPostgres(location, true, error) : OpenSqlite(location, true, error);
+    std::unique_ptr<SqlConnection> db = postgres ? OpenPostgres(WithConnectTimeout(location), true, error)
+                                                 : OpenSqlite(location, true, error);
     if (!db) {
         out.problem = postgres ? ClassifyConnectionError(error) : LocationProblem::NotRegister;
         const char* plainly[] = {"",

@@ -36,7 +36,7 @@ QString RegisterLocation() {
 
 bool StoreRegisterLocation(const QString& location, QString* error) {
     const QString trimmed = location.trimmed();
-    if (reg::CheckLocation(S(trimmed)).problem == reg::LocationProblem::PasswordGiven) {
+    if (reg::LocationHoldsPassword(S(trimmed))) {
         if (error)
             *error = T(QT_TRANSLATE_NOOP("Register",
                                          "地址中含有密码。密码从不保存: 请写入 ~/.pgpass 或 PGPASSWORD。"));

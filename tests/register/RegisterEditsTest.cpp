@@ -222,6 +222,10 @@ TEST(RegisterLocation, EachFaultIsNamedPlainlyAndNothingIsCreated) {
         EXPECT_FALSE(check.message.empty()) << c.location;
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
+    EXPECT_TRUE(reg::LocationHoldsPassword("host=db password=x dbname=reg"));
+    EXPECT_TRUE(reg::LocationHoldsPassword("postgresql://ann:secret@db/reg"));
+    EXPECT_FALSE(reg::LocationHoldsPassword("postgresql://ann@db/reg"));
+    EXPECT_FALSE(reg::LocationHoldsPassword("/home/ann/password=x.sqlite"));
     std::ifstream notes(dir / "notes.txt");
     std::string line;
     std::getline(notes, line);
