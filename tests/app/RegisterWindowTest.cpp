@@ -245,12 +245,28 @@ private slots:
         QVERIFY(FileBytes(file + QStringLiteral(".json")).contains("safety_gear"));
         Shot(w, "register.png");
 
-        // Taken out of the inspection, the record stays in its file.
+        // The brake test moved to the lift's other inspection, then taken out
+        // of the register: its record stays in its file.
+        QVERIFY(Register()->StartInspection("TV-001", "2026-05-06", "after_repair", "", "", error));
+        QVERIFY(w->SelectLift(QStringLiteral("TV-001")));
+        w->Inspections()->selectRow(0);
+        auto* target = w->findChild<QComboBox*>(QStringLiteral("moveTarget"));
+        QCOMPARE(target->count(), 2);
+        target->setCurrentIndex(1);
+        w->Runs()->selectRow(1);
+        Click(w, "moveRun");
+        QCOMPARE(w->Runs()->rowCount(), 1);
+        QVERIFY(PlanStates(w->Plan()).contains(QStringLiteral("safety_gear=pending")));
+        w->Inspections()->selectRow(1);
+        QCOMPARE(w->Runs()->rowCount(), 1);
+        QCOMPARE(w->Runs()->item(0, 2)->text(), PurposeName("safety_gear"));
         const QByteArray before = FileBytes(file);
         w->Runs()->selectRow(0);
         Click(w, "removeRun");
-        QCOMPARE(w->Runs()->rowCount(), 1);
-        QVERIFY(PlanStates(w->Plan()).contains(QStringLiteral("ride_up=pending")));
+        QCOMPARE(w->Runs()->rowCount(), 0);
+        QCOMPARE(Register()->HasRun(
+                     Register()->InspectionById(session->Id(), error)->inspection.runs[0].fingerprint),
+                 std::optional<bool>(true));  // the ride stays in the active inspection
         QCOMPARE(FileBytes(file), before);
 
         session->End();
