@@ -215,6 +215,7 @@ private slots:
         auto* label = frame.statusBar()->findChild<QLabel*>(QStringLiteral("activeInspection"));
         QVERIFY(label && !label->isHidden());
         QVERIFY(label->text().contains(QStringLiteral("TV-001")));
+        Shot(&frame, "main-active.png");
         QCOMPARE(PlanStates(w->Plan()),
                  QStringList({"ride_up=pending", "ride_down=pending", "safety_gear=pending",
                               "machine_brake=pending", "buffer=pending", "ucmp=pending"}));
