@@ -32,6 +32,7 @@
 #include "app/TarvoForm.h"
 #include "app/compare/CompareWindow.h"
 #include "app/import/ImportDialog.h"
+#include "app/register/RegisterWindow.h"
 
 namespace tarvo::app {
 
@@ -116,6 +117,7 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
         [this] { return m_app.DocumentTitle(); }, [this] { return m_app.Doc().m_nCurRecord; }));
     m_appendedActions.append(AddImportMenuItem(
         *this, [this] { return &m_app.View(); }, [this] { UpdateCommandUI(); }));
+    m_appendedActions.append(AddRegisterMenuItem(*this, m_app));
     m_appendedActions.removeAll(nullptr);
     AddLanguageMenu(*this);
     // Like the other appended items, the language waits while a run is under way.

@@ -171,6 +171,9 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
             const CTestData* stored =
                 static_cast<std::size_t>(k - 1) < contents.list.size() ? contents.list[k - 1].get() : nullptr;
             if (!stored) continue;  // an empty slot of the list
+            if (!request.records.empty() &&
+                std::find(request.records.begin(), request.records.end(), k) == request.records.end())
+                continue;
             NewRun run;
             run.record = k;
             run.mode = stored->m_nTestMode;
@@ -190,7 +193,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
                 reason = "record " + std::to_string(k) + " has no test date that can be read; give --date";
                 break;
             }
-            run.purpose = SidecarPurpose(sidecar, k);
+            run.purpose = request.purpose ? request.purpose : SidecarPurpose(sidecar, k);
             if (!run.purpose && run.mode == 1) run.purpose = "ride";
 
             // Classic figures of an analysed copy; standard figures of the
@@ -205,7 +208,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
                 run.figures.push_back(std::move(f));
             }
             const StandardResult r = AnalyseStandard(*stored);
-            const std::vector<Verdict> verdicts = Judge(r, limits, params);
+            const std::vector<Verdict> verdicts = Judge(r, limits, params, run.purpose.value_or(""));
             for (const auto& [key, figure] : NamedFigures(r)) {
                 RunFigure f;
                 f.name = key;

@@ -29,6 +29,11 @@ struct ImportRequest {
     std::optional<std::string> date;  // YYYY-MM-DD; else each record's own test date
     std::string kind = "periodic";
     std::vector<std::string> paths;  // files and folders
+    // Only these records (1-based) of each file; every record when empty.
+    std::vector<int> records;
+    // The purpose of every run imported, chosen before the run was recorded;
+    // otherwise the sidecar's (or "ride" for a ride record).
+    std::optional<std::string> purpose;
 };
 
 // The inspection kinds the register knows.

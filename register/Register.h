@@ -66,6 +66,11 @@ struct NewRun {
     std::vector<RunFigure> figures;
 };
 
+struct InspectionOfLift {
+    std::string liftCode;
+    Inspection inspection;
+};
+
 struct TrendPoint {
     std::string date;
     std::optional<double> value;
@@ -125,10 +130,29 @@ public:
                                                  std::string& error);
     std::optional<std::vector<RunRow>> Runs(const std::string& code, std::string& error);
 
+    // ---- Edits made from the window (register/RegisterEdits.cpp) ----------
+    // Starts the lift's inspection of that date (YYYY-MM-DD) and kind (one of
+    // InspectionKinds()); when the lift has one of that date and kind
+    // already, that one is continued. Its id, or nullopt with the reason.
+    std::optional<long long> StartInspection(const std::string& code, const std::string& date,
+                                             const std::string& kind, const std::string& inspector,
+                                             const std::string& notes, std::string& error);
+    // Writes every value of the lift of lift.code (the code itself stays).
+    bool UpdateLift(const Lift& lift, std::string& error);
+    // One inspection with its runs, and the code of its lift.
+    std::optional<InspectionOfLift> InspectionById(long long id, std::string& error);
+    // Moves the run of that fingerprint into another inspection of the same
+    // lift, or takes it out of the register (its .lif record stays as it
+    // is); the results of the inspections concerned are worked out again.
+    bool MoveRun(const std::string& fingerprint, long long inspectionId, std::string& error);
+    bool RemoveRun(const std::string& fingerprint, std::string& error);
+    // ---- end of the window's edits -------------------------------------
+
     // The connection, for tests and benchmarks that need to look underneath.
     SqlConnection& Connection() { return *m_db; }
 
 private:
+    bool UpdateInspectionResult(long long inspectionId, std::string& error);
     explicit Register(std::unique_ptr<SqlConnection> db) : m_db(std::move(db)) {}
     bool Writable(std::string& error) const;
     StoreOutcome StoreFileOnce(long long liftId, const std::string& inspectionKind, const std::string& file,
@@ -162,6 +186,30 @@ struct InspectionDetail {
 std::optional<InspectionDetail> ReadInspection(Register& reg, long long id, std::string& error);
 
 // ---- end of the inspection report's block ----
+
+// ---- Trying a register's location before it is chosen (RegisterEdits.cpp) --
+enum class LocationProblem {
+    None,           // a register this program can use (or a new file it will create)
+    NoServer,       // nothing listens at the address
+    Refused,        // the server turned the connection away
+    WrongPassword,  // the server wants a password and none, or a wrong one, was found
+    NoDatabase,     // the server has no database of that name
+    PasswordGiven,  // the address holds a password, which is never kept
+    NotRegister,    // a file or database of something else
+    NewerSchema,    // written by a newer program: usable read-only
+    Other
+};
+struct LocationCheck {
+    LocationProblem problem = LocationProblem::None;
+    std::string message;  // what is wrong, plainly, or what was found
+};
+// Looks at the location without changing anything there: no file or table
+// is created, whatever the answer.
+LocationCheck CheckLocation(const std::string& location);
+// Whether a PostgreSQL location carries a password (which is never kept).
+bool LocationHoldsPassword(const std::string& location);
+// The problem an engine's connection error names.
+LocationProblem ClassifyConnectionError(const std::string& error);
 
 // True for a location that names a PostgreSQL database.
 bool IsPostgresLocation(const std::string& location);

@@ -451,6 +451,105 @@ Start Test</translation>
         <source>内存不足</source>
         <translation>Out of memory</translation>
     </message>
+    <message>
+        <source>检验档案(&amp;R)...</source>
+        <translation>&amp;Register...</translation>
+    </message>
+    <message>
+        <source>电梯、检验和运行的档案; 开始一次检验, 看历年趋势</source>
+        <translation>Lifts, their inspections and runs; start an inspection, see the trends over the years</translation>
+    </message>
+    <message>
+        <source>检验档案</source>
+        <translation>Register</translation>
+    </message>
+</context>
+<context>
+    <name>Register</name>
+    <message>
+        <source>地址中含有密码。密码从不保存: 请写入 ~/.pgpass 或 PGPASSWORD。</source>
+        <translation>The address holds a password. Passwords are never kept: put it in ~/.pgpass or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>验收检验</source>
+        <translation>Acceptance</translation>
+    </message>
+    <message>
+        <source>定期检验</source>
+        <translation>Periodic</translation>
+    </message>
+    <message>
+        <source>修理后检验</source>
+        <translation>After repair</translation>
+    </message>
+    <message>
+        <source>其他检验</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>上行运行</source>
+        <translation>Ride up</translation>
+    </message>
+    <message>
+        <source>下行运行</source>
+        <translation>Ride down</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Ride</translation>
+    </message>
+    <message>
+        <source>安全钳</source>
+        <translation>Safety gear</translation>
+    </message>
+    <message>
+        <source>制动器</source>
+        <translation>Machine brake</translation>
+    </message>
+    <message>
+        <source>上行超速保护</source>
+        <translation>Ascending car overspeed protection</translation>
+    </message>
+    <message>
+        <source>缓冲器</source>
+        <translation>Buffers</translation>
+    </message>
+    <message>
+        <source>意外移动保护</source>
+        <translation>Unintended movement</translation>
+    </message>
+    <message>
+        <source>(未定)</source>
+        <translation>(not given)</translation>
+    </message>
+    <message>
+        <source>(无评定)</source>
+        <translation>(no verdict)</translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>不适用</source>
+        <translation>Not applicable</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>待做</source>
+        <translation>pending</translation>
+    </message>
+    <message>
+        <source>无评定</source>
+        <translation>No verdict</translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -1909,6 +2008,399 @@ Start Test</translation>
     </message>
 </context>
 <context>
+    <name>tarvo::app::InspectionSession</name>
+    <message>
+        <source>检验: %1 %2 %3</source>
+        <translation>Inspection: %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>无法保存文档, 运行未登记: %1</source>
+        <translation>Cannot save the document; the run was not registered: %1</translation>
+    </message>
+    <message>
+        <source>没有进行中的检验</source>
+        <translation>No inspection in progress</translation>
+    </message>
+    <message>
+        <source>运行未能登记: %1</source>
+        <translation>The run could not be registered: %1</translation>
+    </message>
+    <message>
+        <source>%1 次运行已登记到检验 (%2)</source>
+        <translation>%1 run(s) registered into the inspection (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::RegisterSettingsDialog</name>
+    <message>
+        <source>检验档案设置</source>
+        <translation>Register settings</translation>
+    </message>
+    <message>
+        <source>检验档案</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>SQLite 文件路径, 或 PostgreSQL 地址 (postgresql://主机/数据库)。密码不保存在这里: 请用 ~/.pgpass 或 PGPASSWORD。</source>
+        <translation>The path of an SQLite file, or a PostgreSQL address (postgresql://host/database). Passwords are not kept here: use ~/.pgpass or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>连接测试</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>各种检验的试验计划</source>
+        <translation>Test plan of each kind of inspection</translation>
+    </message>
+    <message>
+        <source>可用的试验: %1</source>
+        <translation>Tests a plan may hold: %1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>可以使用</source>
+        <translation>Usable</translation>
+    </message>
+    <message>
+        <source>没有服务器</source>
+        <translation>No server</translation>
+    </message>
+    <message>
+        <source>连接被拒绝</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>密码错误或缺少密码</source>
+        <translation>Wrong or missing password</translation>
+    </message>
+    <message>
+        <source>没有该数据库</source>
+        <translation>No such database</translation>
+    </message>
+    <message>
+        <source>地址中含有密码</source>
+        <translation>The address holds a password</translation>
+    </message>
+    <message>
+        <source>不是检验档案</source>
+        <translation>Not a register</translation>
+    </message>
+    <message>
+        <source>由更新版本的程序写入, 只能读取</source>
+        <translation>Written by a newer program, read-only</translation>
+    </message>
+    <message>
+        <source>无法使用</source>
+        <translation>Cannot be used</translation>
+    </message>
+    <message>
+        <source>%1 的试验计划有误: %2</source>
+        <translation>The test plan of %1 is wrong: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::RegisterWindow</name>
+    <message>
+        <source>检验档案</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>没有进行中的检验</source>
+        <translation>No inspection in progress</translation>
+    </message>
+    <message>
+        <source>搜索: 注册代码、地点、使用单位、制造单位...</source>
+        <translation>Search: registration code, site, owner, maker...</translation>
+    </message>
+    <message>
+        <source>注册代码</source>
+        <translation>Registration code</translation>
+    </message>
+    <message>
+        <source>地点</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>额定速度</source>
+        <translation>Rated speed</translation>
+    </message>
+    <message>
+        <source>上次检验</source>
+        <translation>Last inspection</translation>
+    </message>
+    <message>
+        <source>上次结论</source>
+        <translation>Last result</translation>
+    </message>
+    <message>
+        <source>新建电梯</source>
+        <translation>New lift</translation>
+    </message>
+    <message>
+        <source>检验档案设置...</source>
+        <translation>Register settings...</translation>
+    </message>
+    <message>
+        <source>注册代码:</source>
+        <translation>Registration code:</translation>
+    </message>
+    <message>
+        <source>地点:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>楼宇:</source>
+        <translation>Building:</translation>
+    </message>
+    <message>
+        <source>使用单位:</source>
+        <translation>Owner:</translation>
+    </message>
+    <message>
+        <source>制造单位:</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>型号:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>额定速度 (m/s):</source>
+        <translation>Rated speed (m/s):</translation>
+    </message>
+    <message>
+        <source>额定载重 (kg):</source>
+        <translation>Rated load (kg):</translation>
+    </message>
+    <message>
+        <source>层站数:</source>
+        <translation>Floors:</translation>
+    </message>
+    <message>
+        <source>投入使用年份:</source>
+        <translation>Year of commissioning:</translation>
+    </message>
+    <message>
+        <source>规则集:</source>
+        <translation>Rule set:</translation>
+    </message>
+    <message>
+        <source>(未填)</source>
+        <translation>(not entered)</translation>
+    </message>
+    <message>
+        <source>曳引</source>
+        <translation>Traction</translation>
+    </message>
+    <message>
+        <source>液压</source>
+        <translation>Hydraulic</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>保存电梯</source>
+        <translation>Save lift</translation>
+    </message>
+    <message>
+        <source>电梯</source>
+        <translation>Lift</translation>
+    </message>
+    <message>
+        <source>检验员</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>新建检验</source>
+        <translation>New inspection</translation>
+    </message>
+    <message>
+        <source>日期:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>种类</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>设为当前检验</source>
+        <translation>Make active</translation>
+    </message>
+    <message>
+        <source>结束当前检验</source>
+        <translation>End active inspection</translation>
+    </message>
+    <message>
+        <source>比较两次检验...</source>
+        <translation>Compare two inspections...</translation>
+    </message>
+    <message>
+        <source>选中两次检验, 把它们的运行叠在一起比较</source>
+        <translation>Select two inspections to overlay their runs</translation>
+    </message>
+    <message>
+        <source>打印检验报告</source>
+        <translation>Print inspection report</translation>
+    </message>
+    <message>
+        <source>预览检验报告</source>
+        <translation>Preview inspection report</translation>
+    </message>
+    <message>
+        <source>请先选择一次检验</source>
+        <translation>Select an inspection first</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>试验目的</source>
+        <translation>Test purpose</translation>
+    </message>
+    <message>
+        <source>移到该检验</source>
+        <translation>Move to this inspection</translation>
+    </message>
+    <message>
+        <source>从检验中移除</source>
+        <translation>Remove from the inspection</translation>
+    </message>
+    <message>
+        <source>只从检验档案中移除; .lif 文件中的记录保留</source>
+        <translation>Removed from the register only; the record stays in its .lif file</translation>
+    </message>
+    <message>
+        <source>下次记录的试验目的:</source>
+        <translation>Purpose of the next run:</translation>
+    </message>
+    <message>
+        <source>试验计划:</source>
+        <translation>Test plan:</translation>
+    </message>
+    <message>
+        <source>检验</source>
+        <translation>Inspections</translation>
+    </message>
+    <message>
+        <source>所有试验目的</source>
+        <translation>All purposes</translation>
+    </message>
+    <message>
+        <source>参数:</source>
+        <translation>Figure:</translation>
+    </message>
+    <message>
+        <source>点击一个点, 在主窗口中打开该次运行</source>
+        <translation>Click a point to open its run in the main window</translation>
+    </message>
+    <message>
+        <source>趋势</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>输入新电梯的注册代码和参数, 然后按 &quot;保存电梯&quot;</source>
+        <translation>Enter the new lift's registration code and values, then press &quot;Save lift&quot;</translation>
+    </message>
+    <message>
+        <source>注册代码不能为空</source>
+        <translation>The registration code cannot be empty</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是有效的数值: 电梯未保存</source>
+        <translation>&quot;%1&quot; is not a valid number: the lift was not saved</translation>
+    </message>
+    <message>
+        <source>电梯 %1 已加入检验档案</source>
+        <translation>Lift %1 added to the register</translation>
+    </message>
+    <message>
+        <source>电梯 %1 已保存</source>
+        <translation>Lift %1 saved</translation>
+    </message>
+    <message>
+        <source> (当前)</source>
+        <translation> (active)</translation>
+    </message>
+    <message>
+        <source>移到: %1 %2</source>
+        <translation>Move to: %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>请先选择或新建一台电梯</source>
+        <translation>Select or enter a lift first</translation>
+    </message>
+    <message>
+        <source>检验已开始: 现在记录的每次运行都登记到 %1</source>
+        <translation>Inspection started: every run recorded now is registered into %1</translation>
+    </message>
+    <message>
+        <source>当前检验: %1</source>
+        <translation>Active inspection: %1</translation>
+    </message>
+    <message>
+        <source>请先选择一次运行和目标检验</source>
+        <translation>Select a run and the inspection to move it to first</translation>
+    </message>
+    <message>
+        <source>运行已移动</source>
+        <translation>Run moved</translation>
+    </message>
+    <message>
+        <source>请先选择一次运行</source>
+        <translation>Select a run first</translation>
+    </message>
+    <message>
+        <source>运行已从检验中移除 (%1 中的记录保留)</source>
+        <translation>Run removed from the inspection (its record stays in %1)</translation>
+    </message>
+    <message>
+        <source>请选中两次检验 (按住 Ctrl 点击)</source>
+        <translation>Select two inspections (Ctrl+click)</translation>
+    </message>
+    <message>
+        <source>比较窗口最多显示 8 次运行</source>
+        <translation>The comparison window shows 8 runs at most</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::app::StandardView</name>
     <message>
         <source>标准评定</source>
@@ -2001,6 +2493,19 @@ Start Test</translation>
     <message>
         <source>导入自 %1: 每秒 %2 个采样, 时间抖动 %3 ms</source>
         <translation>Imported from %1: %2 samples/s, time-stamp jitter %3 ms</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::app::TrendChart</name>
+    <message>
+        <source>%1 记录 %2
+%3: %4 (%5)</source>
+        <translation>%1 record %2
+%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>限值 %1</source>
+        <translation>Limit %1</translation>
     </message>
 </context>
 </TS>

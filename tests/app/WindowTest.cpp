@@ -176,6 +176,7 @@ private slots:
             {"查看(&View)", "工具栏(&Tool Bar)", 59392},
             {"查看(&View)", "状态栏(&Status Bar)", 59393},
             {"查看(&View)", "运行比较(&C)...", 0},   // appended: the comparison window, no classic command id
+            {"查看(&View)", "检验档案(&R)...", 0},   // appended: the register window
             {"查看(&View)", "语言 / Language", -1},  // appended: the window's language
             {"语言 / Language", "中文", 0},
             {"语言 / Language", "English", 0},
@@ -249,6 +250,7 @@ private slots:
             {32790, "开始试验"},
             {0, ""},
             {57664, "关于"},
+            {-1, "检验档案"},  // appended: the register window
         };
         const QList<QAction*> actions = Frame().ToolBar()->actions();
         QCOMPARE(actions.size(), expected.size());
@@ -258,7 +260,10 @@ private slots:
                 QVERIFY(a->isSeparator());
                 continue;
             }
-            QCOMPARE(a->objectName().toInt(), expected[i].first);
+            if (expected[i].first > 0)
+                QCOMPARE(a->objectName().toInt(), expected[i].first);
+            else
+                QCOMPARE(a->objectName(), QStringLiteral("registerWindow"));
             QCOMPARE(a->toolTip(), expected[i].second);
             QVERIFY(!a->icon().isNull());
             QCOMPARE(Frame().ToolBar()->widgetForAction(a)->size(), QSize(53, 28));
