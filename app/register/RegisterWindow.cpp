@@ -30,6 +30,7 @@
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
 #include "app/compare/CompareWindow.h"
+#include "app/register/InspectionReportPrint.h"
 #include "app/register/InspectionSession.h"
 #include "app/register/RegisterSettings.h"
 #include "app/register/RegisterStore.h"
@@ -789,6 +790,10 @@ QAction* AddRegisterMenuItem(CMainFrame& frame, CTarvoApp& app) {
         if (!window) {
             window = new RegisterWindow(app, *session, &frame);
             window->setWindowFlag(Qt::Window, true);
+            QObject::connect(window, &RegisterWindow::printInspectionRequested, window,
+                             [window](long long id, bool preview) {
+                                 PrintInspectionReport(window, S(RegisterLocation()), id, preview);
+                             });
         } else {
             window->Reload();
         }
