@@ -154,7 +154,10 @@ TEST_F(AcquisitionSessionTest, StartTestPreparesThenRecordsAndTellsTheEndOnce) {
 TEST_F(AcquisitionSessionTest, PreparationWithNothingUsableEndsTheCommandOnlyWhenAsked) {
     for (const bool stop : {false, true}) {
         SCOPED_TRACE(stop ? "stop" : "classic");
-        line.frames.assign(1, EncodeFrame(kZeroZ, kZeroXY, kZeroXY, true));
+        std::string damaged = EncodeFrame(kZeroZ, kZeroXY, kZeroXY);
+        for (char& ch : damaged)
+            if (ch != '\r') ch = 'g';  // no hex digit anywhere
+        line.frames.assign(1, damaged);
         front->messages.clear();
         front->mode = kModeMetering;
         session->SetStopWhenPreparationFails(stop);
