@@ -16,10 +16,10 @@
 
 #include "acquisition/AcquisitionSession.h"
 #include "acquisition/Protocol.h"
-#include "analysis/Kernels.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "simulation/ScriptedCollector.h"
+#include "tests/support/SessionFrontEnd.h"
 
 namespace tarvo::test {
 namespace {
@@ -27,56 +27,10 @@ namespace {
 constexpr int kZeroZ = 12288;
 constexpr int kZeroXY = 2048;
 
-// What a run computes into, as a front end without a view keeps it.
-struct Analysis : FilterKernels, ScaleFactors, Phases, AnalysisCurves {};
-
-class PlainFrontEnd : public CAcquisitionSession::IFrontEnd {
-public:
-    explicit PlainFrontEnd(CTarvoDoc& doc) : m_doc(doc), analysis(std::make_unique<Analysis>()) {
-        BuildFilterKernels(*analysis);
-    }
-
-    RunWorkspace Workspace() override {
-        return RunWorkspace{m_doc,
-                            m_doc.m_workData,
-                            *analysis,
-                            *analysis,
-                            *analysis,
-                            *analysis,
-                            viewStart,
-                            kSamplePeriod,
-                            mode,
-                            {1.0f, 1.0f, 1.0f},
-                            {zeroZ, zeroX, zeroY, prepared},
-                            {recording, continueRun}};
-    }
-    bool TakeKeyPress(int& key) override {
-        if (!pressKey) return false;
-        pressKey = false;
-        key = ' ';
-        return true;
-    }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void RememberPort(int port) override { remembered.push_back(port); }
-    void RunEnded(const CRecordRun& run) override { ends.push_back(run.End()); }
-
-    bool Said(const std::string& part) const {
-        for (const std::string& m : messages)
-            if (m.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    CTarvoDoc& m_doc;
-    std::unique_ptr<Analysis> analysis;
-    int viewStart = 0;
-    int mode = kModeRide;
-    double zeroZ = 4096.0, zeroX = 0.0, zeroY = 0.0;
-    bool prepared = false, recording = false, continueRun = false;
-    bool pressKey = false;
-    std::vector<std::string> messages;
-    std::vector<int> remembered;
-    std::vector<RunEnd> ends;
-};
+// Presses the space bar once.
+void PressKey(SessionFrontEnd& front) {
+    front.pendingKeys.push_back(' ');
+}
 
 class AcquisitionSessionTest : public ::testing::Test {
 protected:
@@ -84,7 +38,7 @@ protected:
     sim::ScriptedCollector line{clock};
     std::unique_ptr<sim::ScriptedProvider> provider;
     CTarvoDoc doc;
-    std::unique_ptr<PlainFrontEnd> front;
+    std::unique_ptr<SessionFrontEnd> front;
     std::unique_ptr<CAcquisitionSession> session;
     std::filesystem::path oldDir, tmpDir;
 
@@ -96,7 +50,7 @@ protected:
         tmpDir = pattern;
         std::filesystem::current_path(tmpDir);
         ASSERT_TRUE(doc.OnNewDocument());
-        front = std::make_unique<PlainFrontEnd>(doc);
+        front = std::make_unique<SessionFrontEnd>(doc);
         session = std::make_unique<CAcquisitionSession>(*front);
         session->SetClock(clock);
         CollectorOn(1);
@@ -119,7 +73,7 @@ protected:
     // pressAfterCycles when given.
     bool Drive(double limitSeconds, int pressAfterCycles = -1) {
         for (int i = 0; i < static_cast<int>(limitSeconds * 400); ++i) {
-            if (i == pressAfterCycles) front->pressKey = true;
+            if (i == pressAfterCycles) PressKey(*front);
             if (!session->Cycle()) return true;
             clock.AdvanceUs(2500);
         }
@@ -232,7 +186,7 @@ TEST(AcquisitionSessionWorker, TheSearchRunsBesideTheCyclesAndSaysWhereItIs) {
     CTestData& work = doc.m_workData;
     work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
     work.m_fGravity = 9.81f;
-    PlainFrontEnd front(doc);
+    SessionFrontEnd front(doc);
     SystemClock& clock = SystemClock::Instance();
     sim::ScriptedCollector line{clock};
     for (int k = 0; k < 4000; ++k) line.frames.push_back(EncodeFrame(kZeroZ, kZeroXY, kZeroXY));
@@ -263,7 +217,7 @@ TEST(AcquisitionSessionWorker, TheSearchRunsBesideTheCyclesAndSaysWhereItIs) {
     EXPECT_EQ(front.remembered, std::vector<int>{kLastSearchPort});
     EXPECT_EQ(session.SearchingPort(), 0);
 
-    front.pressKey = true;
+    PressKey(front);
     session.RunToEnd();
     EXPECT_EQ(front.ends, std::vector<RunEnd>{RunEnd::Cancelled});
 }
