@@ -53,9 +53,12 @@ void CCollectorLink::WaitForIdentifyAnswer() {
     }
 }
 
-CCollectorLink::Connection CCollectorLink::Connect(int port) {
+CCollectorLink::Connection CCollectorLink::Connect(int port, const std::function<void(int)>& trying,
+                                                   bool searchOthers) {
     m_port.ClearDenied();
-    if (m_port.Open(port)) {
+    if (trying) trying(port);
+    const bool opened = m_port.Open(port);
+    if (opened) {
         if (Identify()) {
             m_port.SetStreamQueues();
             Connection found;
@@ -66,7 +69,12 @@ CCollectorLink::Connection CCollectorLink::Connect(int port) {
     m_port.ClosePort(m_port.m_hComm);
 
     Connection result;
+    if (!searchOthers) {
+        if (opened) result.silentPorts = "COM" + std::to_string(port);
+        return result;
+    }
     for (int p = kFirstSearchPort; p <= kLastSearchPort; ++p) {
+        if (trying) trying(p);
         if (!m_port.Open(p)) continue;
         if (Identify()) {
             m_port.SetStreamQueues();

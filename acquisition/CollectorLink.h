@@ -3,6 +3,7 @@
 // connection check with its search over the ports, and the link's messages
 // (its commands are in Protocol.h). Front ends reach it through the view's
 // facade or drive it themselves; it needs neither a view nor a form.
+#include <functional>
 #include <string>
 
 #include "acquisition/Protocol.h"
@@ -34,11 +35,13 @@ public:
         // COM7"), so that a failure can say where it looked.
         std::string silentPorts;
     };
-    // Opens `port` and checks the collector; when it does not answer, tries
-    // every port of the search in turn. Connected: the channel is open and ready for "S\r". Not
-    // connected: the channel is left for the caller to close once it has
-    // reported (the port that was denied, if any, is still known).
-    Connection Connect(int port);
+    // Opens `port` and checks the collector; when it does not answer and
+    // `searchOthers` is set, tries every port of the search in turn, telling
+    // `trying` (when given) each port before it is tried. Connected: the
+    // channel is open and ready for "S\r". Not connected: the channel is left
+    // for the caller to close once it has reported (the port that was
+    // denied, if any, is still known).
+    Connection Connect(int port, const std::function<void(int)>& trying = {}, bool searchOthers = true);
 
 private:
     void WaitForQuietLine();

@@ -43,7 +43,7 @@ bool CPreparation::Start() {
     // A new record slot after the last stored record; the form shows it.
     m_ctx.host.ShowRecordSlot(m_ctx.doc.m_nRecordCount + 1);
 
-    m_bConnected = m_ctx.host.ConnectCollector();
+    m_bConnected = m_ctx.connectCollector();
     if (!m_bConnected) return false;
 
     m_ctx.port.ReceiveText(0);

@@ -84,7 +84,7 @@ bool CRecordRun::Start() {
     m_ctx.phases.m_nAccEnd = 0;
     m_ctx.phases.m_nDecStart = 0;
 
-    if (!m_ctx.host.ConnectCollector()) {
+    if (!m_ctx.connectCollector()) {
         flags.recording = false;
         m_ctx.host.ShowRunning(false);
         m_end = RunEnd::NotConnected;

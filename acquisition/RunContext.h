@@ -2,9 +2,12 @@
 // What the preparation and the recording run work with, and nothing more:
 // the serial channel, the clock, the analysis workspace, the zero levels and
 // the record being written, the document for the one step that stores the
-// run, and a host for what only the program's view can do (the connection
-// check with its message, the keyboard, messages, the form and the drawing).
+// run, the connection check of the session that runs them, and a host for
+// what only the front end can do (the keyboard, messages, the form and the
+// drawing).
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "analysis/AnalysisTypes.h"
 
@@ -12,51 +15,58 @@ namespace tarvo {
 
 class CCommPort;
 class CTarvoDoc;
+class CRecordRun;
 class CTestData;
 class IClock;
 
-// The view's part of a run. Every call happens at the point of the run where
-// the view did it itself before the engines had their own home.
+// The front end's part of a run (the window's view, tarvo-cli, a test). Every
+// call happens at the point of the run where the view did it itself before
+// the engines had their own home. Only the keyboard and the messages concern
+// every front end; the form and the drawing are the window's, and a front end
+// without them keeps the defaults, which do nothing.
 class IRunHost {
 public:
     virtual ~IRunHost() = default;
 
-    // Opens the collector's port, searching the others when it does not
-    // answer. False when none answered: the message has been shown and the
-    // channel is closed.
-    virtual bool ConnectCollector() = 0;
     // A key pressed on the form since the last call.
     virtual bool TakeKeyPress(int& key) = 0;
     // A message box with an OK button (UTF-8, line breaks as '\n').
     virtual void ShowMessage(const std::string& text) = 0;
+    // The search found the collector on another port than the one asked
+    // for: the one to use from now on.
+    virtual void RememberPort(int /*port*/) {}
+    // A recording run has ended and its record has been stored (or could
+    // not be): the one place where the end of every run is told.
+    virtual void RunEnded(const CRecordRun& /*run*/) {}
     // Empties the result panel.
-    virtual void ClearResults() = 0;
+    virtual void ClearResults() {}
     // Shows the record slot `record` on the form as the record chosen.
-    virtual void ShowRecordSlot(int record) = 0;
+    virtual void ShowRecordSlot(int /*record*/) {}
     // The start/stop button's caption: "结束" while running, else "开始".
-    virtual void ShowRunning(bool running) = 0;
+    virtual void ShowRunning(bool /*running*/) {}
     // Sets up the live drawing of a run in `mode` once its scale factors are
     // in force: curve positions, counts per pixel, pen.
-    virtual void PrepareLiveDrawing(int mode) = 0;
+    virtual void PrepareLiveDrawing(int /*mode*/) {}
     // Draws samples first..last-1 as they come in; detail 0 draws the raw
     // curves only, above 0 also the derived curves and figures.
-    virtual void DrawLiveCurves(int anchor, int first, int last, int detail) = 0;
+    virtual void DrawLiveCurves(int /*anchor*/, int /*first*/, int /*last*/, int /*detail*/) {}
     // Metering: an empty graph for a new sweep, and whether the sweep still
     // has room (false once the drawing has reached the graph's right edge).
-    virtual void BeginSweep() = 0;
-    virtual bool SweepActive() const = 0;
+    // Without a graph a sweep never fills.
+    virtual void BeginSweep() {}
+    virtual bool SweepActive() const { return true; }
     // Around the final analysis of a run that ended by itself: before it the
     // graph is invalidated and the result panel cleared, after it the whole
     // record is drawn with its derived curves and figures.
-    virtual void BeforeFinalAnalysis() = 0;
-    virtual void AfterFinalAnalysis() = 0;
+    virtual void BeforeFinalAnalysis() {}
+    virtual void AfterFinalAnalysis() {}
     // Fills the record's texts from the form's parameter edits.
-    virtual void TakeRecordTexts(CTestData& record) = 0;
+    virtual void TakeRecordTexts(CTestData& /*record*/) {}
     // The record shown once the run has been stored (or could not be), with
     // the record choice reaching up to count + 1.
-    virtual void ShowStoredRun(int record, int count) = 0;
+    virtual void ShowStoredRun(int /*record*/, int /*count*/) {}
     // Invalidates the graph and repaints the form at once.
-    virtual void Repaint() = 0;
+    virtual void Repaint() {}
 };
 
 // Zero levels of the three axes in counts, and whether a preparation has
@@ -81,10 +91,10 @@ struct SensorCoefficients {
     float z = 0.0f, x = 0.0f, y = 0.0f;
 };
 
-struct RunContext {
-    CCommPort& port;
-    IClock& clock;
-    IRunHost& host;
+// What a run reads and computes into, lent by the front end: the document
+// and its working record, the analysis state, the display's first sample,
+// and the parameters in force when the engine starts.
+struct RunWorkspace {
     CTarvoDoc& doc;   // ClearWorkSamples, the record count and AppendRun only
     CTestData& work;  // the record being written (the document's working record)
     const FilterKernels& kernels;
@@ -97,6 +107,47 @@ struct RunContext {
     SensorCoefficients coefficients;
     ZeroLevels zero;
     RunFlags flags;
+};
+
+struct RunContext {
+    CCommPort& port;
+    IClock& clock;
+    IRunHost& host;
+    // Opens the collector's port, searching the others when it does not
+    // answer. False when none answered: the message has been shown and the
+    // channel is closed.
+    std::function<bool()> connectCollector;
+    CTarvoDoc& doc;
+    CTestData& work;
+    const FilterKernels& kernels;
+    ScaleFactors& scale;
+    Phases& phases;
+    AnalysisCurves& curves;
+    int& viewStart;
+    float dt;
+    int testMode;
+    SensorCoefficients coefficients;
+    ZeroLevels zero;
+    RunFlags flags;
+
+    RunContext(CCommPort& port_, IClock& clock_, IRunHost& host_, std::function<bool()> connect,
+               const RunWorkspace& w)
+        : port(port_),
+          clock(clock_),
+          host(host_),
+          connectCollector(std::move(connect)),
+          doc(w.doc),
+          work(w.work),
+          kernels(w.kernels),
+          scale(w.scale),
+          phases(w.phases),
+          curves(w.curves),
+          viewStart(w.viewStart),
+          dt(w.dt),
+          testMode(w.testMode),
+          coefficients(w.coefficients),
+          zero(w.zero),
+          flags(w.flags) {}
 
     AnalysisSetup Setup() const { return {kernels, scale, dt}; }
 };

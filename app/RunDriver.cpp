@@ -1,5 +1,9 @@
 #include "app/RunDriver.h"
 
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+
 #include "acquisition/RecordRun.h"
 #include "view/TarvoView.h"
 
@@ -14,11 +18,18 @@ constexpr int kIdleCycleMs = 10;
 // when the port delivers a long backlog at once.
 constexpr int kMaxCyclesPerWake = 512;
 
+// The port the collector search is trying, in the status bar (context
+// "CMainFrame", where the window's other status texts are translated).
+const char* const kSearchingPort = QT_TRANSLATE_NOOP("CMainFrame", "正在查找采集器: COM%1");
+
 }  // namespace
 
 CRunDriver::CRunDriver(CTarvoView& view, QObject* parent) : QObject(parent), m_view(view) {
     m_timer.setInterval(kIdleCycleMs);
     connect(&m_timer, &QTimer::timeout, this, &CRunDriver::Pump);
+    // The search over the ports must not hold the event loop: it runs in the
+    // session's worker while the timer above keeps asking how far it got.
+    m_view.m_session.SetSearchInWorker(true);
 }
 
 bool CRunDriver::Busy() const {
@@ -51,7 +62,7 @@ void CRunDriver::PrepareRecord() {
 }
 
 bool CRunDriver::JobBusy() const {
-    return m_job == Job::Prepare ? m_view.m_pPreparation != nullptr : m_view.IsStartTestBusy();
+    return m_job == Job::Prepare ? m_view.IsPreparing() : m_view.IsStartTestBusy();
 }
 
 bool CRunDriver::Cycle() {
@@ -68,6 +79,7 @@ void CRunDriver::Begin(Job job) {
     }
     m_bActive = true;
     emit busyChanged(true);
+    ShowSearch(m_view.m_session.SearchingPort());
     Watch();
     m_timer.start();
 }
@@ -76,15 +88,28 @@ void CRunDriver::Pump() {
     if (!m_bActive) return;
     for (int i = 0; i < kMaxCyclesPerWake; ++i) {
         if (!Cycle()) {
+            ShowSearch(0);
             End();
             return;
         }
         // Stop when the port has nothing more queued: the notifier wakes us
         // for the next bytes.
-        ISerialDevice* device = m_view.m_comm.Device();
-        if (!device || device->QueuedBytes() <= 0) break;
+        if (m_view.m_session.QueuedBytes() <= 0) break;
     }
+    ShowSearch(m_view.m_session.SearchingPort());
     Watch();
+}
+
+void CRunDriver::ShowSearch(int port) {
+    if (port == m_nShownPort) return;
+    m_nShownPort = port;
+    emit searchingPort(port);
+    auto* window = qobject_cast<QMainWindow*>(parent());
+    if (!window) return;
+    if (port > 0)
+        window->statusBar()->showMessage(QCoreApplication::translate("CMainFrame", kSearchingPort).arg(port));
+    else
+        window->statusBar()->clearMessage();
 }
 
 void CRunDriver::Watch() {

@@ -37,6 +37,9 @@ signals:
     // The command ended; message is what the user must be told (UTF-8), or
     // empty.
     void finished(const QString& message);
+    // The collector search is trying this port now; 0 once it has ended.
+    // The status bar of the window that owns the driver shows it.
+    void searchingPort(int port);
 
 private:
     enum class Job { StartTest, Prepare };
@@ -47,6 +50,7 @@ private:
     void Pump();
     void Watch();
     void End();
+    void ShowSearch(int port);
 
     CTarvoView& m_view;
     QPointer<QSocketNotifier> m_notifier;
@@ -55,6 +59,7 @@ private:
     bool m_bActive = false;
     Job m_job = Job::StartTest;
     bool m_bStartQueued = false;
+    int m_nShownPort = 0;
 };
 
 }  // namespace tarvo::app

@@ -13,16 +13,17 @@
 #include "app/TarvoForm.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
+#include "platform/ControlIds.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::app {
 
 bool TakeScreenshot(CTarvoApp& app, const CommandLine& cmd) {
     CMainFrame& frame = app.Frame();
-    if (cmd.record > 0) frame.Form().SetControlText(1015, std::to_string(cmd.record));
-    if (cmd.mode == QLatin1String("ride")) frame.RunCommand(32804);
-    if (cmd.mode == QLatin1String("fall")) frame.RunCommand(32808);
-    if (cmd.mode == QLatin1String("metering")) frame.RunCommand(32805);
+    if (cmd.record > 0) frame.Form().SetControlText(ids::kEditRecord, std::to_string(cmd.record));
+    if (cmd.mode == QLatin1String("ride")) frame.RunCommand(ids::kCmdModeRide);
+    if (cmd.mode == QLatin1String("fall")) frame.RunCommand(ids::kCmdModeFall);
+    if (cmd.mode == QLatin1String("metering")) frame.RunCommand(ids::kCmdModeMetering);
     frame.UpdateCommandUI();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QByteArray bytes;

@@ -23,6 +23,10 @@
         <translation>For Help, press F1</translation>
     </message>
     <message>
+        <source>正在查找采集器: COM%1</source>
+        <translation>Looking for the collector: COM%1</translation>
+    </message>
+    <message>
         <source>将改动保存到 %1？</source>
         <translation>Save changes to %1?</translation>
     </message>

@@ -1,29 +1,23 @@
-// The prepare command: runs the preparation engine on the view's workspace,
-// to its end or cycle by cycle for a front end with an event loop.
+// The prepare command: the session's preparation on the view's workspace, to
+// its end or cycle by cycle for a front end with an event loop.
 #include "view/TarvoView.h"
 
 namespace tarvo {
 
 void CTarvoView::OnPrepareRecord() {
-    CPreparation(MakeRunContext()).Run();
+    if (IsAcquiring()) return;
+    if (m_session.StartPrepare(m_nComPort)) m_session.RunToEnd();
 }
 
 bool CTarvoView::StartPrepareRecord() {
     if (IsAcquiring()) return false;
     // Busy from the start: the key presses of the connection check count.
-    m_pPreparation = std::make_unique<CPreparation>(MakeRunContext());
-    if (m_pPreparation->Start()) return true;
-    m_pPreparation->Finish();
-    m_pPreparation.reset();
-    return false;
+    return m_session.StartPrepare(m_nComPort);
 }
 
 bool CTarvoView::PrepareRecordCycle() {
-    if (!m_pPreparation) return false;
-    if (m_pPreparation->Cycle()) return true;
-    m_pPreparation->Finish();
-    m_pPreparation.reset();
-    return false;
+    if (!IsPreparing()) return false;
+    return m_session.Cycle();
 }
 
 }  // namespace tarvo

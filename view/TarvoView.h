@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/CommPort.h"
 #include "acquisition/Preparation.h"
 #include "acquisition/RecordRun.h"
@@ -33,7 +34,12 @@ public:
     CTarvoDoc* GetDocument() const { return m_pDoc; }
     IFormControls& Form() const { return *m_pForm; }
 
-    CCommPort m_comm;
+    // The acquisition session owns the port, the collector search, the
+    // preparation and the recording run; the commands below are the facade
+    // over it, with the view as its front end (view/ViewRunHost.h).
+    CViewRunHost m_runHost{*this};
+    CAcquisitionSession m_session{m_runHost};
+    CCommPort& m_comm = m_session.Port();
 
     // ---- analysis: workspace start-up, filtering, drift, metrics --------
     // Each runs the analysis function of its name (analysis/) on this
@@ -166,9 +172,8 @@ public:
     // the engines themselves are in acquisition/)
     // The clock of the link's waits and time-outs; the machine's monotonic
     // clock unless a front end or a test sets another.
-    IClock* m_pClock = nullptr;
-    void SetClock(IClock& clock) { m_pClock = &clock; }
-    IClock& Clock() const;
+    void SetClock(IClock& clock) { m_session.SetClock(clock); }
+    IClock& Clock() const { return m_session.Clock(); }
     // "H\r", discard, "R1B\r" on the open channel: true when the answer is
     // exactly "R81\r" (acquisition/CollectorLink.h).
     bool IdentifyCollector();
@@ -189,7 +194,8 @@ public:
     // acquisition is under way.
     bool StartPrepareRecord();
     bool PrepareRecordCycle();
-    std::unique_ptr<CPreparation> m_pPreparation;
+    // The preparation started on its own is under way (its search included).
+    bool IsPreparing() const { return m_session.CurrentJob() == CAcquisitionSession::Job::Prepare; }
     // A preparation or a recording run is under way: only a key press on the
     // form and the start/stop button may act.
     bool IsAcquiring() const;
@@ -205,8 +211,10 @@ public:
     void WritePortFile(int port);
     // The preparation and the recording run work on this context: the
     // channel, the clock, this workspace and the working record, with the
-    // view as their host (view/ViewRunHost.h).
+    // view as their host (view/ViewRunHost.h). RunWorkspace is the part the
+    // view lends the session.
     RunContext MakeRunContext();
+    RunWorkspace MakeRunWorkspace();
     // Recording run (view/StartTest.cpp, acquisition/RecordRun.h).
     // The start-test command returns at once; the front end then calls
     // StartTestCycle() whenever the port has data or a few milliseconds have
@@ -216,9 +224,6 @@ public:
     void OnStartTest();              // command 32790 (toolbar, Ctrl+T)
     bool OnUpdateStartTest() const;  // enabled on the empty slot only
     bool StartTestCycle();
-    // The run of the start-test command after the preparation (if any):
-    // false when no collector answered.
-    bool BeginRecordRun();
     bool IsStartTestBusy() const;
     // The descriptor of the open port to wait on, or -1.
     int StartTestPollFd() const;
@@ -226,10 +231,7 @@ public:
     // the port between cycles).
     void RunStartTestToEnd();
     // The run of the command in progress or of the last one; null before.
-    const CRecordRun* LastRun() const { return m_pRun.get(); }
-    std::unique_ptr<CPreparation> m_pStartPreparation;
-    std::unique_ptr<CRecordRun> m_pRun;
-    bool m_bCancelPending = false;  // start/stop pressed during the preparation
+    const CRecordRun* LastRun() const { return m_session.LastRun(); }
 
     // ---- report printing -------------------------------------------------
     // The print cycle and the print-selection commands (view/ReportPrinting.cpp);
@@ -260,7 +262,6 @@ public:
 private:
     CTarvoDoc* m_pDoc;
     IFormControls* m_pForm;
-    CViewRunHost m_runHost{*this};
 };
 
 }  // namespace tarvo

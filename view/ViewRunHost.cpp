@@ -4,6 +4,7 @@
 
 #include "document/Gbk.h"
 #include "platform/ControlIds.h"
+#include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -18,27 +19,44 @@ constexpr int kFinalAnchor = 101;
 
 }  // namespace
 
-RunContext CTarvoView::MakeRunContext() {
+RunWorkspace CTarvoView::MakeRunWorkspace() {
     CTarvoDoc& doc = *GetDocument();
-    return RunContext{m_comm,
-                      Clock(),
-                      m_runHost,
-                      doc,
-                      doc.m_workData,
-                      *this,
-                      *this,
-                      *this,
-                      *this,
-                      m_nViewStart,
-                      m_fDt,
-                      m_nTestMode,
-                      {m_fCoefZ, m_fCoefX, m_fCoefY},
-                      {m_dZeroZ, m_dZeroX, m_dZeroY, m_bPrepared},
-                      {m_bRecording, m_bContinueRun}};
+    return RunWorkspace{doc,
+                        doc.m_workData,
+                        *this,
+                        *this,
+                        *this,
+                        *this,
+                        m_nViewStart,
+                        m_fDt,
+                        m_nTestMode,
+                        {m_fCoefZ, m_fCoefX, m_fCoefY},
+                        {m_dZeroZ, m_dZeroX, m_dZeroY, m_bPrepared},
+                        {m_bRecording, m_bContinueRun}};
 }
 
-bool CViewRunHost::ConnectCollector() {
-    return m_view.ConnectCollector(m_view.m_nComPort);
+RunContext CTarvoView::MakeRunContext() {
+    return RunContext(
+        m_comm, Clock(), m_runHost, [this] { return ConnectCollector(m_nComPort); }, MakeRunWorkspace());
+}
+
+RunWorkspace CViewRunHost::Workspace() {
+    return m_view.MakeRunWorkspace();
+}
+
+void CViewRunHost::RememberPort(int port) {
+    m_view.m_nComPort = port;
+    m_view.WritePortFile(port);
+}
+
+void CViewRunHost::RunEnded(const CRecordRun& run) {
+    m_view.m_bStarting = false;
+    // A ride stored before the car stopped shows "—" where nothing was
+    // measured; why is said once, here.
+    const RunEnd end = run.End();
+    if (end != RunEnd::Finished && end != RunEnd::NotConnected &&
+        RideEndedEarly(m_view.GetDocument()->m_workData))
+        m_view.Form().MessageBox(kRunEndedEarlyText, MsgType::Ok);
 }
 
 bool CViewRunHost::TakeKeyPress(int& key) {

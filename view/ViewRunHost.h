@@ -1,18 +1,20 @@
 #pragma once
-// The view's part of the preparation and the recording run: the engines in
-// acquisition/ call it where a run needs the form, the drawing or the
-// collector search of the view.
-#include "acquisition/RunContext.h"
+// The view as the front end of its acquisition session: the engines in
+// acquisition/ call it where a run needs the form or the drawing, and the
+// session where the port found by a search is to be remembered.
+#include "acquisition/AcquisitionSession.h"
 
 namespace tarvo {
 
 class CTarvoView;
 
-class CViewRunHost final : public IRunHost {
+class CViewRunHost final : public CAcquisitionSession::IFrontEnd {
 public:
     explicit CViewRunHost(CTarvoView& view) : m_view(view) {}
 
-    bool ConnectCollector() override;
+    RunWorkspace Workspace() override;
+    void RememberPort(int port) override;
+    void RunEnded(const CRecordRun& run) override;
     bool TakeKeyPress(int& key) override;
     void ShowMessage(const std::string& text) override;
     void ClearResults() override;

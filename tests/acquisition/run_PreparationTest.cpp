@@ -1,15 +1,16 @@
-// The preparation: in-process with a simulated clock for the measurement's
-// rules, and once end to end against tarvo-collector-sim on a pty.
+// The preparation, run by the acquisition session for a front end without a
+// view: in-process with a simulated clock for the measurement's rules, and
+// once end to end against tarvo-collector-sim on a pty.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/Preparation.h"
 #include "platform/Clock.h"
 #include "simulation/SimulatedSerial.h"
-#include "tests/support/FakeForm.h"
+#include "tests/support/SessionFrontEnd.h"
 #include "tests/support/SimProcess.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 namespace {
@@ -23,16 +24,23 @@ protected:
         config.counts.noise = 0.0;
         m_sim = std::make_unique<sim::CollectorSim>(config);
         m_ports.AttachCollector(2, *m_sim);
-        m_cwd.WriteFile("Comport.TXT", std::string("COM2\0", 5));
-        m_view = std::make_unique<CTarvoView>(m_doc, m_form);
-        m_view->m_comm.SetProvider(&m_ports);
-        m_view->SetClock(m_clock);
-        m_view->m_dZeroZ = 1.0;
+        m_front = std::make_unique<test::SessionFrontEnd>(m_doc);
+        m_session = std::make_unique<CAcquisitionSession>(*m_front);
+        m_session->Port().SetProvider(&m_ports);
+        m_session->SetClock(m_clock);
+        m_front->zeroZ = 1.0;
         m_doc.m_workData.m_nFullScaleZ = 7;
     }
+    // The prepare command on port 2, to its end.
+    CPreparation::Outcome Prepare() {
+        // False at once when no collector answered; the outcome says so.
+        if (m_session->StartPrepare(2)) m_session->RunToEnd();
+        EXPECT_FALSE(m_session->Busy());
+        return m_session->LastPreparation();
+    }
     void ExpectCalibrationUnchanged() {
-        EXPECT_FALSE(m_view->m_bPrepared);
-        EXPECT_EQ(m_view->m_dZeroZ, 1.0);
+        EXPECT_FALSE(m_front->prepared);
+        EXPECT_EQ(m_front->zeroZ, 1.0);
         EXPECT_EQ(m_doc.m_workData.m_nFullScaleZ, 7);
     }
 
@@ -41,8 +49,8 @@ protected:
     sim::SimulatedPortProvider m_ports{m_clock};
     std::unique_ptr<sim::CollectorSim> m_sim;
     CTarvoDoc m_doc;
-    test::FakeForm m_form;
-    std::unique_ptr<CTarvoView> m_view;
+    std::unique_ptr<test::SessionFrontEnd> m_front;
+    std::unique_ptr<CAcquisitionSession> m_session;
 };
 
 TEST_F(PrepareTest, RestLevelsGiveCountsPerG) {
@@ -63,30 +71,26 @@ TEST_F(PrepareTest, RestLevelsGiveCountsPerG) {
         config.counts.restY = c.y;
         config.faults.damageEvery = 3;  // damaged frames are skipped, not averaged
         Make(config);
-        CPreparation prep(m_view->MakeRunContext());
-        prep.Run();
-        EXPECT_EQ(prep.Result(), CPreparation::Outcome::Measured);
-        EXPECT_EQ(m_view->m_dZeroZ, c.z);
-        EXPECT_EQ(m_view->m_dZeroX, c.x);
-        EXPECT_EQ(m_view->m_dZeroY, c.y);
+        EXPECT_EQ(Prepare(), CPreparation::Outcome::Measured);
+        EXPECT_EQ(m_front->zeroZ, c.z);
+        EXPECT_EQ(m_front->zeroX, c.x);
+        EXPECT_EQ(m_front->zeroY, c.y);
         EXPECT_EQ(m_doc.m_workData.m_nFullScaleZ, c.fz);
         EXPECT_EQ(m_doc.m_workData.m_nFullScaleX, c.fx);
         EXPECT_EQ(m_doc.m_workData.m_nFullScaleY, c.fy);
-        EXPECT_TRUE(m_view->m_bPrepared);
-        EXPECT_TRUE(m_form.messages.empty());
+        EXPECT_TRUE(m_front->prepared);
+        EXPECT_TRUE(m_front->messages.empty());
         EXPECT_EQ(m_sim->Commands(), (std::vector<std::string>{"H", "R1B", "S", "H"}));
-        EXPECT_EQ(m_view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
-        m_view.reset();
+        EXPECT_EQ(m_session->Port().m_hComm, INVALID_HANDLE_VALUE);
+        m_session.reset();
     }
 }
 
 TEST_F(PrepareTest, NewRecordSlotIsShown) {
     Make({});
     m_doc.m_nRecordCount = 3;
-    m_view->OnPrepareRecord();
-    EXPECT_EQ(m_view->m_nRecord, 4);
-    EXPECT_EQ(m_doc.m_nCurRecord, 4);
-    EXPECT_EQ(m_form.texts[1015], "4");
+    Prepare();
+    EXPECT_EQ(m_front->slot, 4);
 }
 
 TEST_F(PrepareTest, NoFramesEndsWithTheMessageAfterThreeSeconds) {
@@ -94,13 +98,11 @@ TEST_F(PrepareTest, NoFramesEndsWithTheMessageAfterThreeSeconds) {
     config.faults.stallAt = 0.0;
     config.faults.stallSeconds = 100.0;
     Make(config);
-    CPreparation prep(m_view->MakeRunContext());
-    prep.Run();
-    EXPECT_EQ(prep.Result(), CPreparation::Outcome::TimedOut);
+    EXPECT_EQ(Prepare(), CPreparation::Outcome::TimedOut);
     EXPECT_GE(m_clock.Ticks(), 3 * m_clock.Frequency());
     EXPECT_LT(m_clock.Ticks(), 4 * m_clock.Frequency());
-    ASSERT_EQ(m_form.messages.size(), 1u);
-    EXPECT_EQ(m_form.messages[0], kPrepareFailed);
+    ASSERT_EQ(m_front->messages.size(), 1u);
+    EXPECT_EQ(m_front->messages[0], kPrepareFailed);
     ExpectCalibrationUnchanged();
     EXPECT_EQ(m_sim->Commands().back(), "H");
 }
@@ -109,31 +111,27 @@ TEST_F(PrepareTest, TextWithoutCarriageReturnsNeverCompletesAFrame) {
     sim::SimConfig config;
     config.faults.cutEvery = 1;  // every frame cut: 'U' .. but never a '\r'
     Make(config);
-    CPreparation prep(m_view->MakeRunContext());
-    prep.Run();
-    EXPECT_EQ(prep.Result(), CPreparation::Outcome::TimedOut);
-    EXPECT_EQ(m_form.messages.size(), 1u);
+    EXPECT_EQ(Prepare(), CPreparation::Outcome::TimedOut);
+    EXPECT_EQ(m_front->messages.size(), 1u);
 }
 
 TEST_F(PrepareTest, SpaceBarCancelsSilentlyOtherKeysDoNot) {
     Make({});
-    m_form.pendingKeys = {'a', 13, ' '};
-    CPreparation prep(m_view->MakeRunContext());
-    prep.Run();
-    EXPECT_EQ(prep.Result(), CPreparation::Outcome::Cancelled);
-    EXPECT_TRUE(m_form.pendingKeys.empty());
-    EXPECT_TRUE(m_form.messages.empty());
+    m_front->pendingKeys = {'a', 13, ' '};
+    EXPECT_EQ(Prepare(), CPreparation::Outcome::Cancelled);
+    EXPECT_TRUE(m_front->pendingKeys.empty());
+    EXPECT_TRUE(m_front->messages.empty());
     ExpectCalibrationUnchanged();
     EXPECT_EQ(m_sim->Commands().back(), "H");
-    EXPECT_EQ(m_view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(m_session->Port().m_hComm, INVALID_HANDLE_VALUE);
 }
 
 TEST_F(PrepareTest, NoCollectorShowsOnlyTheConnectionMessage) {
     Make({});
     m_ports.AttachCollector(40, *m_sim);  // nowhere to be found
-    m_view->OnPrepareRecord();
-    ASSERT_EQ(m_form.messages.size(), 1u);
-    EXPECT_EQ(m_form.messages[0].rfind("抱歉,连接失败", 0), 0u);
+    EXPECT_EQ(Prepare(), CPreparation::Outcome::NotConnected);
+    ASSERT_EQ(m_front->messages.size(), 1u);
+    EXPECT_EQ(m_front->messages[0].rfind("抱歉,连接失败", 0), 0u);
     ExpectCalibrationUnchanged();
 }
 
@@ -141,9 +139,7 @@ TEST_F(PrepareTest, ZeroBytesOnTheLineLoseNoFrames) {
     sim::SimConfig config;
     config.faults.zeroByteEvery = 2;
     Make(config);
-    CPreparation prep(m_view->MakeRunContext());
-    prep.Run();
-    EXPECT_EQ(prep.Result(), CPreparation::Outcome::Measured);
+    EXPECT_EQ(Prepare(), CPreparation::Outcome::Measured);
     // Every frame arrived whole: 400 valid frames from little more than 400
     // sent (a text cut at each zero byte would need about twice as many).
     const auto& log = m_sim->Log();
@@ -160,15 +156,15 @@ TEST(PrepareOnPty, MeasuresTheSimulatedCollector) {
         {"--port", "2", "--rest-z", "12288", "--rest-x", "2100", "--rest-y", "2000", "--noise", "0"});
     ASSERT_TRUE(sim.Ready());
     test::ScopedEnv env("TARVO_PORT_DIR", sim.Dir());
-    cwd.WriteFile("Comport.TXT", std::string("COM2\0", 5));
     CTarvoDoc doc;
-    test::FakeForm form;
-    auto view = std::make_unique<CTarvoView>(doc, form);
-    view->OnPrepareRecord();
-    EXPECT_TRUE(form.messages.empty());
-    ASSERT_TRUE(view->m_bPrepared);
-    EXPECT_EQ(view->m_dZeroZ, 12288.0);
-    EXPECT_EQ(view->m_dZeroX, 2100.0);
+    test::SessionFrontEnd front(doc);
+    CAcquisitionSession session(front);
+    ASSERT_TRUE(session.StartPrepare(2));
+    session.RunToEnd();
+    EXPECT_TRUE(front.messages.empty());
+    ASSERT_TRUE(front.prepared);
+    EXPECT_EQ(front.zeroZ, 12288.0);
+    EXPECT_EQ(front.zeroX, 2100.0);
     EXPECT_EQ(doc.m_workData.m_nFullScaleZ, 4096);
     EXPECT_EQ(doc.m_workData.m_nFullScaleX, 4044);
     EXPECT_EQ(doc.m_workData.m_nFullScaleY, 4048);

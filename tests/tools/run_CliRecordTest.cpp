@@ -146,24 +146,49 @@ TEST(CliRecord, ExistingDocumentGetsTheRunAppendedAndUnreadableOneIsLeftAlone) {
     EXPECT_EQ(cwd.ReadFile("bad.lif"), "not a document");
 }
 
-// A collector found on another port than the one asked for is said.
-TEST(CliRecord, ARunFromAnotherPortIsSaid) {
-    SimProcess collector({"--scenario", "rest"});
-    ASSERT_TRUE(collector.Ready());
-    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
-    ScopedTempCwd cwd;
-    const ShellResult run = Cli("record --port 2 --mode metering --out p.lif --max-seconds 1.5 2>&1");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("tarvo-cli record: COM2 did not answer; the run was recorded from COM1"),
-              std::string::npos)
-        << run.out;
+// The port given is the one recorded from: a collector answering on another
+// port (perhaps another lift's) is not used, and nothing is recorded. A
+// collector that answers but sends nothing usable ends the command after the
+// preparation's message, without an empty run waiting for its time limit.
+// Both are a device that does not serve (exit 3); no file is made.
+TEST(CliRecord, NoUsableCollectorOnThePortGivenRecordsNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sim;
+        const char* args;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"collector on COM1 only", {"--scenario", "rest"}, "--port 2 --mode metering", "COM2"},
+        {"every frame damaged",
+         {"--scenario", "rest", "--damage-every", "1"},
+         "--port 1 --mode ride",
+         "初始化采集器失败"},
+        {"no frames at all",
+         {"--scenario", "rest", "--stall-at", "0", "--stall-for", "600"},
+         "--port 1 --mode fall",
+         "初始化采集器失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimProcess collector(c.sim);
+        ASSERT_TRUE(collector.Ready());
+        ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+        ScopedTempCwd cwd;
+        const ShellResult run = Cli(std::string("record ") + c.args + " --out p.lif 2>&1");
+        EXPECT_EQ(run.status, 3) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("nothing was recorded"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("recorded from COM1"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/p.lif"));
+    }
 }
 
 TEST(CliRecord, NoCollectorRecordsNothing) {
     ScopedTempCwd cwd;
     ScopedEnv ports("TARVO_PORT_DIR", cwd.Dir());  // no COMn links at all
     const ShellResult run = Cli("record --port 3 --mode fall --out f.lif 2>&1");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.out.find("抱歉,连接失败"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/f.lif"));
 }

@@ -24,9 +24,11 @@ struct Registrar {
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;      // the command could not do its work
-inline constexpr int kExitUsage = 2;       // the command line is wrong
-inline constexpr int kExitDeviceLost = 3;  // record: the collector vanished (the run is stored)
+inline constexpr int kExitFailed = 1;  // the command could not do its work
+inline constexpr int kExitUsage = 2;   // the command line is wrong
+// record: the collector vanished (the run is stored), did not answer on the
+// port given, or sent nothing usable (nothing is recorded)
+inline constexpr int kExitDeviceLost = 3;
 
 // Control characters (a file name may hold ESC, CR, LF) as C escapes: a
 // message stays one line and never drives the terminal.

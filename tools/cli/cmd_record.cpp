@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/RecordRun.h"
 #include "analysis/Numeric.h"
 #include "document/LifFile.h"
@@ -261,18 +262,29 @@ int RunRecord(const Args& args) {
     ::signal(SIGXFSZ, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
 
+    // The port asked for is the one recorded from: a collector on another
+    // port may belong to another lift. A collector that answers but sends
+    // nothing usable ends the command after the preparation's message
+    // instead of in an empty run that waits for its time limit.
+    CAcquisitionSession& session = view->m_session;
+    session.SetSearchOtherPorts(false);
+    session.SetStopWhenPreparationFails(true);
+
     const std::int64_t t0 = clock.Ticks();
     view->OnStartStop();
     view->RunStartTestToEnd();
     const double seconds = static_cast<double>(clock.Ticks() - t0) / static_cast<double>(clock.Frequency());
+    if (session.StoppedAfterPreparation()) {
+        Failed("record",
+               "the collector on COM" + std::to_string(port) + " sent nothing usable; nothing was recorded");
+        return kExitDeviceLost;
+    }
     const CRecordRun* run = view->LastRun();
-    if (!run || run->End() == RunEnd::NotConnected)
-        return Fail("no collector answered; nothing was recorded");
+    if (!run || run->End() == RunEnd::NotConnected) {
+        Failed("record", "no collector answered on COM" + std::to_string(port) + "; nothing was recorded");
+        return kExitDeviceLost;
+    }
     if (!run->EndMessage().empty()) form.MessageBox(run->EndMessage(), MsgType::Ok);
-    // The port search may have found the collector elsewhere: never silently.
-    if (view->m_nComPort != port)
-        Say("record", "COM" + std::to_string(port) + " did not answer; the run was recorded from COM" +
-                          std::to_string(view->m_nComPort));
     if (!run->Stored()) return Fail("the run could not be stored; " + out + " is left as it was");
 
     DocResult saved = doc->OnSaveDocument(out);

@@ -1,0 +1,68 @@
+#pragma once
+// A front end of the acquisition session that is neither a view nor a form:
+// it keeps what a run computes into, takes scripted key presses and notes
+// what it is told (messages, the record slot, the port found, each run's end).
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/AcquisitionSession.h"
+#include "analysis/Kernels.h"
+#include "document/TarvoDoc.h"
+
+namespace tarvo::test {
+
+class SessionFrontEnd : public CAcquisitionSession::IFrontEnd {
+public:
+    struct Analysis : FilterKernels, ScaleFactors, Phases, AnalysisCurves {};
+
+    explicit SessionFrontEnd(CTarvoDoc& doc) : m_doc(doc), analysis(std::make_unique<Analysis>()) {
+        BuildFilterKernels(*analysis);
+    }
+
+    RunWorkspace Workspace() override {
+        return RunWorkspace{m_doc,
+                            m_doc.m_workData,
+                            *analysis,
+                            *analysis,
+                            *analysis,
+                            *analysis,
+                            viewStart,
+                            kSamplePeriod,
+                            mode,
+                            {1.0f, 1.0f, 1.0f},
+                            {zeroZ, zeroX, zeroY, prepared},
+                            {recording, continueRun}};
+    }
+    bool TakeKeyPress(int& key) override {
+        if (pendingKeys.empty()) return false;
+        key = pendingKeys.front();
+        pendingKeys.pop_front();
+        return true;
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void RememberPort(int port) override { remembered.push_back(port); }
+    void RunEnded(const CRecordRun& run) override { ends.push_back(run.End()); }
+    void ShowRecordSlot(int record) override { slot = record; }
+
+    bool Said(const std::string& part) const {
+        for (const std::string& m : messages)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    CTarvoDoc& m_doc;
+    std::unique_ptr<Analysis> analysis;
+    int viewStart = 0;
+    int mode = kModeRide;
+    double zeroZ = 4096.0, zeroX = 0.0, zeroY = 0.0;
+    bool prepared = false, recording = false, continueRun = false;
+    std::deque<int> pendingKeys;
+    std::vector<std::string> messages;
+    std::vector<int> remembered;
+    std::vector<RunEnd> ends;
+    int slot = 0;
+};
+
+}  // namespace tarvo::test
