@@ -507,21 +507,18 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
     // no lookup per run.
     SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
     if (purpose) params.push_back(*purpose);
-    SqlResult r = m_db->Exec(TrendQuery(purpose.has_value()), params);
+    std::vector<TrendPoint> out;
+    const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
+        TrendPoint& p = out.emplace_back();
+        p.date = row.Text(0);
+        p.value = row.Double(1);
+        if (!row.IsNull(2)) p.result = std::string(row.Text(2));
+        p.file = row.Text(3);
+        p.record = static_cast<int>(row.Int(4).value_or(0));
+    });
     if (!r.ok) {
         error = "cannot read the register: " + r.error;
         return std::nullopt;
-    }
-    std::vector<TrendPoint> out;
-    out.reserve(r.rows.size());
-    for (auto& row : r.rows) {
-        TrendPoint p;
-        p.date = row[0] ? std::move(*row[0]) : std::string();
-        p.value = CellDouble(row[1]);
-        p.result = std::move(row[2]);
-        p.file = row[3] ? std::move(*row[3]) : std::string();
-        p.record = static_cast<int>(CellInt(row[4]).value_or(0));
-        out.push_back(std::move(p));
     }
     return out;
 }
