@@ -158,9 +158,13 @@ std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path, bool readOnly
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A trend reads a figure of every run of a lift: keep the pages it
-    // walks in memory rather than asking the system for each (32 MiB).
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // A trend reads one figure of every run of a lift, one range of pages:
+    // keep it in memory rather than asking the system for each page again.
+    // A range larger than the cache is read from the system on every
+    // trend (a sequential walk evicts its own first pages), so the cache
+    // holds the range of a lift with 100,000 runs (64 MiB; only what is
+    // read is taken).
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     return std::make_unique<SqliteConnection>(db);
 }
