@@ -145,7 +145,8 @@ std::unique_ptr<reg::Register> FilledRegister(const std::string& name, int lifts
             runs.push_back(std::move(run));
             // Stored a file's worth at a time, as an import does.
             if (runs.size() == 50 || i + 1 == runsPerLift) {
-                if (!r->StoreFile(code, "periodic", Dir().dir + "/" + code + ".lif", runs).ok) return nullptr;
+                if (!r->StoreFile(code, reg::InspectionFields{}, Dir().dir + "/" + code + ".lif", runs).ok)
+                    return nullptr;
                 runs.clear();
             }
         }

@@ -135,39 +135,35 @@ std::optional<std::string> RecordDate(const std::string& testDate) {
     return IsoDate(buf);
 }
 
-bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& report, std::string& error) {
-    if (!reg.ReadOnlyReason().empty()) {
-        error = reg.ReadOnlyReason();
-        return false;
+std::string LiftOfFolder(const std::string& file, const std::vector<std::string>& codes) {
+    const fs::path absolute(AbsolutePath(file));
+    for (fs::path folder = absolute.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        const std::string name = folder.filename().string();
+        if (!name.empty() && std::find(codes.begin(), codes.end(), name) != codes.end()) return name;
+        if (folder == folder.root_path()) break;
     }
-    const std::optional<Lift> lift = reg.FindLift(request.liftCode, error);
-    if (!lift) return false;
-    LiftParameters params;
-    params.ratedSpeed = lift->ratedSpeed;
-    params.ratedLoad = lift->ratedLoad;
-    params.ruleSet = lift->ruleSet;
-    std::string warning;
-    const Limits limits = LoadLimits("", warning);
-    if (!warning.empty()) std::fprintf(stderr, "tarvo: %s\n", warning.c_str());
-    const std::string method = MethodText();
+    return {};
+}
 
-    std::vector<std::string> files;
-    CollectFiles(request.paths, files, report.failed);
+namespace {
+
+// What a file's records give the register: one run each, analysed as
+// analyse --standard does with the lift's values, or the reason the file
+// cannot be taken. With useKnown, a record the register holds already is
+// not analysed again.
+struct FileAnalysis {
+    FileAnalysis(Register& r, const ImportRequest& q, const Limits& l) : reg(r), request(q), limits(l) {}
+    Register& reg;
+    const ImportRequest& request;
+    const Limits& limits;
+    const std::string method = MethodText();
     ClassicAnalysis classic;
-    auto work = std::make_unique<CTestData>(CTestData::SamplesUnset{});
-    for (const std::string& file : files) {
-        const auto started = Clock::now();
-        LifFileContents contents;
-        DocResult read = ReadLifFile(file, contents);
-        if (!read.ok || contents.emptyFile) {
-            report.failed.push_back({file, read.ok ? "the file is empty" : read.message});
-            report.analyseSeconds += Seconds(started);
-            continue;
-        }
-        const JsonValue sidecar = ReadSidecar(file);
+    std::unique_ptr<CTestData> work = std::make_unique<CTestData>(CTestData::SamplesUnset{});
+
+    std::vector<NewRun> Runs(const LifFileContents& contents, const JsonValue& sidecar,
+                             const LiftParameters& params, bool useKnown, std::string& reason) {
         std::vector<NewRun> runs;
-        std::string reason;
-        for (int k = 1; k <= contents.recordCount && reason.empty(); ++k) {
+        for (int k = 1; k <= contents.recordCount; ++k) {
             const CTestData* stored =
                 static_cast<std::size_t>(k - 1) < contents.list.size() ? contents.list[k - 1].get() : nullptr;
             if (!stored) continue;  // an empty slot of the list
@@ -178,8 +174,9 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
             run.record = k;
             run.mode = stored->m_nTestMode;
             run.fingerprint = RecordFingerprint(*stored);
-            if (reg.HasRun(run.fingerprint).value_or(false)) {
+            if (useKnown && reg.HasRun(run.fingerprint).value_or(false)) {
                 // Known: only its place is looked at, so it is not analysed again.
+                run.known = true;
                 runs.push_back(std::move(run));
                 continue;
             }
@@ -191,7 +188,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
                 run.date = *recorded;
             } else {
                 reason = "record " + std::to_string(k) + " has no test date that can be read; give --date";
-                break;
+                return {};
             }
             run.purpose = request.purpose ? request.purpose : SidecarPurpose(sidecar, k);
             if (!run.purpose && run.mode == 1) run.purpose = "ride";
@@ -225,14 +222,97 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
             run.result = RunResult(verdicts);
             runs.push_back(std::move(run));
         }
+        return runs;
+    }
+};
+
+LiftParameters ParametersOf(const Lift& lift) {
+    LiftParameters params;
+    params.ratedSpeed = lift.ratedSpeed;
+    params.ratedLoad = lift.ratedLoad;
+    params.ruleSet = lift.ruleSet;
+    return params;
+}
+
+}  // namespace
+
+bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& report, std::string& error) {
+    if (!reg.ReadOnlyReason().empty()) {
+        error = reg.ReadOnlyReason();
+        return false;
+    }
+    // The lifts files may go to: the one given, or every registered one.
+    std::vector<Lift> lifts;
+    if (!request.liftCode.empty()) {
+        std::optional<Lift> lift = reg.FindLift(request.liftCode, error);
+        if (!lift) return false;
+        lifts.push_back(std::move(*lift));
+    } else {
+        std::optional<std::vector<Lift>> all = reg.Lifts("", error);
+        if (!all) return false;
+        if (all->empty()) {
+            error = "no lift is in the register yet; add the lifts with add-lift first";
+            return false;
+        }
+        lifts = std::move(*all);
+    }
+    std::vector<std::string> codes;
+    for (const Lift& l : lifts) codes.push_back(l.code);
+
+    std::string warning;
+    const Limits limits = LoadLimits("", warning);
+    if (!warning.empty()) std::fprintf(stderr, "tarvo: %s\n", warning.c_str());
+    InspectionFields inspection;
+    inspection.kind = request.kind;
+    inspection.inspector = request.inspector;
+    inspection.notes = request.notes;
+
+    std::vector<std::string> files;
+    CollectFiles(request.paths, files, report.failed);
+    FileAnalysis analysis{reg, request, limits};
+    for (const std::string& file : files) {
+        const auto started = Clock::now();
+        const std::string code = request.liftCode.empty() ? LiftOfFolder(file, codes) : request.liftCode;
+        if (code.empty()) {
+            report.failed.push_back({file,
+                                     "no folder of the file is named after a registered lift's code; put it "
+                                     "in such a folder or give --lift"});
+            continue;
+        }
+        const Lift& lift =
+            *std::find_if(lifts.begin(), lifts.end(), [&](const Lift& l) { return l.code == code; });
+        LifFileContents contents;
+        DocResult read = ReadLifFile(file, contents);
+        if (!read.ok || contents.emptyFile) {
+            report.failed.push_back({file, read.ok ? "the file is empty" : read.message});
+            report.analyseSeconds += Seconds(started);
+            continue;
+        }
+        const JsonValue sidecar = ReadSidecar(file);
+        const LiftParameters params = ParametersOf(lift);
+        std::string reason;
+        std::vector<NewRun> runs = analysis.Runs(contents, sidecar, params, true, reason);
         report.analyseSeconds += Seconds(started);
         if (!reason.empty()) {
             report.failed.push_back({file, reason});
             continue;
         }
-        const auto storing = Clock::now();
-        const StoreOutcome stored = reg.StoreFile(request.liftCode, request.kind, AbsolutePath(file), runs);
+        auto storing = Clock::now();
+        StoreOutcome stored = reg.StoreFile(code, inspection, AbsolutePath(file), runs);
         report.storeSeconds += Seconds(storing);
+        if (stored.stale) {
+            // A run taken for stored was removed meanwhile: every record is
+            // analysed this time.
+            const auto again = Clock::now();
+            runs = analysis.Runs(contents, sidecar, params, false, reason);
+            report.analyseSeconds += Seconds(again);
+            storing = Clock::now();
+            if (reason.empty())
+                stored = reg.StoreFile(code, inspection, AbsolutePath(file), runs);
+            else
+                stored = StoreOutcome{false, false, reason};
+            report.storeSeconds += Seconds(storing);
+        }
         if (!stored.ok) {
             report.failed.push_back({file, stored.error});
             continue;

@@ -25,9 +25,12 @@ struct ImportReport {
 };
 
 struct ImportRequest {
+    // Every file goes to this lift; when empty, each file goes to the lift
+    // whose registration code names the nearest of its folders.
     std::string liftCode;
     std::optional<std::string> date;  // YYYY-MM-DD; else each record's own test date
     std::string kind = "periodic";
+    std::string inspector, notes;    // set on the inspections that get runs; empty: left as they are
     std::vector<std::string> paths;  // files and folders
     // Only these records (1-based) of each file; every record when empty.
     std::vector<int> records;
@@ -44,8 +47,14 @@ std::optional<std::string> IsoDate(const std::string& text);
 // The date a record's test-date text names ("2024.05.03", "2024-5-3", ...).
 std::optional<std::string> RecordDate(const std::string& testDate);
 
-// False with the reason when the lift is unknown or the register read-only;
-// otherwise the report (a file that cannot be imported is listed in failed).
+// The registration code among codes that names the nearest folder of file
+// (its own folder first, then the ones above), or empty.
+std::string LiftOfFolder(const std::string& file, const std::vector<std::string>& codes);
+
+// False with the reason when the lift given is unknown, no lift is
+// registered at all, or the register is read-only; otherwise the report (a
+// file that cannot be imported, or whose lift cannot be told, is listed in
+// failed).
 bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& report, std::string& error);
 
 }  // namespace tarvo::reg

@@ -41,33 +41,9 @@ public:
     const char* ClusteredTable() const override { return ""; }
 
     SqlResult Exec(const std::string& sql, const SqlParams& params) override {
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const SqlParam& p = params[i];
-            if (std::holds_alternative<std::nullptr_t>(p)) continue;
-            if (const auto* n = std::get_if<long long>(&p))
-                texts[i] = std::to_string(*n);
-            else if (const auto* d = std::get_if<double>(&p))
-                texts[i] = ExactNumberText(*d);
-            else
-                texts[i] = std::get<std::string>(p);
-            values[i] = texts[i].c_str();
-        }
-        PGresult* res = PQexecParams(m_conn, Numbered(sql).c_str(), static_cast<int>(params.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0);
-        SqlResult r;
-        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            r.ok = false;
-            r.error = Trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn));
-            const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-            // Serialisation failure and deadlock: the server undid the
-            // transaction and asks for it to be run again.
-            r.retry = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
-            PQclear(res);
-            return r;
-        }
+        PGresult* res = nullptr;
+        SqlResult r = Run(sql, params, res);
+        if (!r.ok) return r;
         const int rows = PQntuples(res);
         const int cols = PQnfields(res);
         r.rows.reserve(static_cast<std::size_t>(rows));
@@ -83,6 +59,35 @@ public:
         return r;
     }
 
+    SqlResult EachRow(const std::string& sql, const SqlParams& params,
+                      const std::function<void(const SqlRowView&)>& each) override {
+        // libpq has the whole result by now; the rows are only read in place.
+        PGresult* res = nullptr;
+        SqlResult r = Run(sql, params, res);
+        if (!r.ok) return r;
+        struct View final : SqlRowView {
+            PGresult* res = nullptr;
+            int row = 0;
+            bool IsNull(int c) const override { return PQgetisnull(res, row, c) != 0; }
+            std::string_view Text(int c) const override {
+                return std::string_view(PQgetvalue(res, row, c),
+                                        static_cast<std::size_t>(PQgetlength(res, row, c)));
+            }
+            std::optional<double> Double(int c) const override {
+                if (IsNull(c)) return std::nullopt;
+                return CellDouble(std::string(Text(c)));
+            }
+            std::optional<long long> Int(int c) const override {
+                if (IsNull(c)) return std::nullopt;
+                return CellInt(std::string(Text(c)));
+            }
+        } view;
+        view.res = res;
+        for (const int rows = PQntuples(res); view.row < rows; ++view.row) each(view);
+        PQclear(res);
+        return r;
+    }
+
     SqlResult BeginWrite() override { return Exec("BEGIN", {}); }
     SqlResult LockSchema() override {
         // Any fixed number shared by every program that creates the schema.
@@ -94,6 +99,39 @@ public:
     }
 
 private:
+    // Sends the statement; on success res holds the result (the caller
+    // clears it), on failure the result says why.
+    SqlResult Run(const std::string& sql, const SqlParams& params, PGresult*& res) {
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const SqlParam& p = params[i];
+            if (std::holds_alternative<std::nullptr_t>(p)) continue;
+            if (const auto* n = std::get_if<long long>(&p))
+                texts[i] = std::to_string(*n);
+            else if (const auto* d = std::get_if<double>(&p))
+                texts[i] = ExactNumberText(*d);
+            else
+                texts[i] = std::get<std::string>(p);
+            values[i] = texts[i].c_str();
+        }
+        res = PQexecParams(m_conn, Numbered(sql).c_str(), static_cast<int>(params.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0);
+        SqlResult r;
+        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            r.ok = false;
+            r.error = Trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn));
+            const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+            // Serialisation failure and deadlock: the server undid the
+            // transaction and asks for it to be run again.
+            r.retry = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+            PQclear(res);
+            res = nullptr;
+        }
+        return r;
+    }
+
     PGconn* m_conn;
 };
 

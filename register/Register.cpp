@@ -18,17 +18,6 @@ namespace {
 
 constexpr int kStoreAttempts = 50;
 
-// A migration's statement in the engine's own words.
-std::string InDialect(const std::string& sql, const SqlConnection& db) {
-    std::string out = sql;
-    const std::pair<std::string, std::string> tokens[] = {{"{id}", db.IdColumn()},
-                                                          {"{clustered}", db.ClusteredTable()}};
-    for (const auto& [token, text] : tokens)
-        for (std::size_t at; (at = out.find(token)) != std::string::npos;)
-            out.replace(at, token.size(), text);
-    return out;
-}
-
 SqlParam Opt(const std::string& s) {
     return s.empty() ? SqlParam(nullptr) : SqlParam(s);
 }
@@ -215,8 +204,8 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
             if (!version(*db, current)) return nullptr;
             SqlResult r;
             for (int v = current; v < SchemaVersion() && r.ok; ++v)
-                for (const std::string& sql : Migrations()[static_cast<std::size_t>(v)]) {
-                    r = db->Exec(InDialect(sql, *db), {});
+                for (const std::string& sql : MigrationStatements(v, *db)) {
+                    r = db->Exec(sql, {});
                     if (!r.ok) break;
                 }
             if (r.ok && current == 0)
@@ -344,7 +333,7 @@ std::optional<std::vector<Inspection>> Register::Inspections(const std::string& 
     return out;
 }
 
-StoreOutcome Register::StoreFile(const std::string& code, const std::string& inspectionKind,
+StoreOutcome Register::StoreFile(const std::string& code, const InspectionFields& inspection,
                                  const std::string& file, const std::vector<NewRun>& runs) {
     StoreOutcome out;
     if (!Writable(out.error)) {
@@ -359,7 +348,7 @@ StoreOutcome Register::StoreFile(const std::string& code, const std::string& ins
     }
     const long long liftId = CellInt(lift.rows[0][0]).value_or(0);
     for (int attempt = 1;; ++attempt) {
-        out = StoreFileOnce(liftId, inspectionKind, file, runs);
+        out = StoreFileOnce(liftId, inspection, file, runs);
         if (out.ok || !out.retry || attempt == kStoreAttempts) break;
         // Another program holds what this file needs: wait a little, longer each time.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
@@ -368,13 +357,13 @@ StoreOutcome Register::StoreFile(const std::string& code, const std::string& ins
     return out;
 }
 
-StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspectionKind,
+StoreOutcome Register::StoreFileOnce(long long liftId, const InspectionFields& inspection,
                                      const std::string& file, const std::vector<NewRun>& runs) {
     StoreOutcome out;
     auto failed = [&](const SqlResult& r) {
         out.ok = false;
         out.retry = r.retry;
-        out.error = r.error;
+        out.error = r.ok ? "the register changed under the import" : r.error;
         out.imported = out.already = 0;
         return out;
     };
@@ -382,7 +371,7 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
     if (!r.ok) return failed(r);
     Rollback guard{*m_db};
     const std::string now = NowUtc();
-    std::set<long long> touched;
+    std::set<long long> touched, made;
     auto movedHere = [&](const NewRun& run) {
         // Stored before: the file may have moved or been renamed since.
         ++out.already;
@@ -399,26 +388,44 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
             if (!(r = movedHere(run)).ok) return failed(r);
             continue;
         }
+        if (run.known) {
+            // Taken for stored when the file was read, gone now: there is
+            // nothing of it here to store.
+            out = failed(r);
+            out.stale = true;
+            out.error = "a run of the file left the register while it was imported";
+            return out;
+        }
         r = m_db->Exec(
             "INSERT INTO inspections (lift_id, date, kind) VALUES (?, ?, ?) ON CONFLICT (lift_id, date, "
-            "kind) DO NOTHING",
-            {liftId, run.date, inspectionKind});
+            "kind) DO NOTHING RETURNING id",
+            {liftId, run.date, inspection.kind});
         if (!r.ok) return failed(r);
-        r = m_db->Exec("SELECT id FROM inspections WHERE lift_id = ? AND date = ? AND kind = ?",
-                       {liftId, run.date, inspectionKind});
-        if (!r.ok || r.rows.empty()) return failed(r);
-        const long long inspection = CellInt(r.rows[0][0]).value_or(0);
+        long long inspectionId = 0;
+        if (!r.rows.empty()) {
+            inspectionId = CellInt(r.rows[0][0]).value_or(0);
+            made.insert(inspectionId);
+        } else {
+            r = m_db->Exec("SELECT id FROM inspections WHERE lift_id = ? AND date = ? AND kind = ?",
+                           {liftId, run.date, inspection.kind});
+            if (!r.ok || r.rows.empty()) return failed(r);
+            inspectionId = CellInt(r.rows[0][0]).value_or(0);
+        }
         r = m_db->Exec(
             "INSERT INTO runs (inspection_id, file, record, fingerprint, mode, purpose, recorded, kind, "
             "method, "
             "result, registered) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fingerprint) DO "
             "NOTHING "
             "RETURNING id",
-            {inspection, file, static_cast<long long>(run.record), run.fingerprint,
+            {inspectionId, file, static_cast<long long>(run.record), run.fingerprint,
              static_cast<long long>(run.mode), Opt(run.purpose), Opt(run.recorded), run.kind, run.method,
              Opt(run.result), now});
         if (!r.ok) return failed(r);
-        if (r.rows.empty()) {  // another program stored it a moment ago
+        if (r.rows.empty()) {
+            // Another program stored it a moment ago, after the look above
+            // (PostgreSQL lets both look before either commits). The
+            // inspection made for it may now be left with no run: it goes
+            // below.
             if (!(r = movedHere(run)).ok) return failed(r);
             continue;
         }
@@ -433,8 +440,16 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
                  f.classic ? 1LL : 0LL});
             if (!r.ok) return failed(r);
         }
-        touched.insert(inspection);
+        touched.insert(inspectionId);
         ++out.imported;
+    }
+    for (long long id : made) {
+        if (touched.count(id)) continue;
+        r = m_db->Exec(
+            "DELETE FROM inspections WHERE id = ? AND NOT EXISTS (SELECT 1 FROM runs WHERE inspection_id = "
+            "?)",
+            {id, id});
+        if (!r.ok) return failed(r);
     }
     for (long long id : touched) {
         // The inspection's result: failed when any run failed, passed when
@@ -448,6 +463,14 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const std::string& inspec
             "applicable') THEN 'not applicable' ELSE NULL END WHERE id = ?",
             {id, id, id, id});
         if (!r.ok) return failed(r);
+        if (!inspection.inspector.empty()) {
+            r = m_db->Exec("UPDATE inspections SET inspector = ? WHERE id = ?", {inspection.inspector, id});
+            if (!r.ok) return failed(r);
+        }
+        if (!inspection.notes.empty()) {
+            r = m_db->Exec("UPDATE inspections SET notes = ? WHERE id = ?", {inspection.notes, id});
+            if (!r.ok) return failed(r);
+        }
     }
     r = m_db->Exec("COMMIT", {});
     if (!r.ok) return failed(r);
@@ -461,36 +484,41 @@ std::optional<bool> Register::HasRun(const std::string& fingerprint) {
     return !r.rows.empty();
 }
 
+std::string TrendQuery(bool withPurpose) {
+    return std::string(
+               "SELECT date, value, result, file, record FROM figure_points WHERE lift_id = ? AND name = ?") +
+           (withPurpose ? " AND purpose = ?" : "") +
+           " ORDER BY lift_id, name, date, recorded, file, record, run_id";
+}
+
 std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,
                                                        const std::optional<std::string>& purpose,
                                                        std::string& error) {
-    if (!FindLift(code, error)) return std::nullopt;
-    std::string sql =
-        "SELECT i.date, f.value, f.result, r.file, r.record FROM lifts l JOIN inspections i ON i.lift_id = "
-        "l.id "
-        "JOIN runs r ON r.inspection_id = i.id JOIN run_figures f ON f.run_id = r.id AND f.name = ? WHERE "
-        "l.code = ?";
-    SqlParams params = {figure, code};
-    if (purpose) {
-        sql += " AND r.purpose = ?";
-        params.push_back(*purpose);
+    SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
+    if (!lift.ok) {
+        error = "cannot read the register: " + lift.error;
+        return std::nullopt;
     }
-    sql += " ORDER BY i.date, r.recorded, r.file, r.record, r.id";
-    SqlResult r = m_db->Exec(sql, params);
+    if (lift.rows.empty()) {
+        error = "no lift with the code " + code + " in the register";
+        return std::nullopt;
+    }
+    // One range of figure_points, read in the order of its key: no sort,
+    // no lookup per run.
+    SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
+    if (purpose) params.push_back(*purpose);
+    std::vector<TrendPoint> out;
+    const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
+        TrendPoint& p = out.emplace_back();
+        p.date = row.Text(0);
+        p.value = row.Double(1);
+        if (!row.IsNull(2)) p.result = std::string(row.Text(2));
+        p.file = row.Text(3);
+        p.record = static_cast<int>(row.Int(4).value_or(0));
+    });
     if (!r.ok) {
         error = "cannot read the register: " + r.error;
         return std::nullopt;
-    }
-    std::vector<TrendPoint> out;
-    out.reserve(r.rows.size());
-    for (const auto& row : r.rows) {
-        TrendPoint p;
-        p.date = CellText(row[0]);
-        p.value = CellDouble(row[1]);
-        p.result = OptText(row[2]);
-        p.file = CellText(row[3]);
-        p.record = static_cast<int>(CellInt(row[4]).value_or(0));
-        out.push_back(std::move(p));
     }
     return out;
 }

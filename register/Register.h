@@ -64,6 +64,9 @@ struct NewRun {
     std::string kind;      // ride, brake, none
     std::optional<std::string> result;
     std::vector<RunFigure> figures;
+    // Found in the register before it was analysed: only its place (file
+    // and record) is stored, and nothing else of it was filled in.
+    bool known = false;
 };
 
 struct InspectionOfLift {
@@ -93,7 +96,22 @@ struct StoreOutcome {
     std::string error;
     int imported = 0;
     int already = 0;
+    // A run given as known was gone by the time the file was stored (an
+    // inspection was edited meanwhile): analyse the file again and store it.
+    bool stale = false;
 };
+
+// ---- import: what an import records on the inspections it adds runs to ----
+struct InspectionFields {
+    std::string kind = "periodic";
+    std::string inspector, notes;  // empty: left as they are
+};
+
+// The statement a trend reads with: the lift's id, the figure's name and,
+// withPurpose, the purpose as its parameters. Shown so that its plan can be
+// looked at.
+std::string TrendQuery(bool withPurpose);
+// ---- end import ----
 
 class Register {
 public:
@@ -118,7 +136,11 @@ public:
     // Stores the runs of one file in one transaction: all of them or, on any
     // failure, none. A run whose fingerprint is stored already is counted in
     // `already` (and its file path updated when the file has moved).
-    StoreOutcome StoreFile(const std::string& code, const std::string& inspectionKind,
+    // An inspection this makes and that ends with no run of its own (each of
+    // its runs was stored by another program a moment before) is not kept.
+    // The inspector and notes given are set on every inspection a run is
+    // added to.
+    StoreOutcome StoreFile(const std::string& code, const InspectionFields& inspection,
                            const std::string& file, const std::vector<NewRun>& runs);
 
     // Whether a run of that fingerprint is stored (nullopt when the register
@@ -155,7 +177,7 @@ private:
     bool UpdateInspectionResult(long long inspectionId, std::string& error);
     explicit Register(std::unique_ptr<SqlConnection> db) : m_db(std::move(db)) {}
     bool Writable(std::string& error) const;
-    StoreOutcome StoreFileOnce(long long liftId, const std::string& inspectionKind, const std::string& file,
+    StoreOutcome StoreFileOnce(long long liftId, const InspectionFields& inspection, const std::string& file,
                                const std::vector<NewRun>& runs);
 
     std::unique_ptr<SqlConnection> m_db;

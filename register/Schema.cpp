@@ -2,6 +2,13 @@
 
 namespace tarvo::reg {
 
+// The columns of figure_points from a figure f, its run r and the run's
+// inspection i. A run without a recording date sorts first on both engines.
+#define FIGURE_POINTS_OF(f, r, i)                                                                            \
+    "(lift_id, name, date, recorded, file, record, run_id, value, result, purpose) SELECT " i ".lift_id, " f \
+    ".name, " i ".date, COALESCE(" r ".recorded, ''), " r ".file, " r ".record, " r ".id, " f ".value, " f   \
+    ".result, " r ".purpose"
+
 const std::vector<std::vector<std::string>>& Migrations() {
     // DOUBLE PRECISION throughout: PostgreSQL's REAL is single precision.
     static const std::vector<std::vector<std::string>> kMigrations = {
@@ -26,8 +33,95 @@ const std::vector<std::vector<std::string>>& Migrations() {
             "PRIMARY "
             "KEY (run_id, name)){clustered}",
         },
+        // 1 -> 2: every figure of every run kept once more in the order a
+        // trend reads it (lift, figure, date), so that a lift's trend is one
+        // range of one table instead of a lookup per run. Triggers keep it
+        // following run_figures, runs and inspections, whoever changes them.
+        {
+            "CREATE TABLE figure_points (lift_id BIGINT NOT NULL, name TEXT NOT NULL, date TEXT NOT NULL, "
+            "recorded TEXT NOT NULL, file TEXT NOT NULL, record BIGINT NOT NULL, run_id BIGINT NOT NULL, "
+            "value "
+            "DOUBLE PRECISION, result TEXT, purpose TEXT, PRIMARY KEY (lift_id, name, date, recorded, file, "
+            "record, run_id)){clustered}",
+            "CREATE INDEX figure_points_by_run ON figure_points (run_id, name)",
+            "INSERT INTO figure_points " FIGURE_POINTS_OF(
+                "f", "r", "i") " FROM run_figures f JOIN runs r ON "
+                               "r.id = f.run_id JOIN inspections i ON i.id = r.inspection_id",
+            "{sqlite}CREATE TRIGGER figure_points_add AFTER INSERT ON run_figures BEGIN INSERT INTO "
+            "figure_points " FIGURE_POINTS_OF("NEW", "r", "i") " FROM runs r JOIN inspections i ON i.id = "
+                                                               "r.inspection_id WHERE r.id = NEW.run_id; END",
+            "{sqlite}CREATE TRIGGER figure_points_remove AFTER DELETE ON run_figures BEGIN DELETE FROM "
+            "figure_points WHERE run_id = OLD.run_id AND name = OLD.name; END",
+            "{sqlite}CREATE TRIGGER figure_points_change AFTER UPDATE ON run_figures BEGIN DELETE FROM "
+            "figure_points WHERE run_id = OLD.run_id AND name = OLD.name; INSERT INTO "
+            "figure_points " FIGURE_POINTS_OF("NEW", "r", "i") " FROM runs r JOIN inspections i ON i.id = "
+                                                               "r.inspection_id WHERE r.id = NEW.run_id; END",
+            "{sqlite}CREATE TRIGGER figure_points_of_run AFTER UPDATE OF inspection_id, file, record, "
+            "recorded, "
+            "purpose ON runs BEGIN DELETE FROM figure_points WHERE run_id = OLD.id; INSERT INTO "
+            "figure_points " FIGURE_POINTS_OF(
+                "f", "r",
+                "i") " FROM run_figures f JOIN runs r ON r.id = "
+                     "f.run_id JOIN inspections i ON i.id = r.inspection_id WHERE r.id = NEW.id; END",
+            "{sqlite}CREATE TRIGGER figure_points_of_inspection AFTER UPDATE OF lift_id, date ON inspections "
+            "BEGIN DELETE FROM figure_points WHERE run_id IN (SELECT id FROM runs WHERE inspection_id = "
+            "OLD.id); "
+            "INSERT INTO figure_points " FIGURE_POINTS_OF(
+                "f", "r",
+                "i") " FROM run_figures f JOIN runs r ON "
+                     "r.id = f.run_id JOIN inspections i ON i.id = r.inspection_id WHERE i.id = NEW.id; END",
+            "{postgres}CREATE FUNCTION figure_points_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF TG_TABLE_NAME = 'run_figures' THEN "
+            "IF TG_OP <> 'INSERT' THEN DELETE FROM figure_points WHERE run_id = OLD.run_id AND name = "
+            "OLD.name; "
+            "END IF; "
+            "IF TG_OP <> 'DELETE' THEN INSERT INTO figure_points " FIGURE_POINTS_OF(
+                "NEW", "r",
+                "i") " FROM "
+                     "runs r JOIN inspections i ON i.id = r.inspection_id WHERE r.id = NEW.run_id; END IF; "
+                     "ELSIF TG_TABLE_NAME = 'runs' THEN "
+                     "DELETE FROM figure_points WHERE run_id = OLD.id; "
+                     "INSERT INTO figure_points " FIGURE_POINTS_OF(
+                         "f", "r", "i") " FROM run_figures f JOIN runs r ON "
+                                        "r.id = f.run_id JOIN inspections i ON i.id = r.inspection_id WHERE "
+                                        "r.id = NEW.id; "
+                                        "ELSE "
+                                        "DELETE FROM figure_points WHERE run_id IN (SELECT id FROM runs "
+                                        "WHERE inspection_id = OLD.id); "
+                                        "INSERT INTO figure_points " FIGURE_POINTS_OF(
+                                            "f", "r", "i") " FROM run_figures f JOIN runs r ON "
+                                                           "r.id = f.run_id JOIN inspections i ON i.id = "
+                                                           "r.inspection_id WHERE i.id = NEW.id; "
+                                                           "END IF; RETURN NULL; END $$",
+            "{postgres}CREATE TRIGGER figure_points_of_figures AFTER INSERT OR UPDATE OR DELETE ON "
+            "run_figures "
+            "FOR EACH ROW EXECUTE FUNCTION figure_points_follow()",
+            "{postgres}CREATE TRIGGER figure_points_of_run AFTER UPDATE OF inspection_id, file, record, "
+            "recorded, purpose ON runs FOR EACH ROW EXECUTE FUNCTION figure_points_follow()",
+            "{postgres}CREATE TRIGGER figure_points_of_inspection AFTER UPDATE OF lift_id, date ON "
+            "inspections "
+            "FOR EACH ROW EXECUTE FUNCTION figure_points_follow()",
+        },
     };
     return kMigrations;
+}
+#undef FIGURE_POINTS_OF
+
+std::vector<std::string> MigrationStatements(int from, const SqlConnection& db) {
+    std::vector<std::string> out;
+    const std::string mine = db.Kind() == Engine::Sqlite ? "{sqlite}" : "{postgres}";
+    const std::string other = db.Kind() == Engine::Sqlite ? "{postgres}" : "{sqlite}";
+    for (std::string sql : Migrations().at(static_cast<std::size_t>(from))) {
+        if (sql.rfind(other, 0) == 0) continue;
+        if (sql.rfind(mine, 0) == 0) sql.erase(0, mine.size());
+        const std::pair<std::string, std::string> tokens[] = {{"{id}", db.IdColumn()},
+                                                              {"{clustered}", db.ClusteredTable()}};
+        for (const auto& [token, text] : tokens)
+            for (std::size_t at; (at = sql.find(token)) != std::string::npos;)
+                sql.replace(at, token.size(), text);
+        out.push_back(std::move(sql));
+    }
+    return out;
 }
 
 }  // namespace tarvo::reg

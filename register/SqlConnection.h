@@ -3,9 +3,11 @@
 // "?" placeholders and bound values, rows of text cells. Every value that
 // comes from outside (codes, paths, texts) is bound, never spliced into SQL.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,11 +30,27 @@ struct SqlResult {
 
 enum class Engine { Sqlite, Postgres };
 
+// A row of a result read in place, while the statement gives it: no copy of
+// a cell but those the caller makes. Valid only inside the call it is given to.
+class SqlRowView {
+public:
+    virtual ~SqlRowView() = default;
+    virtual bool IsNull(int column) const = 0;
+    virtual std::string_view Text(int column) const = 0;  // "" for NULL
+    virtual std::optional<double> Double(int column) const = 0;
+    virtual std::optional<long long> Int(int column) const = 0;
+};
+
 class SqlConnection {
 public:
     virtual ~SqlConnection() = default;
     virtual Engine Kind() const = 0;
     virtual SqlResult Exec(const std::string& sql, const SqlParams& params = {}) = 0;
+    // Runs a query and hands each row to `row` as it comes (for results of
+    // many rows, where copying every cell into text would cost more than the
+    // query); the result holds no rows.
+    virtual SqlResult EachRow(const std::string& sql, const SqlParams& params,
+                              const std::function<void(const SqlRowView&)>& row) = 0;
     // A write transaction: taken at once on SQLite (so that two writers queue
     // behind the busy timeout instead of failing on upgrade).
     virtual SqlResult BeginWrite() = 0;

@@ -26,30 +26,46 @@ public:
     const char* IdColumn() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     const char* ClusteredTable() const override { return " WITHOUT ROWID"; }
 
+    SqlResult EachRow(const std::string& sql, const SqlParams& params,
+                      const std::function<void(const SqlRowView&)>& each) override {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = Bound(sql, params, stmt);
+        if (!stmt) return Error(rc);
+        struct View final : SqlRowView {
+            sqlite3_stmt* s = nullptr;
+            bool IsNull(int c) const override { return sqlite3_column_type(s, c) == SQLITE_NULL; }
+            std::string_view Text(int c) const override {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)))
+                         : std::string_view();
+            }
+            std::optional<double> Double(int c) const override {
+                if (IsNull(c)) return std::nullopt;
+                return sqlite3_column_double(s, c);
+            }
+            std::optional<long long> Int(int c) const override {
+                if (IsNull(c)) return std::nullopt;
+                return sqlite3_column_int64(s, c);
+            }
+        } view;
+        view.s = stmt;
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(stmt);
+            if (rc != SQLITE_ROW) break;
+            each(view);
+        }
+        SqlResult r;
+        if (rc != SQLITE_DONE) r = Error(rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return r;
+    }
+
     SqlResult Exec(const std::string& sql, const SqlParams& params) override {
         SqlResult r;
-        // Statements are kept prepared: an import runs the same few thousands of times.
-        sqlite3_stmt*& stmt = m_statements[sql];
-        int rc = SQLITE_OK;
-        if (!stmt) rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            m_statements.erase(sql);
-            return Error(rc);
-        }
-        for (std::size_t i = 0; i < params.size() && rc == SQLITE_OK; ++i) {
-            const int at = static_cast<int>(i) + 1;
-            const SqlParam& p = params[i];
-            if (std::holds_alternative<std::nullptr_t>(p))
-                rc = sqlite3_bind_null(stmt, at);
-            else if (const auto* n = std::get_if<long long>(&p))
-                rc = sqlite3_bind_int64(stmt, at, *n);
-            else if (const auto* d = std::get_if<double>(&p))
-                rc = sqlite3_bind_double(stmt, at, *d);
-            else {
-                const std::string& s = std::get<std::string>(p);
-                rc = sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            }
-        }
+        sqlite3_stmt* stmt = nullptr;
+        int rc = Bound(sql, params, stmt);
+        if (!stmt) return Error(rc);
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
             rc = sqlite3_step(stmt);
             if (rc != SQLITE_ROW) break;
@@ -86,6 +102,36 @@ public:
     }
 
 private:
+    // The statement of sql, prepared once and kept (an import runs the same
+    // few thousands of times), with params bound; stmt is left null when it
+    // cannot be prepared. Returns SQLITE_OK or the error of a bind.
+    int Bound(const std::string& sql, const SqlParams& params, sqlite3_stmt*& out) {
+        sqlite3_stmt*& stmt = m_statements[sql];
+        int rc = SQLITE_OK;
+        if (!stmt) rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            m_statements.erase(sql);
+            out = nullptr;
+            return rc;
+        }
+        out = stmt;
+        for (std::size_t i = 0; i < params.size() && rc == SQLITE_OK; ++i) {
+            const int at = static_cast<int>(i) + 1;
+            const SqlParam& p = params[i];
+            if (std::holds_alternative<std::nullptr_t>(p))
+                rc = sqlite3_bind_null(stmt, at);
+            else if (const auto* n = std::get_if<long long>(&p))
+                rc = sqlite3_bind_int64(stmt, at, *n);
+            else if (const auto* d = std::get_if<double>(&p))
+                rc = sqlite3_bind_double(stmt, at, *d);
+            else {
+                const std::string& s = std::get<std::string>(p);
+                rc = sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+        }
+        return rc;
+    }
+
     SqlResult Error(int rc) {
         SqlResult r;
         r.ok = false;
@@ -112,9 +158,13 @@ std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path, bool readOnly
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A trend reads a figure of every run of a lift: keep the pages it
-    // walks in memory rather than asking the system for each (32 MiB).
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // A trend reads one figure of every run of a lift, one range of pages:
+    // keep it in memory rather than asking the system for each page again.
+    // A range larger than the cache is read from the system on every
+    // trend (a sequential walk evicts its own first pages), so the cache
+    // holds the range of a lift with 100,000 runs (64 MiB; only what is
+    // read is taken).
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     sqlite3_extended_result_codes(db, 1);
     return std::make_unique<SqliteConnection>(db);
 }

@@ -47,23 +47,23 @@ protected:
     }
 };
 
-TEST_P(RegisterImport, ThreeLiftsOverThreeYearsImportOnceAndTrendAsAnalyseGivesThem) {
+TEST_P(RegisterImport, ThreeLiftsOverThreeYearsImportInOneCommandOnceAndTrendAsAnalyseGivesThem) {
     WriteFolder();
     AddLifts();
-    for (const LiftCase& lift : kLifts) {
-        const JsonValue first =
-            Import("--lift " + lift.code + " " + Quoted((m_dir / "records" / lift.code).string()));
-        EXPECT_EQ(first["imported"].number, 6.0);
-        EXPECT_EQ(first["already"].number, 0.0);
-        EXPECT_TRUE(first["failed"].items.empty());
-    }
-    // The whole folder again, under each lift: nothing new.
-    for (const LiftCase& lift : kLifts) {
-        const JsonValue again =
-            Import("--lift " + lift.code + " " + Quoted((m_dir / "records" / lift.code).string()));
-        EXPECT_EQ(again["imported"].number, 0.0);
-        EXPECT_EQ(again["already"].number, 6.0);
-    }
+    // One command for the whole folder: each file goes to the lift its
+    // folder is named after.
+    const std::string records = Quoted((m_dir / "records").string());
+    const JsonValue first = Import(records);
+    EXPECT_EQ(first["imported"].number, 18.0);
+    EXPECT_EQ(first["already"].number, 0.0);
+    EXPECT_TRUE(first["failed"].items.empty());
+    // Again, and again with the lifts' own folders named: nothing new.
+    const JsonValue again = Import(records);
+    EXPECT_EQ(again["imported"].number, 0.0);
+    EXPECT_EQ(again["already"].number, 18.0);
+    const JsonValue byLift = Import("--lift L-002 " + Quoted((m_dir / "records" / "L-002").string()));
+    EXPECT_EQ(byLift["imported"].number, 0.0);
+    EXPECT_EQ(byLift["already"].number, 6.0);
 
     for (const LiftCase& lift : kLifts) {
         const JsonValue shown = Json(Register("show " + lift.code));
@@ -149,6 +149,43 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     const JsonValue shown = Json(Register("show L-001"));
     ASSERT_EQ(shown["inspections"].items.size(), 4u);
     EXPECT_EQ(shown["inspections"].items[3]["date"].text, "2025-05-20");
+
+    // Without --lift, a file in no lift's folder is refused and says what to do.
+    WriteRideAndBrake((next / "stray.lif").string(), "2025.06.01", 22);
+    const JsonValue stray = Import(Quoted((next / "stray.lif").string()), 1);
+    EXPECT_EQ(stray["imported"].number, 0.0);
+    ASSERT_EQ(stray["failed"].items.size(), 1u);
+    EXPECT_NE(stray["failed"].items[0]["reason"].text.find("--lift"), std::string::npos);
+}
+
+TEST_P(RegisterImport, InspectorAndNotesGoOnTheInspectionsTheImportFills) {
+    WriteFolder();
+    AddLifts();
+    const std::string notes = "Rope worn at the top floor.\nCheck again; ') DELETE FROM inspections; --";
+    const fs::path lift = m_dir / "records" / "L-001";
+    Import("--inspector 'Anna Berg' --notes " + Quoted(notes) + " " + Quoted((lift / "visit-9").string()));
+    // The rest of the lift's folder, by nobody in particular: the first
+    // inspection keeps what it was given, the others have nothing.
+    Import(Quoted(lift.string()));
+    const JsonValue shown = Json(Register("show L-001"));
+    ASSERT_EQ(shown["inspections"].items.size(), 3u);
+    EXPECT_EQ(shown["inspections"].items[0]["date"].text, "2022-05-10");
+    EXPECT_EQ(shown["inspections"].items[0]["inspector"].text, "Anna Berg");
+    EXPECT_EQ(shown["inspections"].items[0]["notes"].text, notes);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_TRUE(shown["inspections"].items[i]["inspector"].type == JsonValue::Type::Null);
+        EXPECT_TRUE(shown["inspections"].items[i]["notes"].type == JsonValue::Type::Null);
+    }
+
+    // Texts that cannot be kept are refused before anything is read.
+    const fs::path other = m_dir / "records" / "L-002";
+    for (const std::string& bad :
+         {"--inspector " + Quoted("Anna\nBerg"), "--notes " + Quoted("bad \xff byte"),
+          "--notes " + Quoted("bell \x07"), "--inspector " + Quoted(std::string(201, 'a'))}) {
+        const ShellResult r = Register("import " + bad + " " + Quoted(other.string()), true);
+        EXPECT_EQ(r.status, 2) << bad << r.out;
+    }
+    EXPECT_TRUE(Json(Register("show L-002"))["inspections"].items.empty());
 }
 
 TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigureAndPurposesComeFromTheSidecar) {

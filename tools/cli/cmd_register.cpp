@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "platform/NumberText.h"
+#include "platform/Utf8.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "tools/cli/CliCommand.h"
@@ -36,10 +38,12 @@ const char* kVerbs =
     "           [--year YYYY] [--rule-set NAME]\n"
     "  lifts [--search TEXT]\n"
     "  show CODE\n"
-    "  import --lift CODE [--date YYYY-MM-DD] [--kind acceptance|periodic|after_repair|other] FILE.lif|DIR "
-    "...\n"
+    "  import [--lift CODE] [--date YYYY-MM-DD] [--kind acceptance|periodic|after_repair|other]\n"
+    "         [--inspector NAME] [--notes TEXT] FILE.lif|DIR ...\n"
+    "         (without --lift, each file goes to the lift whose code names the nearest of its folders)\n"
     "  trend --lift CODE --figure F [--purpose P]\n"
-    "  export --lift CODE --csv OUT.csv";
+    "  export --lift CODE --csv OUT.csv\n"
+    "  report INSPECTION_ID --pdf OUT.pdf [--lang en]";
 
 int Usage(const std::string& message) {
     UsageError(kCommand, message);
@@ -281,14 +285,41 @@ int Show(LazyRegister& lazy, const Args& args) {
     return kExitOk;
 }
 
+// Why a text typed for the register cannot be kept, or empty: it must be
+// UTF-8 (PostgreSQL refuses anything else), hold no control character but
+// line breaks and tabs where lines are allowed, and be of a sensible size.
+std::string TextProblem(const std::string& option, const std::string& text, std::size_t maxChars,
+                        bool lines) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const char32_t c = DecodeUtf8(text, i, &length);
+        if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return option + " is not UTF-8 text";
+        const bool allowed = lines && (c == U'\n' || c == U'\t');
+        if ((c < 0x20 || c == 0x7F) && !allowed)
+            return option + (lines ? " holds a control character" : " must be one line of text");
+        i += length;
+    }
+    if (Utf8CharCount(text) > maxChars)
+        return option + " is longer than " + std::to_string(maxChars) + " characters";
+    return {};
+}
+
 int Import(LazyRegister& lazy, const Args& args) {
-    const std::vector<std::string> options = {"--lift", "--date", "--kind"};
+    const std::vector<std::string> options = {"--lift", "--date", "--kind", "--inspector", "--notes"};
     if (!KnownOptions(args, options)) return kExitUsage;
     ImportRequest request;
     request.liftCode = OptionValue(args, "--lift");
     request.paths = Positionals(args, options);
-    if (request.liftCode.empty() || request.paths.empty())
-        return Usage("import needs --lift CODE and the files or folders to import");
+    if (request.paths.empty()) return Usage("import needs the files or folders to import");
+    if (HasFlag(args, "--lift") && request.liftCode.empty()) return Usage("--lift needs a registration code");
+    request.inspector = OptionValue(args, "--inspector");
+    request.notes = OptionValue(args, "--notes");
+    for (const auto& [option, text, max, lines] :
+         {std::make_tuple("--inspector", request.inspector, 200, false),
+          std::make_tuple("--notes", request.notes, 4000, true)}) {
+        const std::string problem = TextProblem(option, text, static_cast<std::size_t>(max), lines);
+        if (!problem.empty()) return Usage(problem);
+    }
     if (HasFlag(args, "--date")) {
         request.date = IsoDate(OptionValue(args, "--date"));
         if (!request.date) return Usage("--date needs a date as YYYY-MM-DD");
@@ -459,7 +490,7 @@ int RunRegister(const Args& all) {
 
 const Registrar kRegister(
     {"register",
-     "register [--db PATH|postgresql://...] add-lift|lifts|show|import|trend|export ...   the inspection "
+     "register [--db PATH|postgresql://...] add-lift|lifts|show|import|trend|export|report ...   the inspection "
      "register of lifts, inspections and runs (JSON; SQLite at $XDG_DATA_HOME/tarvo/register.sqlite unless "
      "--db or TARVO_REGISTER says otherwise)",
      RunRegister});
