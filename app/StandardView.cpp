@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>

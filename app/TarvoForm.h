@@ -66,16 +66,16 @@ public:
     bool TakeKeyPress(int& key) override;
     void SetCommandChecked(int id, bool checked) override;
 
+    // Maps the graph's own pixels (where the core draws and clicks) onto the
+    // form: the identity at the form's own size; in a larger window the
+    // graph takes the room and is drawn to scale.
+    QTransform GraphTransform() const { return m_graphTransform; }
+
 signals:
     // An edit's change notification has been handled (by the user or the
     // program): commands whose enabling depends on the record may change.
     void controlChanged(int id);
     void startStopClicked();
-
-    // Maps the graph's own pixels (where the core draws and clicks) onto the
-    // form: the identity at the form's own size; in a larger window the
-    // graph takes the room and is drawn to scale.
-    QTransform GraphTransform() const { return m_graphTransform; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
