@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -232,7 +233,7 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
         if (!graphForm) return;
         if (shown) {
             Refresh();
-            KeepResultPanelInSight();
+            QTimer::singleShot(0, this, &StandardView::FitBesideForm);
         }
         graphForm->update();
     });
@@ -252,16 +253,25 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
 StandardView::~StandardView() = default;
 
 bool StandardView::eventFilter(QObject* watched, QEvent* event) {
+    // After the scroll area has set its bars for the new size, not before.
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && isVisible() &&
         !isFloating())
-        KeepResultPanelInSight();
+        QTimer::singleShot(0, this, &StandardView::KeepResultPanelInSight);
     return QDockWidget::eventFilter(watched, event);
 }
 
 void StandardView::KeepResultPanelInSight() {
-    if (!m_scroll) return;
+    if (!m_scroll || !isVisible()) return;
     if (QWidget* panel = m_frame.Form().Control(ids::kGroupResults))
         m_scroll->ensureWidgetVisible(panel, 0, 0);
+}
+
+void StandardView::FitBesideForm() {
+    // Wide enough for its table's texts to wrap in a few lines, narrow
+    // enough to leave the result panel and some of the graph beside it.
+    if (!isFloating())
+        m_frame.resizeDocks({this}, {std::clamp(m_frame.width() - 600, 300, 460)}, Qt::Horizontal);
+    KeepResultPanelInSight();
 }
 
 const standard::StandardResult* StandardView::Result() const {

@@ -54,6 +54,7 @@ protected:
 
 private:
     void KeepResultPanelInSight();
+    void FitBesideForm();
     void LoadLiftValues();
     void OnLiftValuesEdited();
     void DrawOverlay(class QPainter& painter);

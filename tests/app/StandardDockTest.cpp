@@ -81,7 +81,12 @@ private slots:
         QVERIFY(details);
         QVERIFY2(details->text().contains(verdict->text()), qPrintable(details->text()));
         // The form cannot stand whole beside the dock at this size: the
-        // classic result panel stays in sight, not under the dock.
+        // classic result panel stays in sight, not under the dock, also
+        // after the table changed (and with it what the dock would need).
+        Dock()->RatedSpeedEdit()->setText(QStringLiteral("9.5"));
+        emit Dock()->RatedSpeedEdit()->editingFinished();
+        QTest::qWait(50);
+        QVERIFY2(Dock()->width() <= 1024 - 300, qPrintable(QString::number(Dock()->width())));
         auto* scroll = qobject_cast<QScrollArea*>(m_app->Frame().centralWidget());
         QVERIFY(scroll);
         QWidget* panel = m_app->Frame().Form().Control(ids::kGroupResults);

@@ -101,6 +101,8 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     }
 
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
     void cleanup() {
         m_app.reset();
         m_dir.reset();
