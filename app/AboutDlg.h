@@ -1,5 +1,6 @@
 #pragma once
-// About box, dialog 100: the logo and an OK button; nothing is read back.
+// About box, dialog 100: the logo, the program's name and version, and an OK
+// button; nothing is read back.
 #include <QDialog>
 
 class QLabel;
@@ -13,10 +14,12 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     QLabel* Logo() const { return m_pLogo; }
     QPushButton* OkButton() const { return m_pOk; }
+    QLabel* VersionLabel() const { return m_pVersion; }
 
 private:
     QLabel* m_pLogo;
     QPushButton* m_pOk;
+    QLabel* m_pVersion;
 };
 
 }  // namespace tarvo::app

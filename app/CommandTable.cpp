@@ -6,6 +6,7 @@
 #include "app/Printing.h"
 #include "app/RunDriver.h"
 #include "app/TarvoApp.h"
+#include "app/UserGuide.h"
 #include "platform/ControlIds.h"
 #include "view/TarvoView.h"
 
@@ -249,7 +250,7 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          {}},
         {ids::kCmdPrintCurrent,
          "CTarvoView::OnPrintCurrent",
-         QT_TRANSLATE_NOOP("CommandTable", "打印当前曲线  Print&Current"),
+         QT_TRANSLATE_NOOP("CommandTable", "打印当前曲线(Print&Current)"),
          "",
          "",
          {},
@@ -259,7 +260,7 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          {}},
         {ids::kCmdPrintAll,
          "CTarvoView::OnPrintAll",
-         QT_TRANSLATE_NOOP("CommandTable", "打印全部曲线  Print&All"),
+         QT_TRANSLATE_NOOP("CommandTable", "打印全部曲线(Print&All)"),
          "",
          "",
          {},
@@ -269,7 +270,7 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
          {}},
         {ids::kCmdPrintAllData,
          "CTarvoView::OnPrintAllData",
-         QT_TRANSLATE_NOOP("CommandTable", "打印全部数据  PrintAll&Data"),
+         QT_TRANSLATE_NOOP("CommandTable", "打印全部数据(PrintAll&Data)"),
          "",
          "",
          {},
@@ -280,34 +281,33 @@ std::vector<CommandDef> BuildCommandTable(CTarvoApp& app) {
 
         // ---- Help ---------------------------------------------------------
         {ids::kCmdHelp,
-         "CTarvoView::OnHelp",
+         "OpenUserGuide",
          QT_TRANSLATE_NOOP("CommandTable", "帮助主题(&Help)..."),
          QT_TRANSLATE_NOOP("CommandTable", "列出帮助主题\n帮助主题"),
          "",
          {},
-         [view] { view().OnHelp(); },
+         [frame] { OpenUserGuide(&frame()); },
          {},
          {},
          {}},
-        // No help file belongs to the program: F1 and Shift+F1 point to the
-        // manual the same way the Help menu does.
+        // F1 and Shift+F1 open the user guide as the Help menu does.
         {ids::kCmdHelpF1,
-         "CTarvoView::OnHelp",
+         "OpenUserGuide",
          "",
          QT_TRANSLATE_NOOP("CommandTable", "显示帮助\n帮助"),
          "",
          Keys({QKeySequence("F1")}),
-         [view] { view().OnHelp(); },
+         [frame] { OpenUserGuide(&frame()); },
          {},
          {},
          {}},
         {ids::kCmdHelpShiftF1,
-         "CTarvoView::OnHelp",
+         "OpenUserGuide",
          "",
          QT_TRANSLATE_NOOP("CommandTable", "显示帮助\n帮助"),
          "",
          Keys({QKeySequence("Shift+F1")}),
-         [view] { view().OnHelp(); },
+         [frame] { OpenUserGuide(&frame()); },
          {},
          {},
          {}},

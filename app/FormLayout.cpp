@@ -70,9 +70,13 @@ std::vector<FormControlDef> Build() {
         {ids::kEditRecord, K::Edit, "", 286, 243, 19, 12, kAlignCenter | kReadOnly | kDigitsOnly},
         {ids::kSpinRecord, K::Spin, "", 305, 237, 62, 24, 0},
         {0, K::Label, QT_TRANSLATE_NOOP("FormLayout", "型  号:"), 115, 268, 28, 8, kAlignLeft},
-        {ids::kEditModel, K::Edit, "", 150, 266, 205, 14, kBorder},
+        {ids::kEditModel, K::Edit, "", 150, 266, 150, 14, kBorder},
         {0, K::Label, QT_TRANSLATE_NOOP("FormLayout", "制造商:"), 115, 287, 28, 8, kAlignLeft},
-        {ids::kEditMaker, K::Edit, "", 150, 284, 205, 14, kBorder},
+        {ids::kEditMaker, K::Edit, "", 150, 284, 150, 14, kBorder},
+        // The graph's click zones made visible, under the record selector.
+        {kButtonTimeScale, K::Button, QT_TRANSLATE_NOOP("FormLayout", "时间刻度"), 305, 266, 62, 14, 0},
+        {kButtonEarlier, K::Button, "◀", 305, 284, 30, 14, 0},
+        {kButtonLater, K::Button, "▶", 337, 284, 30, 14, 0},
         {ids::kGroupResults, K::Group, QT_TRANSLATE_NOOP("FormLayout", "试验结果"), 372, 4, 123, 295, 0},
     };
     // Captions right-aligned before the values, headings left-aligned across

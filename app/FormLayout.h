@@ -19,6 +19,12 @@ enum FormControlFlags : unsigned {
     kBorder = 1u << 4,  // edit with a plain border (the type and maker edits)
 };
 
+// Controls of this program beside the classic ones: visible counterparts of
+// the graph's click zones (time scale, one column earlier or later).
+constexpr int kButtonTimeScale = 2101;
+constexpr int kButtonEarlier = 2102;
+constexpr int kButtonLater = 2103;
+
 struct FormControlDef {
     int id;  // 0 for the labels the program never addresses
     FormControlKind kind;

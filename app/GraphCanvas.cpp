@@ -15,7 +15,20 @@ CGraphCanvas::~CGraphCanvas() {
 }
 
 void CGraphCanvas::EnsureActive() {
-    if (!m_painter.isActive()) m_painter.begin(&m_image);
+    if (m_painter.isActive()) return;
+    m_painter.begin(&m_image);
+    m_painter.setTransform(m_transform);
+}
+
+void CGraphCanvas::Resize(QSize size) {
+    if (m_painter.isActive()) m_painter.end();
+    m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+}
+
+void CGraphCanvas::SetTransform(const QTransform& transform) {
+    m_transform = transform;
+    if (m_painter.isActive()) m_painter.setTransform(m_transform);
 }
 
 void CGraphCanvas::NoteDrawing() {

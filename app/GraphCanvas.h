@@ -4,6 +4,7 @@
 // and stay; the form's paint handler shows the image over its background.
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,11 @@ public:
     const QImage& Image();
     // Makes the area transparent again (the form's background shows).
     void Erase(const QRect& area);
+    // A new, empty image of that size; drawing starts over.
+    void Resize(QSize size);
+    // Maps every drawing (in the graph's own pixels) onto the image: the
+    // identity at the form's own size, a scale when the graph is larger.
+    void SetTransform(const QTransform& transform);
     // Called once at the first drawing after each Paint, so the form can ask
     // for a showing of the image when curves are drawn outside painting (a
     // run's growing curves). The form's own painting should only show the
@@ -36,6 +42,7 @@ private:
 
     QImage m_image;
     QPainter m_painter;
+    QTransform m_transform;
     std::unique_ptr<QtPainterContext> m_context;
     std::function<void()> m_onDrawn;
     bool m_bDrawnSincePaint = false;

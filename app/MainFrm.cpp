@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
@@ -96,10 +97,12 @@ CMainFrame::CMainFrame(CTarvoApp& app) : m_app(app), m_pForm(new CTarvoForm) {
     resize(1280, 800);
     setAcceptDrops(true);
 
-    // The form keeps its dialog-unit size; a smaller window scrolls it.
+    // The form's dialog-unit size is its least: a smaller window scrolls it,
+    // a larger one gives the graph the room.
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidgetResizable(true);
     scroll->setWidget(m_pForm);
     setCentralWidget(scroll);
     // Keys are addressed to the form from the start: its first edit has the
@@ -290,13 +293,31 @@ void CMainFrame::UpdateRecentFileMenu() {
     }
 }
 
-void CMainFrame::ResizeParentToFit() {
+QSize CMainFrame::FormFitSize() const {
     // The bars' heights from their size hints: before the window is first
     // shown its layout has not placed them yet.
     int bars = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     if (!m_pToolBar->isHidden()) bars += m_pToolBar->sizeHint().height();
-    QSize fit = m_pForm->size() + QSize(0, bars);
-    resize(std::min(width(), fit.width()), std::min(height(), fit.height()));
+    return m_pForm->minimumSize() + QSize(0, bars);
+}
+
+void CMainFrame::ResizeParentToFit() {
+    const QSize fit = FormFitSize();
+    QSize size(std::min(width(), fit.width()), std::min(height(), fit.height()));
+    // On a small screen or at a high scale factor the window stays on the
+    // screen, title bar and close button included; the form scrolls inside.
+    if (const QScreen* where = screen()) {
+        const QRect room = where->availableGeometry();
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty()) frame = QSize(16, 40);  // not decorated yet: a window manager's usual frame
+        size = size.boundedTo(room.size() - frame).expandedTo(QSize(200, 150));
+        const QPoint at(
+            std::clamp(x(), room.left(), std::max(room.left(), room.right() - size.width() - frame.width())),
+            std::clamp(y(), room.top(),
+                       std::max(room.top(), room.bottom() - size.height() - frame.height())));
+        move(at);
+    }
+    resize(size);
 }
 
 void CMainFrame::ToggleToolBar() {

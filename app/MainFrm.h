@@ -49,6 +49,8 @@ public:
     void UpdateRecentFileMenu();
     // Shrinks the window around the form, never enlarging it.
     void ResizeParentToFit();
+    // The window's size that shows the whole form with the bars.
+    QSize FormFitSize() const;
 
     void ToggleToolBar();
     void ToggleStatusBar();

@@ -25,6 +25,9 @@ bool TakeScreenshot(CTarvoApp& app, const CommandLine& cmd) {
     if (cmd.mode == QLatin1String("fall")) frame.RunCommand(ids::kCmdModeFall);
     if (cmd.mode == QLatin1String("metering")) frame.RunCommand(ids::kCmdModeMetering);
     frame.UpdateCommandUI();
+    // The picture shows the whole form whatever screen the program runs on
+    // (the offscreen one is small).
+    frame.resize(frame.FormFitSize());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,7 +19,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +38,7 @@
 #include "app/StandardPurpose.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "platform/ControlIds.h"
 #include "view/StandardGraphCurves.h"
 #include "view/StandardLabels.h"
 #include "view/StandardMarkers.h"
@@ -77,6 +82,20 @@ void MarkFail(QTableWidgetItem* item, standard::Result result) {
     bold.setBold(true);
     item->setFont(bold);
     item->setForeground(QColor(200, 0, 0));
+}
+
+// The limits file may carry a rule set's name and a rule's source in
+// Chinese beside the English ones, which stay the keys (sidecar, JSON).
+bool ChineseShown() {
+    return CurrentLanguage() == kLanguageChinese;
+}
+QString RuleSetTitle(const standard::Limits& limits, const std::string& name) {
+    const standard::RuleSet* set = limits.Find(name);
+    if (ChineseShown() && set && !set->titleZh.empty()) return QString::fromStdString(set->titleZh);
+    return U(name);
+}
+QString SourceText(const standard::Verdict& v) {
+    return U(ChineseShown() && !v.sourceZh.empty() ? v.sourceZh : v.source);
 }
 
 // Menus are found by their object names, whatever language they show.
@@ -201,8 +220,10 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
 
     StandardReportSettings& settings = m_app.View().m_standardReport;
     settings.EnsureLimits();
-    m_pRuleSet->addItem(tr("默认 (%1)").arg(U(settings.limits.defaultRuleSet)), QString());
-    for (const standard::RuleSet& r : settings.limits.ruleSets) m_pRuleSet->addItem(U(r.name), U(r.name));
+    m_pRuleSet->addItem(tr("默认 (%1)").arg(RuleSetTitle(settings.limits, settings.limits.defaultRuleSet)),
+                        QString());
+    for (const standard::RuleSet& r : settings.limits.ruleSets)
+        m_pRuleSet->addItem(RuleSetTitle(settings.limits, r.name), QString::fromStdString(r.name));
 
     connect(m_pSpeed, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
     connect(m_pLoad, &QLineEdit::editingFinished, this, &StandardView::OnLiftValuesEdited);
@@ -212,9 +233,19 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     QPointer<QWidget> graphForm(&m_frame.Form());
     connect(this, &QDockWidget::visibilityChanged, this, [this, graphForm](bool shown) {
         if (!graphForm) return;
-        if (shown) Refresh();
+        if (shown) {
+            Refresh();
+            QTimer::singleShot(0, this, &StandardView::FitBesideForm);
+        }
         graphForm->update();
     });
+    // At 1024x768 the form and the dock do not fit side by side: the form
+    // scrolls so that the classic result panel stays beside the dock (the
+    // parameter column, typed before the run, gives way).
+    if (auto* scroll = qobject_cast<QScrollArea*>(m_frame.centralWidget())) {
+        scroll->viewport()->installEventFilter(this);
+        m_scroll = scroll;
+    }
     QPointer<StandardView> self(this);
     m_frame.Form().SetOverlay([self](QPainter& painter) {
         if (self) self->DrawOverlay(painter);
@@ -222,6 +253,28 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
 }
 
 StandardView::~StandardView() = default;
+
+bool StandardView::eventFilter(QObject* watched, QEvent* event) {
+    // After the scroll area has set its bars for the new size, not before.
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && isVisible() &&
+        !isFloating())
+        QTimer::singleShot(0, this, &StandardView::KeepResultPanelInSight);
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void StandardView::KeepResultPanelInSight() {
+    if (!m_scroll || !isVisible()) return;
+    if (QWidget* panel = m_frame.Form().Control(ids::kGroupResults))
+        m_scroll->ensureWidgetVisible(panel, 0, 0);
+}
+
+void StandardView::FitBesideForm() {
+    // Wide enough for its table's texts to wrap in a few lines, narrow
+    // enough to leave the result panel and some of the graph beside it.
+    if (!isFloating())
+        m_frame.resizeDocks({this}, {std::clamp(m_frame.width() - 600, 300, 460)}, Qt::Horizontal);
+    KeepResultPanelInSight();
+}
 
 const standard::StandardResult* StandardView::Result() const {
     return m_state->evaluated ? &m_state->result : nullptr;
@@ -254,7 +307,7 @@ void StandardView::LoadLiftValues() {
     m_state->documentPath = path;
     m_pSpeed->setText(NumberText(settings.lift.ratedSpeed));
     m_pLoad->setText(NumberText(settings.lift.ratedLoad));
-    const int at = m_pRuleSet->findData(U(settings.lift.ruleSet));
+    const int at = m_pRuleSet->findData(QString::fromStdString(settings.lift.ruleSet));
     m_pRuleSet->setCurrentIndex(at < 0 ? 0 : at);
 }
 
@@ -349,7 +402,7 @@ void StandardView::Refresh(bool force) {
             if (v.result == standard::Result::Fail) result = QStringLiteral("✗ ") + result;
             cell(r, 4, result);
             MarkFail(m_pTable->item(r, 4), v.result);
-            cell(r, 5, U(v.source), U(v.source));
+            cell(r, 5, SourceText(v));
         } else if (verdictNote.empty()) {
             cell(r, 3, QString());
             cell(r, 4, QStringLiteral("—"));
@@ -383,10 +436,11 @@ void StandardView::Refresh(bool force) {
         if (v.figure == "*") summary += QStringLiteral("\n") + tr("没有评定: %1").arg(Reason(v.reason));
     if (!verdictNote.empty()) summary += QStringLiteral("\n") + Reason(verdictNote);
     const bool brakeRules = m_state->result.kind == standard::Kind::Brake && !m_state->verdicts.empty();
-    summary +=
-        QStringLiteral("\n") + tr("规则集: %1")
-                                   .arg(U(brakeRules ? m_state->verdicts.front().rule
-                                                     : StandardRuleSetName(settings.limits, settings.lift)));
+    summary += QStringLiteral("\n") +
+               tr("规则集: %1")
+                   .arg(RuleSetTitle(settings.limits,
+                                     brakeRules ? m_state->verdicts.front().rule
+                                                : StandardRuleSetName(settings.limits, settings.lift)));
     summary += QStringLiteral("\n") + tr("方法: %1").arg(U(standard::MethodText()));
     if (!settings.limitsWarning.empty()) summary += QStringLiteral("\n") + Reason(settings.limitsWarning);
     m_pSummary->setText(summary);
@@ -425,7 +479,7 @@ QAction* AddStandardView(CTarvoApp& app, CMainFrame& frame) {
         frame.AddAppendedAction(toggle);
     }
     if (QMenu* choices = FindMenu(frame, kMenuPrintChoice)) {
-        QAction* choice = choices->addAction(QObject::tr("打印标准报告  Print&Standard"));
+        QAction* choice = choices->addAction(QObject::tr("打印标准报告(Print&Standard)"));
         choice->setObjectName(QStringLiteral("printStandard"));
         choice->setStatusTip(QObject::tr("打印所示记录的标准评定报告"));
         frame.AddAppendedAction(choice);

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTableWidget;
 
 namespace tarvo {
@@ -48,7 +49,12 @@ public:
     // The evaluation shown; null before the first.
     const standard::StandardResult* Result() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void KeepResultPanelInSight();
+    void FitBesideForm();
     void LoadLiftValues();
     void OnLiftValuesEdited();
     void DrawOverlay(class QPainter& painter);
@@ -61,6 +67,7 @@ private:
     QLabel* m_pSummary;
     QTableWidget* m_pTable;
     QCheckBox* m_pCurves[4];
+    QScrollArea* m_scroll = nullptr;
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <algorithm>
 
 #include "app/FormLayout.h"
 #include "app/GraphCanvas.h"
@@ -91,6 +93,22 @@ void FitCaption(QWidget* w, const QString& text) {
     w->setFont(font);
 }
 
+// The captions of one column share one face: the smallest any of them
+// needed to fit, so a long caption does not stand out in a smaller face
+// among the others.
+void EvenCaptionFaces(const QList<QLabel*>& captions) {
+    int pixels = 0;
+    for (const QLabel* l : captions)
+        if (!l->text().isEmpty())
+            pixels = pixels ? std::min(pixels, l->font().pixelSize()) : l->font().pixelSize();
+    if (!pixels) return;
+    for (QLabel* l : captions) {
+        QFont font = l->font();
+        font.setPixelSize(pixels);
+        l->setFont(font);
+    }
+}
+
 // The edit's own menu without the shown keys: the frame's accelerators come
 // first, so Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V are not the edit's.
 void ShowEditMenu(QLineEdit* edit, const QPoint& at) {
@@ -100,20 +118,35 @@ void ShowEditMenu(QLineEdit* edit, const QPoint& at) {
     menu->popup(edit->mapToGlobal(at));
 }
 
+QString ZoneTip(int id) {
+    switch (id) {
+        case kButtonTimeScale:
+            return QCoreApplication::translate("FormLayout", "下一个时间刻度 (也可点击曲线图上方的刻度)");
+        case kButtonEarlier:
+            return QCoreApplication::translate("FormLayout", "向前一格 (也可点击曲线图右边)");
+        case kButtonLater:
+            return QCoreApplication::translate("FormLayout", "向后一格 (也可点击曲线图左边)");
+    }
+    return QString();
+}
+
 }  // namespace
 
 CTarvoForm::CTarvoForm(QWidget* parent) : QWidget(parent) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(kFormFontPixels);
     setFont(font);
-    setFixedSize(FormSizePixels());
+    // The form's own size is its least; a larger window gives the room to
+    // the graph.
+    setMinimumSize(FormSizePixels());
+    resize(FormSizePixels());
     setAutoFillBackground(true);
     CreateControls();
     m_pCanvas = std::make_unique<CGraphCanvas>(size());
     // Curves drawn outside painting (a run's growing curves, a record drawn
     // on its selection) are shown with the next pass of the event loop.
     m_pCanvas->SetDrawnHandler([this] {
-        if (!m_bPainting) update(GraphArea());
+        if (!m_bPainting) update(m_graphTransform.mapRect(GraphArea()).adjusted(-1, -1, 1, 1));
     });
 }
 
@@ -155,7 +188,14 @@ void CTarvoForm::CreateControls() {
             }
             case FormControlKind::Button: {
                 auto* button = new QPushButton(text, this);
-                connect(button, &QPushButton::clicked, this, &CTarvoForm::startStopClicked);
+                if (def.id == ids::kButtonStartStop) {
+                    connect(button, &QPushButton::clicked, this, &CTarvoForm::startStopClicked);
+                } else {
+                    const int id = def.id;
+                    button->setFocusPolicy(Qt::NoFocus);
+                    button->setToolTip(ZoneTip(id));
+                    connect(button, &QPushButton::clicked, this, [this, id] { ClickGraphZone(id); });
+                }
                 button->installEventFilter(this);
                 w = button;
                 break;
@@ -174,12 +214,14 @@ void CTarvoForm::CreateControls() {
                 break;
         }
         w->setGeometry(box);
+        m_placed.push_back({w, box, def.id});
         if (def.kind == FormControlKind::Label && CurrentLanguage() != kLanguageChinese) FitCaption(w, text);
         if (def.id) {
             w->setObjectName(QString::number(def.id));
             m_controls[def.id] = w;
         }
     }
+    if (CurrentLanguage() != kLanguageChinese) EvenCaptionFaces(ParameterCaptions());
     m_pSpin->SetBuddy(Edit(ids::kEditRecord));
     m_pSpin->SetWriter([this](int pos) { SetControlText(ids::kEditRecord, std::to_string(pos)); });
 
@@ -189,6 +231,8 @@ void CTarvoForm::CreateControls() {
         QRect box = label->geometry();
         box.moveCenter(QPoint(box.center().x(), graphTop + caption.row));
         label->setGeometry(box);
+        for (Placed& p : m_placed)
+            if (p.widget == label) p.base = box;
     }
 }
 
@@ -198,6 +242,24 @@ void CTarvoForm::FocusFirstEdit() {
         Edit(def.id)->setFocus();
         return;
     }
+}
+
+QList<QLabel*> CTarvoForm::ParameterCaptions() const {
+    QList<QLabel*> out;
+    const QRect group = Control(ids::kGroupParameters)->geometry();
+    for (QLabel* l : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->pixmap().isNull() && group.contains(l->geometry())) out << l;
+    return out;
+}
+
+QList<QLabel*> CTarvoForm::PanelCaptions() const {
+    // The right-aligned captions before the values (headings span the group).
+    QList<QLabel*> out;
+    for (int id : ids::kPanelCaptions) {
+        auto* l = qobject_cast<QLabel*>(Control(id));
+        if (l && (l->alignment() & Qt::AlignRight)) out << l;
+    }
+    return out;
 }
 
 QWidget* CTarvoForm::Control(int id) const {
@@ -234,7 +296,11 @@ void CTarvoForm::SetControlText(int id, const std::string& utf8) {
     text = TranslateCoreText(text);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
-        if (CurrentLanguage() != kLanguageChinese) FitCaption(label, text);
+        if (CurrentLanguage() != kLanguageChinese) {
+            FitCaption(label, text);
+            const QList<QLabel*> column = PanelCaptions();
+            if (column.contains(label)) EvenCaptionFaces(column);
+        }
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         button->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -260,11 +326,66 @@ void CTarvoForm::SetSpinRange(int id, int lower, int upper) {
     if (id == ids::kSpinRecord && m_pSpin) m_pSpin->SetRange(lower, upper);
 }
 
+// Where the control is at the form's own size: the core lays the graph out
+// in those pixels whatever the window's size.
 Rect CTarvoForm::ControlRect(int id) const {
-    QWidget* w = Control(id);
-    if (!w) return {};
-    QRect g = w->geometry();
-    return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    for (const Placed& p : m_placed)
+        if (p.id == id && id != 0)
+            return Rect{p.base.left(), p.base.top(), p.base.left() + p.base.width(),
+                        p.base.top() + p.base.height()};
+    return {};
+}
+
+void CTarvoForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutControls();
+}
+
+void CTarvoForm::LayOutControls() {
+    const QSize base = FormSizePixels();
+    const int dx = std::max(0, width() - base.width());
+    const int dy = std::max(0, height() - base.height());
+    QRect frame, record;
+    for (const Placed& p : m_placed) {
+        if (p.id == ids::kGraphFrame) frame = p.base;
+        if (p.id == ids::kEditRecord) record = p.base;
+    }
+    // The graph's frame grows by the extra room and its drawing is scaled
+    // about the frame's corner; the result panel keeps to the right, the
+    // controls under the graph to the bottom, the parameters where they are.
+    QTransform t;
+    if (frame.width() > 0 && frame.height() > 0) {
+        const double sx = static_cast<double>(frame.width() + dx) / frame.width();
+        const double sy = static_cast<double>(frame.height() + dy) / frame.height();
+        t.translate(frame.left(), frame.top());
+        t.scale(sx, sy);
+        t.translate(-frame.left(), -frame.top());
+    }
+    const bool changed = t != m_graphTransform;
+    m_graphTransform = t;
+    for (const Placed& p : m_placed) {
+        QRect r = p.base;
+        if (p.id == ids::kGraphFrame) {
+            r.adjust(0, 0, dx, dy);
+        } else if (r.left() >= frame.right()) {
+            r.translate(dx, 0);
+        } else if (r.top() >= frame.bottom() - 2) {
+            if (p.id == ids::kEditModel || p.id == ids::kEditMaker) r.setWidth(r.width() + dx);
+            r.translate(r.left() >= record.left() ? dx : 0, dy);
+        } else if (r.left() < frame.left() && r.right() >= frame.left() - 20 && r.top() > frame.top()) {
+            // A row caption beside the graph stays on its row.
+            r.moveCenter(QPoint(r.center().x(), qRound(t.map(QPointF(r.center().x(), r.center().y())).y())));
+        }
+        p.widget->setGeometry(r);
+    }
+    // At an unchanged scale the drawing stays (curves drawn outside painting
+    // before the form was first shown among it).
+    if (m_pCanvas && (changed || m_pCanvas->Image().size() != size())) {
+        m_pCanvas->Resize(size());
+        m_pCanvas->SetTransform(t);
+        m_bRedrawPending = true;
+        update();
+    }
 }
 
 // The view asks for its paint handler this way. Any other paint of the form
@@ -272,7 +393,8 @@ Rect CTarvoForm::ControlRect(int id) const {
 // curves drawn into it outside painting are not covered by a fresh grid.
 void CTarvoForm::InvalidateRect(const Rect& rect, bool /*erase*/) {
     m_bRedrawPending = true;
-    update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    update(m_graphTransform.mapRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()))
+               .adjusted(-1, -1, 1, 1));
 }
 
 void CTarvoForm::UpdateWindow() {
@@ -336,14 +458,25 @@ void CTarvoForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     m_pCanvas->Paint(painter);
+    painter.setTransform(m_graphTransform);
     if (m_overlay) m_overlay(painter);
+}
+
+// The buttons act exactly as a click in their zone of the graph does.
+void CTarvoForm::ClickGraphZone(int id) {
+    if (!m_pView || m_pView->IsAcquiring()) return;
+    const Rect& g = m_pView->m_rcGraph;
+    const int y = g.top + g.Height() / 2;
+    const int x = id == kButtonLater ? g.left + 25 : id == kButtonEarlier ? g.right - 40 : g.left + 150;
+    m_pView->OnLButtonDown(0, Point{x, y});
 }
 
 void CTarvoForm::mousePressEvent(QMouseEvent* event) {
     // While a preparation or a run is under way a click on the graph must not
     // scroll or rescale the live view: only keys and the start/stop button act.
     if (m_pView && event->button() == Qt::LeftButton && !m_pView->IsAcquiring()) {
-        QPoint p = event->position().toPoint();
+        // In the graph's own pixels, where its zones are.
+        const QPoint p = m_graphTransform.inverted().map(event->position()).toPoint();
         m_pView->OnLButtonDown(0, Point{p.x(), p.y()});
     }
     QWidget::mousePressEvent(event);
@@ -402,6 +535,8 @@ void CTarvoForm::SetInputLocked(bool locked) {
     if (locked == m_bInputLocked) return;
     m_bInputLocked = locked;
     if (m_pSpin) m_pSpin->setEnabled(!locked);
+    for (int id : {kButtonTimeScale, kButtonEarlier, kButtonLater})
+        if (QWidget* button = Control(id)) button->setEnabled(!locked);
     // Read-only rather than disabled, so the figures stay readable; pasting,
     // dropping and composed input are refused as typing is.
     for (const FormControlDef& def : FormControls()) {

@@ -11,6 +11,12 @@
         <source>关于</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>Tarvo 电梯测试
+版本 %1</source>
+        <translation>Tarvo lift test
+Version %1</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -228,15 +234,15 @@ Toggle Status Bar</translation>
         <translation>&amp;Calibration</translation>
     </message>
     <message>
-        <source>打印当前曲线  Print&amp;Current</source>
+        <source>打印当前曲线(Print&amp;Current)</source>
         <translation>Print &amp;Current Curves</translation>
     </message>
     <message>
-        <source>打印全部曲线  Print&amp;All</source>
+        <source>打印全部曲线(Print&amp;All)</source>
         <translation>Print &amp;All Curves</translation>
     </message>
     <message>
-        <source>打印全部数据  PrintAll&amp;Data</source>
+        <source>打印全部数据(PrintAll&amp;Data)</source>
         <translation>Print All &amp;Data</translation>
     </message>
     <message>
@@ -378,6 +384,22 @@ Start Test</translation>
         <source>试验结果</source>
         <translation>Test results</translation>
     </message>
+    <message>
+        <source>时间刻度</source>
+        <translation>Time scale</translation>
+    </message>
+    <message>
+        <source>下一个时间刻度 (也可点击曲线图上方的刻度)</source>
+        <translation>Next time scale (or click the scale at the top of the graph)</translation>
+    </message>
+    <message>
+        <source>向前一格 (也可点击曲线图右边)</source>
+        <translation>One column earlier (or click the right edge of the graph)</translation>
+    </message>
+    <message>
+        <source>向后一格 (也可点击曲线图左边)</source>
+        <translation>One column later (or click the left edge of the graph)</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -444,7 +466,7 @@ Start Test</translation>
         <translation>Show the standard evaluation of the record shown: values, limits and verdicts</translation>
     </message>
     <message>
-        <source>打印标准报告  Print&amp;Standard</source>
+        <source>打印标准报告(Print&amp;Standard)</source>
         <translation>Print &amp;Standard Report</translation>
     </message>
     <message>
@@ -553,6 +575,21 @@ Start Test</translation>
     <message>
         <source>无评定</source>
         <translation>No verdict</translation>
+    </message>
+</context>
+<context>
+    <name>UserGuide</name>
+    <message>
+        <source>找不到用户指南 (README.md)。查找过:
+%1</source>
+        <translation>The user guide (README.md) was not found. Looked in:
+%1</translation>
+    </message>
+    <message>
+        <source>没有程序能打开用户指南。它在:
+%1</source>
+        <translation>No program could open the user guide. It is at:
+%1</translation>
     </message>
 </context>
 <context>
@@ -1745,10 +1782,6 @@ Start Test</translation>
         <translation>Time s (from start)</translation>
     </message>
     <message>
-        <source>记录 %1</source>
-        <translation>Record %1</translation>
-    </message>
-    <message>
         <source> (计权)</source>
         <translation> (weighted)</translation>
     </message>
@@ -1759,10 +1792,6 @@ Start Test</translation>
     <message>
         <source>位置 m (行程下端起)</source>
         <translation>Position m (from the bottom of the travel)</translation>
-    </message>
-    <message>
-        <source>%1 轴, %2 … %3 s</source>
-        <translation>%1 axis, %2 … %3 s</translation>
     </message>
     <message>
         <source>最大的五个峰 (Hz, m/s²):&lt;br&gt;</source>
@@ -1793,10 +1822,6 @@ Start Test</translation>
         <translation>Vibration %1 m/s² (classic)</translation>
     </message>
     <message>
-        <source>%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)</source>
-        <translation>%1 axis, [B1, B2] of each run (whole record where there is no standard span)</translation>
-    </message>
-    <message>
         <source>[B1, B2] = %1 … %2 s</source>
         <translation>[B1, B2] = %1 … %2 s</translation>
     </message>
@@ -1807,6 +1832,26 @@ Start Test</translation>
     <message>
         <source>无法写入文件 %1。</source>
         <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>%1 记录 %2</source>
+        <translation>%1 record %2</translation>
+    </message>
+    <message>
+        <source>制动运行 (虚线)</source>
+        <translation>Brake runs (dashed)</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Rides</translation>
+    </message>
+    <message>
+        <source>频谱 %1 m/s², [B1, B2]</source>
+        <translation>Spectrum %1 m/s², [B1, B2]</translation>
+    </message>
+    <message>
+        <source>频谱 %1 m/s², %2 … %3 s</source>
+        <translation>Spectrum %1 m/s², %2 … %3 s</translation>
     </message>
 </context>
 <context>
@@ -1864,12 +1909,6 @@ Start Test</translation>
         <translation>No document is open</translation>
     </message>
     <message>
-        <source>记录 %1  %2
-%3  %4  %5</source>
-        <translation>Record %1  %2
-%3  %4  %5</translation>
-    </message>
-    <message>
         <source>添加文件</source>
         <translation>Add files</translation>
     </message>
@@ -1900,6 +1939,18 @@ Start Test</translation>
     <message>
         <source>导出 SVG</source>
         <translation>Export SVG</translation>
+    </message>
+    <message>
+        <source>打印预览...</source>
+        <translation>Print Preview...</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3</source>
+        <translation>%1  %2  %3</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
     </message>
 </context>
 <context>

@@ -59,7 +59,16 @@ struct CurvePlot {
             int x = X(i);
             int y = baseline - Trunc(scale * a[static_cast<std::size_t>(i)]);
             bool edge = stripEdge ? x >= rc.right : x > rc.right;
-            if (x < rc.left) x = rc.left;
+            if (x <= rc.left) {
+                // Scrolled out to the left (or onto the border): the pen only
+                // moves along, or every hidden sample would be joined up the
+                // left border.
+                if (y <= rc.top) y = rc.top + 1;
+                if (y >= rc.bottom) y = rc.bottom - 1;
+                at = {rc.left, y};
+                dc.MoveTo(at.x, at.y);
+                continue;
+            }
             if (edge) x = rc.right;
             if (y <= rc.top) y = rc.top + 1;
             if (y >= rc.bottom) y = rc.bottom - 1;

@@ -39,6 +39,7 @@ std::string TooManyRules() {
 
 struct SetText {
     std::string name;
+    std::string titleZh;
     std::string purpose;
     std::vector<Rule> own;
     std::vector<std::string> includes;
@@ -59,6 +60,7 @@ bool ReadRules(const JsonValue& set, SetText& out, std::string& error) {
         rule.ratedSpeedAbove = OptNumber(r["rated_speed_above"]);
         rule.ratedSpeedUpTo = OptNumber(r["rated_speed_up_to"]);
         rule.source = r["source"].IsString() ? r["source"].text : "";
+        rule.sourceZh = r["source_zh"].IsString() ? r["source_zh"].text : "";
         rule.motion = r["motion"].IsString() ? r["motion"].text : "";
         if (!rule.min && !rule.max && !rule.minRatio && !rule.maxRatio) {
             error = "the rule for " + rule.figure + " in \"" + out.name + "\" has no limit";
@@ -167,6 +169,7 @@ bool ParseLimits(const std::string& text, Limits& out, std::string& error) {
             return false;
         }
         set.name = s["name"].text;
+        set.titleZh = s["title_zh"].IsString() ? s["title_zh"].text : "";
         set.purpose = s["purpose"].IsString() ? s["purpose"].text : "";
         if (!ReadRules(s, set, error)) return false;
         sets.push_back(std::move(set));
@@ -177,6 +180,7 @@ bool ParseLimits(const std::string& text, Limits& out, std::string& error) {
         if (!expansion.Sets(i, error)) return false;
         RuleSet set;
         set.name = sets[i].name;
+        set.titleZh = sets[i].titleZh;
         set.purpose = sets[i].purpose;
         for (std::size_t k : expansion.Order(i)) {
             rules += sets[k].own.size();
@@ -340,6 +344,7 @@ std::vector<Verdict> Judge(const StandardResult& r, const Limits& limits, const 
         v.value = *fig;
         v.rule = set->name;
         v.source = rule.source;
+        v.sourceZh = rule.sourceZh;
         const bool conditional = rule.ratedSpeedAbove || rule.ratedSpeedUpTo;
         const bool ratio = rule.minRatio || rule.maxRatio;
         std::string when;

@@ -17,10 +17,12 @@ struct Rule {
     std::optional<double> ratedSpeedAbove, ratedSpeedUpTo;  // when the rule applies
     std::string motion;  // the brake motion the limit is set for ("free_fall"), empty: any
     std::string source;
+    std::string sourceZh;  // the same in Chinese, or empty
 };
 
 struct RuleSet {
     std::string name;
+    std::string titleZh;  // its name in Chinese, or empty
     std::string purpose;  // the brake test purpose it judges (a key of TestPurposes()), or empty
     std::vector<Rule> rules;
 };
@@ -66,6 +68,7 @@ struct Verdict {
     std::string limit;  // as text, e.g. "<= 0.3", "0.92-1.05 x rated speed (0.92-1.05)"
     std::string rule;   // the rule set's name
     std::string source;
+    std::string sourceZh;  // the rule's source in Chinese, or empty
     Result result = Result::NotApplicable;
     std::string reason;  // for not applicable
     std::string note;    // a condition of the limit the record does not meet, or empty

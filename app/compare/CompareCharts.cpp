@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -120,15 +121,18 @@ CompareChartView::CompareChartView(CompareCharts& owner, CompareCharts::Chart wh
     chart->setTitle(CompareCharts::ChartTitle(which));
     m_x = new QValueAxis;
     m_y = new QValueAxis;
+    m_y2 = new QValueAxis;
     QFont small = m_x->labelsFont();
     small.setPointSizeF(7.5);
-    for (QValueAxis* a : {m_x, m_y}) {
+    for (QValueAxis* a : {m_x, m_y, m_y2}) {
         a->setLabelsFont(small);
         a->setTitleFont(small);
         a->setTickCount(6);
     }
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
+    chart->addAxis(m_y2, Qt::AlignRight);
+    m_y2->setVisible(false);
     // The view comes with a chart of its own, which it gives up to this one
     // without deleting it.
     QChart* previous = this->chart();
@@ -151,6 +155,13 @@ double CompareChartView::ValueAt(const QPoint& viewportPos) const {
     const QRectF plot = chart()->plotArea();
     if (plot.width() <= 0) return m_x->min();
     return m_x->min() + (p.x() - plot.left()) / plot.width() * (m_x->max() - m_x->min());
+}
+
+double CompareChartView::YValueAt(const QPoint& viewportPos) const {
+    const QPointF p = chart()->mapFromScene(mapToScene(viewportPos));
+    const QRectF plot = chart()->plotArea();
+    if (plot.height() <= 0) return m_y->min();
+    return m_y->max() - (p.y() - plot.top()) / plot.height() * (m_y->max() - m_y->min());
 }
 
 double CompareChartView::PixelOf(double value) const {
@@ -197,11 +208,11 @@ void CompareChartView::mousePressEvent(QMouseEvent* event) {
 
 void CompareChartView::mouseMoveEvent(QMouseEvent* event) {
     if (m_button == Qt::LeftButton) {
+        // The band spans what the release will zoom to: both axes, inside the plot.
         const QRectF plot = chart()->plotArea();
-        const QPoint top = mapFromScene(chart()->mapToScene(plot.topLeft()));
-        const QPoint bottom = mapFromScene(chart()->mapToScene(plot.bottomRight()));
-        m_band->setGeometry(QRect(QPoint(std::min(m_pressAt.x(), event->pos().x()), top.y()),
-                                  QPoint(std::max(m_pressAt.x(), event->pos().x()), bottom.y())));
+        const QRect inside(mapFromScene(chart()->mapToScene(plot.topLeft())),
+                           mapFromScene(chart()->mapToScene(plot.bottomRight())));
+        m_band->setGeometry(QRect(m_pressAt, event->pos()).normalized().intersected(inside));
     } else if (m_button == Qt::RightButton || m_button == Qt::MiddleButton) {
         const QRectF plot = chart()->plotArea();
         if (plot.width() > 0) {
@@ -216,9 +227,24 @@ void CompareChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (m_button == Qt::LeftButton) {
         m_band->hide();
         const int dx = std::abs(event->pos().x() - m_pressAt.x());
-        if (dx >= 5) {
-            const double a = ValueAt(m_pressAt), b = ValueAt(event->pos());
-            m_owner.RequestRange(this, std::min(a, b), std::max(a, b));
+        const int dy = std::abs(event->pos().y() - m_pressAt.y());
+        if (dx >= 5 || dy >= 5) {
+            // The y range first: a new x range on the spectrum replots it.
+            if (dy >= 5) {
+                const double a = YValueAt(m_pressAt), b = YValueAt(event->pos());
+                const double oldLo = m_y->min(), oldHi = m_y->max();
+                SetAxisRange(m_y, std::min(a, b), std::max(a, b));
+                // The right-hand scale shows the same part of its own range.
+                if (m_y2->isVisible() && oldHi > oldLo) {
+                    const double k = (m_y2->max() - m_y2->min()) / (oldHi - oldLo);
+                    const double lo2 = m_y2->min() + (std::min(a, b) - oldLo) * k;
+                    SetAxisRange(m_y2, lo2, lo2 + (std::fabs(b - a)) * k);
+                }
+            }
+            if (dx >= 5) {
+                const double a = ValueAt(m_pressAt), b = ValueAt(event->pos());
+                m_owner.RequestRange(this, std::min(a, b), std::max(a, b));
+            }
         } else {
             m_owner.Clicked(this, ValueAt(event->pos()));
         }
@@ -251,6 +277,14 @@ QColor CompareCharts::RunColour(int run) {
         QColor(0xF0, 0xE4, 0x42),  // yellow
     };
     return colours[static_cast<std::size_t>(run) % kMaxComparedRuns];
+}
+
+QString CompareCharts::RunName(const RunLabel& label) {
+    return tr("%1 记录 %2").arg(QFileInfo(QString::fromStdString(label.file)).fileName()).arg(label.record);
+}
+
+bool CompareCharts::IsBrakeRun(const LoadedRun& run) {
+    return run.label.mode == "跌落测量";
 }
 
 QString CompareCharts::ChartTitle(Chart chart) {
@@ -480,8 +514,7 @@ void CompareCharts::UpdateLegend() {
         const RunLabel& l = m_runs[r].label;
         html += QStringLiteral("<span style='color:%1; font-size:14pt'>&#9632;</span> ")
                     .arg(RunColour(static_cast<int>(r)).name());
-        html += tr("记录 %1").arg(l.record) + QStringLiteral(" · ") +
-                QString::fromStdString(l.file).toHtmlEscaped() + QStringLiteral(" · ") +
+        html += RunName(l).toHtmlEscaped() + QStringLiteral(" · ") +
                 QString::fromStdString(l.date).toHtmlEscaped() + QStringLiteral(" · ") +
                 QString::fromStdString(TranslateText(l.direction)) + QStringLiteral(" · ") +
                 QString::fromStdString(TranslateText(l.mode));
@@ -498,13 +531,18 @@ void CompareCharts::Replot() {
     for (int c = VibZ; c <= VibY; ++c)
         m_views[c]->chart()->setTitle(
             VibrationTitle(static_cast<Chart>(c), weighted, static_cast<int>(m_runs.size())));
+    // Brake runs beside rides go on a scale of their own.
+    bool brake = false, ride = false;
+    for (const LoadedRun& r : m_runs) (IsBrakeRun(r) ? brake : ride) = true;
+    const bool mixed = brake && ride;
     for (int c = Speed; c <= VibY; ++c) {
         const Chart chart = static_cast<Chart>(c);
         CompareChartView* view = m_views[c];
         view->chart()->removeAllSeries();
         const bool byPosition = IsPositionChart(chart);
-        double ylo = 0, yhi = 0;
+        double ylo = 0, yhi = 0, brakeLo = 0, brakeHi = 0;
         for (std::size_t r = 0; r < m_runs.size(); ++r) {
+            const bool right = mixed && IsBrakeRun(m_runs[r]);
             const RunCurves& rc = m_runs[r].curves;
             const std::vector<double>& y = Data(rc, chart);
             if (y.empty()) continue;  // no vibration in the fall test
@@ -518,18 +556,31 @@ void CompareCharts::Replot() {
                 pts =
                     Points(y, first, last, [&](int i) { return rc.time[static_cast<std::size_t>(i)] - t0; });
             }
-            for (const QPointF& p : pts) ylo = std::min(ylo, p.y()), yhi = std::max(yhi, p.y());
+            double& lo = right ? brakeLo : ylo;
+            double& hi = right ? brakeHi : yhi;
+            for (const QPointF& p : pts) lo = std::min(lo, p.y()), hi = std::max(hi, p.y());
             auto* series = new QLineSeries;
             QPen pen(RunColour(static_cast<int>(r)));
             pen.setWidthF(1.2);
+            if (right) pen.setStyle(Qt::DashLine);  // tells its scale apart in black and white too
             series->setPen(pen);
             series->replace(pts);
             view->chart()->addSeries(series);
             series->attachAxis(view->AxisX());
-            series->attachAxis(view->AxisY());
+            series->attachAxis(right ? view->AxisY2() : view->AxisY());
         }
         const double pad = std::max(1e-3, 0.05 * (yhi - ylo));
         SetAxisRange(view->AxisY(), ylo - pad, yhi + pad);
+        const bool twoScales = mixed && brakeHi > brakeLo;
+        view->AxisY2()->setVisible(twoScales);
+        if (twoScales) {
+            const double brakePad = std::max(1e-3, 0.05 * (brakeHi - brakeLo));
+            SetAxisRange(view->AxisY2(), brakeLo - brakePad, brakeHi + brakePad);
+            view->AxisY2()->setTitleText(tr("制动运行 (虚线)"));
+            view->AxisY()->setTitleText(tr("运行"));
+        } else {
+            view->AxisY()->setTitleText(QString());
+        }
         SetAxisRange(view->AxisX(), byPosition ? m_posLo : m_timeLo, byPosition ? m_posHi : m_timeHi);
         view->AxisX()->setTitleText(c == Jerk || c == VibY
                                         ? (byPosition ? tr("位置 m (行程下端起)") : tr("时间 s (自起动)"))
@@ -544,11 +595,12 @@ void CompareCharts::ReplotSpectrum() {
     CompareChartView* view = m_views[SpectrumChart];
     view->chart()->removeAllSeries();
     const QString axisName = QString::fromLatin1(AxisName(m_spectrumAxis)).toUpper();
+    // Short enough for half the window in either language; which span each
+    // run had (the whole record where it has no [B1, B2]) is in the peak list.
     view->chart()->setTitle(
-        ChartTitle(SpectrumChart) + QStringLiteral("  ") +
-        (m_spectrumDefaultSpan
-             ? tr("%1 轴, 各运行的 [B1, B2] (无标准区间时为整个记录)").arg(axisName)
-             : tr("%1 轴, %2 … %3 s").arg(axisName).arg(m_timeLo, 0, 'f', 1).arg(m_timeHi, 0, 'f', 1)));
+        m_spectrumDefaultSpan
+            ? tr("频谱 %1 m/s², [B1, B2]").arg(axisName)
+            : tr("频谱 %1 m/s², %2 … %3 s").arg(axisName).arg(m_timeLo, 0, 'f', 1).arg(m_timeHi, 0, 'f', 1));
     double top = 0.0, highestPeak = 0.0;
     QString peakHtml;
     for (std::size_t r = 0; r < m_runs.size(); ++r) {
@@ -581,8 +633,7 @@ void CompareCharts::ReplotSpectrum() {
         marks->setBorderColor(Qt::black);
         marks->setMarkerSize(7);
         peakHtml += QStringLiteral("<span style='color:%1'>&#9632;</span> %2 ")
-                        .arg(RunColour(static_cast<int>(r)).name())
-                        .arg(m_runs[r].label.record);
+                        .arg(RunColour(static_cast<int>(r)).name(), RunName(m_runs[r].label).toHtmlEscaped());
         if (m_spectrumDefaultSpan)
             peakHtml += (c.spanIsB1B2 ? tr("[B1, B2] = %1 … %2 s") : tr("整个记录 %1 … %2 s"))
                             .arg(from, 0, 'f', 2)
@@ -620,7 +671,7 @@ void CompareCharts::UpdateTable() {
             : tr("光标: t = %1 s").arg(m_cursorTime, 0, 'f', 3));
     m_table->setRowCount(static_cast<int>(m_runs.size()));
     for (int r = 0; r < static_cast<int>(m_runs.size()); ++r) {
-        auto* name = new QTableWidgetItem(QString::number(m_runs[static_cast<std::size_t>(r)].label.record));
+        auto* name = new QTableWidgetItem(RunName(m_runs[static_cast<std::size_t>(r)].label));
         name->setForeground(RunColour(r));
         QFont bold = m_table->font();
         bold.setBold(true);

@@ -2,7 +2,7 @@
 // Stacked charts of up to eight runs: speed, vertical acceleration and jerk
 // against time (lined up at the start of motion), vibration z/x/y against
 // time or car position, and the spectrum of one axis with its largest peaks.
-// Zoom with the wheel or a rubber band, pan with the right or middle button,
+// Zoom with the wheel or a rubber band (both axes), pan with the right or middle button,
 // double-click to reset; a click puts the cursor there, and the table under
 // the charts reads every run's value at the cursor.
 #include <QChartView>
@@ -85,6 +85,11 @@ public:
     // Okabe-Ito colours, distinguishable with the common colour-vision deficiencies.
     static QColor RunColour(int run);
     static QString ChartTitle(Chart chart);
+    // A run's one name wherever it is listed: file name and record.
+    static QString RunName(const RunLabel& label);
+    // A brake run beside rides: its speed, acceleration and jerk take a
+    // scale of their own on the right, or they would flatten the rides'.
+    static bool IsBrakeRun(const LoadedRun& run);
 
     // Renders the whole comparison (legend, charts, cursor table).
     // inputs: the files read, which the picture must not replace.
@@ -131,7 +136,7 @@ private:
 };
 
 // One chart of the comparison with its mouse handling: the wheel zooms the
-// x axis about the pointer, a left drag zooms to the band, a left click puts
+// x axis about the pointer, a left drag zooms to the band (x and y), a left click puts
 // the cursor there, a right or middle drag pans, a double click resets.
 class CompareChartView : public QChartView {
     Q_OBJECT
@@ -140,9 +145,13 @@ public:
     CompareCharts::Chart Which() const { return m_which; }
     QValueAxis* AxisX() const { return m_x; }
     QValueAxis* AxisY() const { return m_y; }
+    // The right-hand scale of brake runs beside rides; hidden otherwise.
+    QValueAxis* AxisY2() const { return m_y2; }
     // x value under a point of the viewport, and back.
     double ValueAt(const QPoint& viewportPos) const;
     double PixelOf(double value) const;
+    // y value (of the left scale) under a point of the viewport.
+    double YValueAt(const QPoint& viewportPos) const;
     void SetCursorX(double value, bool shown);
 
 protected:
@@ -158,6 +167,7 @@ private:
     CompareCharts::Chart m_which;
     QValueAxis* m_x = nullptr;
     QValueAxis* m_y = nullptr;
+    QValueAxis* m_y2 = nullptr;
     QGraphicsLineItem* m_cursor = nullptr;
     double m_cursorValue = 0.0;
     bool m_cursorShown = false;

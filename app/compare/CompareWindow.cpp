@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
 #include <QToolBar>
@@ -107,6 +108,8 @@ void CompareWindow::BuildUi() {
     bar->addAction(tr("导出 PNG..."), this, &CompareWindow::OnExportPng);
     bar->addAction(tr("导出 SVG..."), this, &CompareWindow::OnExportSvg);
     bar->addAction(tr("打印..."), this, &CompareWindow::OnPrint);
+    bar->addAction(tr("打印预览..."), this, &CompareWindow::OnPrintPreview)
+        ->setObjectName(QStringLiteral("printPreview"));
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -224,11 +227,10 @@ void CompareWindow::Refresh() {
         const RunLabel& l = m_runs[r].label;
         auto* item = new QListWidgetItem(
             Swatch(CompareCharts::RunColour(static_cast<int>(r))),
-            tr("记录 %1  %2\n%3  %4  %5")
-                .arg(l.record)
-                .arg(QFileInfo(QString::fromStdString(l.file)).fileName(), QString::fromStdString(l.date),
-                     QString::fromStdString(TranslateText(l.direction)),
-                     QString::fromStdString(TranslateText(l.mode))));
+            CompareCharts::RunName(l) + QStringLiteral("\n") +
+                tr("%1  %2  %3")
+                    .arg(QString::fromStdString(l.date), QString::fromStdString(TranslateText(l.direction)),
+                         QString::fromStdString(TranslateText(l.mode))));
         item->setToolTip(QString::fromStdString(l.file));
         m_legend->addItem(item);
     }
@@ -310,6 +312,17 @@ void CompareWindow::OnPrint() {
         return;
     }
     m_charts->Print(printer);
+}
+
+void CompareWindow::OnPrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(tr("打印预览"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { m_charts->Print(*p); });
+    preview.exec();
 }
 
 QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource openDoc,

@@ -2,7 +2,7 @@
 // The comparison window: up to eight runs of the open document and of other
 // .lif files, overlaid on the comparison charts, with a legend to pick a run
 // (to move it in time or take it away), the time/position toggle, zoom
-// reset, the spectrum's axis, export and printing.
+// reset, the spectrum's axis, export, printing and its preview.
 #include <QMainWindow>
 #include <functional>
 #include <vector>
@@ -57,6 +57,7 @@ private:
     void OnExportPng();
     void OnExportSvg();
     void OnPrint();
+    void OnPrintPreview();
     void OnSelectionChanged();
 
     DocumentSource m_openDoc;

@@ -57,6 +57,38 @@ TEST(StandardLimits, ShippedLimitsReadAndHoldTheNamedRuleSets) {
         for (const Rule& r : s.rules) EXPECT_FALSE(r.source.empty()) << s.name << " " << r.figure;
 }
 
+// The Chinese name and source ride along with the English ones, through an
+// include too; a file without them reads as before.
+TEST(StandardLimits, ChineseNamesAndSourcesAreKeptBesideTheEnglish) {
+    const std::string text = R"({"rule_sets": [
+        {"name": "ride", "title_zh": "运行", "rules": [
+            {"figure": "vib_z_max_pp", "max": 0.3, "source": "vertical", "source_zh": "垂直"}]},
+        {"name": "both", "include": ["ride"]},
+        {"name": "plain", "rules": [{"figure": "vib_z_max_pp", "max": 0.3, "source": "vertical"}]}]})";
+    Limits limits;
+    std::string error;
+    ASSERT_TRUE(ParseLimits(text, limits, error)) << error;
+    EXPECT_EQ(limits.Find("ride")->titleZh, "运行");
+    EXPECT_EQ(limits.Find("plain")->titleZh, "");
+    for (const char* set : {"ride", "both", "plain"}) {
+        LiftParameters lift;
+        lift.ruleSet = set;
+        const Verdict* v = Find(Judge(Ride(1.0, 0.5), limits, lift), "vib_z_max_pp");
+        ASSERT_NE(v, nullptr) << set;
+        EXPECT_EQ(v->source, "vertical");
+        EXPECT_EQ(v->sourceZh, std::string(set) == "plain" ? "" : "垂直") << set;
+        EXPECT_EQ(v->result, Result::Fail) << set;
+    }
+    // The shipped ride rules carry theirs.
+    Limits shipped;
+    ASSERT_TRUE(ParseLimits(ShippedLimitsText(), shipped, error)) << error;
+    for (const RuleSet& set : shipped.ruleSets) {
+        EXPECT_FALSE(set.titleZh.empty()) << set.name;
+        for (const Rule& rule : set.rules)
+            EXPECT_FALSE(rule.sourceZh.empty()) << set.name << " " << rule.figure;
+    }
+}
+
 TEST(StandardLimits, BrokenLimitsAreRefusedWithTheReason) {
     const struct {
         const char* text;

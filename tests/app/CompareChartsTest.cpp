@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "analysis/spectrum/Spectrum.h"
+#include "app/Language.h"
 #include "app/compare/CompareCharts.h"
 #include "simulation/MotionProfile.h"
 #include "simulation/SyntheticRecord.h"
@@ -161,6 +163,91 @@ private slots:
         QCOMPARE(x->min(), lo);
         QCOMPARE(x->max(), hi);
         expectPeaksOver(0, charts->Runs()[0].curves.spanFrom, charts->Runs()[0].curves.spanTo);
+    }
+
+    // A left drag zooms to its band on both axes: the x range on every
+    // time chart, the y range on the chart dragged in only.
+    void rubberBandZoomsBothAxes() {
+        auto charts = Rides();
+        QVERIFY(QTest::qWaitForWindowExposed(charts.get()));
+        CompareChartView* speed = charts->View(CompareCharts::Speed);
+        const QRectF plot = speed->chart()->plotArea();
+        const QPoint centre = speed->mapFromScene(speed->chart()->mapToScene(plot.center()));
+        const QPoint from = centre - QPoint(60, 20), to = centre + QPoint(60, 30);
+        const double x0 = speed->ValueAt(from), x1 = speed->ValueAt(to);
+        const double y0 = speed->YValueAt(to), y1 = speed->YValueAt(from);
+        const double accLo = charts->View(CompareCharts::Acceleration)->AxisY()->min();
+        QWidget* port = speed->viewport();
+        Send(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Send(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Send(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        const double px = (x1 - x0) / 120.0, py = (y1 - y0) / 50.0;
+        QVERIFY2(std::fabs(speed->AxisX()->min() - x0) < px && std::fabs(speed->AxisX()->max() - x1) < px,
+                 qPrintable(QStringLiteral("x %1..%2, band %3..%4")
+                                .arg(speed->AxisX()->min())
+                                .arg(speed->AxisX()->max())
+                                .arg(x0)
+                                .arg(x1)));
+        QVERIFY2(std::fabs(speed->AxisY()->min() - y0) < py && std::fabs(speed->AxisY()->max() - y1) < py,
+                 qPrintable(QStringLiteral("y %1..%2, band %3..%4")
+                                .arg(speed->AxisY()->min())
+                                .arg(speed->AxisY()->max())
+                                .arg(y0)
+                                .arg(y1)));
+        QCOMPARE(charts->View(CompareCharts::Jerk)->AxisX()->min(), speed->AxisX()->min());
+        QCOMPARE(charts->View(CompareCharts::Acceleration)->AxisY()->min(), accLo);
+        // A band only a few pixels high zooms the time alone.
+        const double yLo = speed->AxisY()->min();
+        Send(port, QEvent::MouseButtonPress, centre - QPoint(40, 0), Qt::LeftButton, Qt::LeftButton);
+        Send(port, QEvent::MouseButtonRelease, centre + QPoint(40, 2), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(speed->AxisY()->min(), yLo);
+        QVERIFY(speed->AxisX()->max() - speed->AxisX()->min() < x1 - x0);
+    }
+
+    // A brake run beside a ride: its decelerations (several m/s²) would
+    // flatten the ride's curves on one scale. It takes the right-hand scale,
+    // dashed; the left one fits the ride.
+    void brakeRunTakesItsOwnScale() {
+        auto charts = std::make_unique<CompareCharts>();
+        charts->resize(1400, 900);
+        RunSet mixed = Load({{"mixed.lif", {}}});
+        QCOMPARE(static_cast<int>(mixed.runs.size()), 2);
+        QVERIFY(!CompareCharts::IsBrakeRun(mixed.runs[0]) && CompareCharts::IsBrakeRun(mixed.runs[1]));
+        charts->SetRuns(std::move(mixed.runs));
+        for (CompareCharts::Chart c : {CompareCharts::Speed, CompareCharts::Acceleration}) {
+            CompareChartView* view = charts->View(c);
+            const auto series = view->chart()->series();
+            QCOMPARE(series.size(), 2);
+            auto* ride = qobject_cast<QLineSeries*>(series[0]);
+            auto* brake = qobject_cast<QLineSeries*>(series[1]);
+            QVERIFY(ride->attachedAxes().contains(view->AxisY()));
+            QVERIFY(brake->attachedAxes().contains(view->AxisY2()));
+            QVERIFY(view->AxisY2()->isVisible());
+            QCOMPARE(brake->pen().style(), Qt::DashLine);
+            double peak = 0;
+            for (const QPointF& p : ride->points()) peak = std::max(peak, std::fabs(p.y()));
+            const double span = view->AxisY()->max() - view->AxisY()->min();
+            QVERIFY2(peak > 0.3 * span,
+                     qPrintable(QStringLiteral("ride peak %1 on a span of %2").arg(peak).arg(span)));
+        }
+        // Rides alone: one scale.
+        charts->SetRuns(Load({{"rides.lif", {}}}).runs);
+        QVERIFY(!charts->View(CompareCharts::Acceleration)->AxisY2()->isVisible());
+    }
+
+    // The spectrum's title is read whole in English as in Chinese.
+    void spectrumTitleFitsInEnglish() {
+        for (const QString& lang : {kLanguageEnglish, kLanguageChinese}) {
+            InstallLanguage(qApp, lang);
+            auto charts = Rides();
+            QVERIFY(QTest::qWaitForWindowExposed(charts.get()));
+            QChart* chart = charts->View(CompareCharts::SpectrumChart)->chart();
+            const int need = QFontMetrics(chart->titleFont()).horizontalAdvance(chart->title());
+            QVERIFY2(need < chart->size().width() - 8, qPrintable(QStringLiteral("%1: %2 px in %3")
+                                                                      .arg(chart->title())
+                                                                      .arg(need)
+                                                                      .arg(chart->size().width())));
+        }
     }
 
     void printsOneA4LandscapePage() {

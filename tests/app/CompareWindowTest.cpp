@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 #include <cmath>
@@ -79,10 +82,16 @@ private slots:
 
         const QTableWidget* table = charts.CursorTable();
         QCOMPARE(table->rowCount(), 3);
-        const int records[3] = {1, 2, 1};
+        // One name per run, the same in the list, the legend and the table:
+        // two files' first records are never both a bare "1".
+        const QString names[3] = {QStringLiteral("first.lif 记录 1"), QStringLiteral("first.lif 记录 2"),
+                                  QStringLiteral("second.lif 记录 1")};
+        const QString legend = charts.findChild<QLabel*>(QStringLiteral("legend"))->text();
         for (int r = 0; r < 3; ++r) {
             const RunCurves& c = charts.Runs()[static_cast<std::size_t>(r)].curves;
-            QCOMPARE(table->item(r, 0)->text(), QString::number(records[r]));
+            QCOMPARE(table->item(r, 0)->text(), names[r]);
+            QCOMPARE(w.Legend()->item(r)->text().section(QLatin1Char('\n'), 0, 0), names[r]);
+            QVERIFY2(legend.contains(names[r]), qPrintable(legend));
             const std::vector<double>* curves[6] = {&c.speed, &c.acc, &c.jerk, &c.vibZ, &c.vibX, &c.vibY};
             for (int k = 0; k < 6; ++k) {
                 const double want = Expected(c, *curves[k], charts.CursorTime());
@@ -125,6 +134,29 @@ private slots:
         QFile svg(QStringLiteral("w.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         QVERIFY(svg.readAll().contains("<svg"));
+    }
+
+    // The preview shows the page the printer would get.
+    void printPreviewShowsThePage() {
+        CompareWindow w(nullptr, QString());
+        QVERIFY(w.AddRuns({{m_first, {1}}}));
+        w.show();
+        QAction* preview = w.findChild<QAction*>(QStringLiteral("printPreview"));
+        QVERIFY(preview);
+        int pages = -1;
+        QString kind;
+        QTimer::singleShot(0, &w, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            kind = dialog ? QString::fromLatin1(dialog->metaObject()->className()) : QString();
+            if (auto* view = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr) {
+                view->updatePreview();
+                pages = view->pageCount();
+            }
+            if (dialog) dialog->close();
+        });
+        preview->trigger();
+        QCOMPARE(kind, QStringLiteral("QPrintPreviewDialog"));
+        QCOMPARE(pages, 1);
     }
 
     void runsThatCannotBeShown() {

@@ -39,6 +39,7 @@
 #include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
+#include "view/TarvoView.h"
 
 using namespace tarvo;
 using namespace tarvo::app;
@@ -173,7 +174,7 @@ private slots:
         // The core sets the button's caption; the form shows it in English.
         QCOMPARE(qobject_cast<QPushButton*>(Frame().Form().Control(1109))->text(), QStringLiteral("Start"));
         // A core message through the form's message box.
-        Frame().RunCommand(57667);
+        m_app->View().OnHelp();
         QCOMPARE(m_messages, QStringList{QStringLiteral("Please see the user manual       ")});
     }
 
@@ -186,7 +187,7 @@ private slots:
             QVERIFY2(!english.contains(s.text.section('\t', 0, 0)), qPrintable(s.where + ": " + s.text));
         }
         QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("新建(&New File)\tCtrl+N"));
-        Frame().RunCommand(57667);
+        m_app->View().OnHelp();
         QCOMPARE(m_messages, QStringList{QStringLiteral("请查看用户使用手册       ")});
     }
 

@@ -3,9 +3,11 @@
 // that is no number is refused as it is typed.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "app/StandardView.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
+#include "platform/ControlIds.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
 
@@ -77,6 +80,45 @@ private slots:
         auto* details = Dock()->findChild<QLabel*>(QStringLiteral("standardDetails"));
         QVERIFY(details);
         QVERIFY2(details->text().contains(verdict->text()), qPrintable(details->text()));
+        // The form cannot stand whole beside the dock at this size: the
+        // classic result panel stays in sight, not under the dock, also
+        // after the table changed (and with it what the dock would need).
+        Dock()->RatedSpeedEdit()->setText(QStringLiteral("9.5"));
+        emit Dock()->RatedSpeedEdit()->editingFinished();
+        QTest::qWait(50);
+        QVERIFY2(Dock()->width() <= 1024 - 300, qPrintable(QString::number(Dock()->width())));
+        auto* scroll = qobject_cast<QScrollArea*>(m_app->Frame().centralWidget());
+        QVERIFY(scroll);
+        QWidget* panel = m_app->Frame().Form().Control(ids::kGroupResults);
+        const QRect shown(scroll->viewport()->mapTo(&m_app->Frame(), QPoint()), scroll->viewport()->size());
+        const QRect panelAt(panel->mapTo(&m_app->Frame(), QPoint()), panel->size());
+        QVERIFY2(shown.contains(panelAt), qPrintable(QStringLiteral("panel %1,%2 %3 wide; shown %4..%5")
+                                                         .arg(panelAt.x())
+                                                         .arg(panelAt.y())
+                                                         .arg(panelAt.width())
+                                                         .arg(shown.left())
+                                                         .arg(shown.right())));
+        QVERIFY(!Dock()->geometry().intersects(panelAt));
+    }
+
+    // The shipped limits carry the rule sets' names and the rules' sources in
+    // Chinese: the Chinese window shows those, not the English keys.
+    void chineseRuleSetsAndSources() {
+        QComboBox* rules = Dock()->RuleSetBox();
+        QVERIFY2(rules->itemText(0).contains(QStringLiteral("运行质量")), qPrintable(rules->itemText(0)));
+        QStringList shown;
+        for (int i = 0; i < rules->count(); ++i) shown << rules->itemText(i);
+        QVERIFY2(shown.contains(QStringLiteral("渐进式安全钳")), qPrintable(shown.join(QLatin1Char('|'))));
+        // The sidecar keeps the English name, whatever the window shows.
+        QCOMPARE(rules->itemData(shown.indexOf(QStringLiteral("渐进式安全钳"))).toString(),
+                 QStringLiteral("progressive safety gear"));
+        Dock()->RatedSpeedEdit()->setText(QStringLiteral("1.75"));
+        emit Dock()->RatedSpeedEdit()->editingFinished();
+        QTableWidget* t = Dock()->Table();
+        const QString source = t->item(RowOf(QStringLiteral("V95 速度")), 5)->text();
+        QVERIFY2(source.contains(QStringLiteral("额定速度的 92 %-105 %")), qPrintable(source));
+        QVERIFY2(Dock()->Summary()->text().contains(QStringLiteral("规则集: GB/T 10058-2023 运行质量")),
+                 qPrintable(Dock()->Summary()->text()));
     }
 
     void failStandsOutAndBadNumbersAreRefused() {

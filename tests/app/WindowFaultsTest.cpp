@@ -340,7 +340,7 @@ private slots:
 
         // Which kind the program asks for: its own messages plain, file
         // failures as the platform reported them.
-        Frame().RunCommand(57667);
+        m_app->View().OnHelp();
         QVERIFY(!m_app->OpenDocumentFile(Path("missing.lif")));
         QCOMPARE(m_types, (QList<int>{static_cast<int>(MsgType::Ok), static_cast<int>(MsgType::FileError)}));
 

@@ -3,6 +3,7 @@
 // and the hand-over of a file from a second start.
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 #include <thread>
@@ -67,6 +69,7 @@ class WindowTest : public QObject {
     QStringList m_messages;
     MsgAnswer m_answer = MsgAnswer::No;
     QString m_dialogAnswer;
+    int m_guides = 0;  // user guides opened (the desktop's viewer stands aside)
 
     QString Path(const QString& name) const { return m_dir->filePath(name); }
     CMainFrame& Frame() { return m_app->Frame(); }
@@ -78,6 +81,9 @@ class WindowTest : public QObject {
         m_app = std::make_unique<CTarvoApp>();
         QVERIFY(m_app->InitInstance(cmd));
     }
+
+public slots:
+    void openUrl(const QUrl&) { ++m_guides; }
 
 private slots:
     void init() {
@@ -91,7 +97,11 @@ private slots:
             return m_answer;
         });
         SetFileDialogHook([this](bool, const QString&) { return m_dialogAnswer; });
+        m_guides = 0;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void cleanup() {
         m_app.reset();
@@ -187,10 +197,10 @@ private slots:
             {"测量模式(&TestType)", "跌落测量(&Fall)", 32808},
             {"测量模式(&TestType)", "计量(&Calculate)", 32805},
             {"选择(&Option)", "打印选择(&Print)", -1},
-            {"打印选择(&Print)", "打印当前曲线  Print&Current", 32781},
-            {"打印选择(&Print)", "打印全部曲线  Print&All", 32782},
-            {"打印选择(&Print)", "打印全部数据  PrintAll&Data", 32792},
-            {"打印选择(&Print)", "打印标准报告  Print&Standard", 0},  // appended: the standard report
+            {"打印选择(&Print)", "打印当前曲线(Print&Current)", 32781},
+            {"打印选择(&Print)", "打印全部曲线(Print&All)", 32782},
+            {"打印选择(&Print)", "打印全部数据(PrintAll&Data)", 32792},
+            {"打印选择(&Print)", "打印标准报告(Print&Standard)", 0},  // appended: the standard report
             {"串口(&Com)", "COM1", 32795},
             {"串口(&Com)", "COM2", 32796},
             {"串口(&Com)", "COM3", 32803},
@@ -306,7 +316,7 @@ private slots:
             {QKeySequence("Shift+Ins"), 0, "(none)"},
             {QKeySequence("F6"), 0, "(none)"},
             {QKeySequence("Shift+F6"), 0, "(none)"},
-            {QKeySequence("F1"), 0, "CTarvoView::OnHelp"},
+            {QKeySequence("F1"), 0, "OpenUserGuide"},
             {QKeySequence("Ctrl+O"), 0, "CTarvoApp::OnFileOpen"},
             {QKeySequence("Ctrl+S"), 0, "CTarvoApp::OnFileSave"},
             {QKeySequence("Ctrl+N"), 0, "CTarvoApp::OnFileNew"},
@@ -323,8 +333,8 @@ private slots:
             QCOMPARE(Frame().LastHandler(), c.handler);
         }
         QCOMPARE(m_app->Doc().m_nRecordCount, 0);  // after New
-        QCOMPARE(m_messages.size(), 4);            // three delete questions, answered No, and the help
-        QCOMPARE(m_messages.last(), QStringLiteral("请查看用户使用手册       "));
+        QCOMPARE(m_messages.size(), 3);            // three delete questions, answered No
+        QCOMPARE(m_guides, 1);                     // F1 opened the user guide
         // Keys that start long work are checked in the table, not fired.
         QCOMPARE(Frame().Action(57607)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+P")});
         QCOMPARE(Frame().Action(32789)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+R")});
@@ -490,12 +500,6 @@ private slots:
         QVERIFY(!Frame().Action(59393)->isChecked());
         Frame().RunCommand(59393);
         QVERIFY(Frame().Action(59393)->isChecked());
-    }
-
-    void helpMessage() {
-        Start();
-        Frame().RunCommand(57667);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("请查看用户使用手册       ")});
     }
 
     void basicParametersChangeNothing() {

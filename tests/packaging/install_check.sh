@@ -25,7 +25,8 @@ dpkg -x "$deb" "$root"
 sim=usr/libexec/tarvo/tarvo-collector-sim
 for f in usr/bin/tarvo usr/bin/tarvo-cli $sim \
          usr/share/applications/tarvo.desktop usr/share/mime/packages/tarvo-lif.xml \
-         usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz; do
+         usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz \
+         usr/share/doc/tarvo/README.md usr/share/doc/tarvo/docs/screenshot-ride.png; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
 # The simulator is a tool for training and tests, outside every user's PATH.

@@ -88,13 +88,32 @@ TEST_F(CurveDisplayTest, PointsAreClampedIntoTheGraph) {
         ASSERT_FALSE(dc.lines.empty());
         EXPECT_EQ(dc.lines[0].to.y, c.y) << "value " << c.value;
     }
+}
 
-    // Left of the graph: scrolled past samples sit on the left edge.
-    dc.Clear();
-    view->m_nViewStart = 10;
+// After scrolling on, the samples left of the view are not drawn: joined at
+// the clamped edge they made a false vertical line up the graph's left
+// border. The curve enters from the border at the last hidden sample's height.
+TEST_F(CurveDisplayTest, SamplesScrolledOutToTheLeftDrawNoLineOnTheBorder) {
+    LayOut(2);
+    view->m_fPxPerSample = 1.0f;
+    view->m_fPxPerCount[0] = 1.0f;
+    const int az = rc().top + 187;
+    const double values[] = {0, 60, -60, 80, -80, 30, -30, 10};  // samples 1..7
+    for (int i = 1; i <= 7; ++i) rec().m_dSampleZ[static_cast<std::size_t>(i)] = values[i];
+    view->m_nViewStart = 5;  // samples 1..3 fall left of the graph, 4 on its border
     view->m_nLastX[0] = view->m_nLastY[0] = 0;
-    view->DrawCurves(dc, 101, 1, 2, 0);
-    EXPECT_EQ(dc.lines[0].to.x, rc().left);
+    view->DrawCurves(dc, 101, 1, 8, 0);
+    auto blue = LinesWithPen(view->m_penBlue);
+    for (const Line& l : blue)
+        EXPECT_FALSE(l.from.x <= rc().left && l.to.x <= rc().left && l.from.y != l.to.y)
+            << "vertical line on the left border from y " << l.from.y << " to " << l.to.y;
+    ASSERT_EQ(blue.size(), 3u);            // samples 5..7
+    EXPECT_EQ(blue[0].from.x, rc().left);  // from sample 4's height, on the border
+    EXPECT_EQ(blue[0].from.y, az + 80);
+    EXPECT_EQ(blue[0].to.x, rc().left + 1);
+    EXPECT_EQ(blue[0].to.y, az - 30);
+    EXPECT_EQ(blue[2].to.x, rc().left + 3);
+    EXPECT_EQ(blue[2].to.y, az - 10);
 }
 
 TEST_F(CurveDisplayTest, ACurvePastTheRightEdgeEndsThereAndSkipsTheRest) {
