@@ -32,9 +32,14 @@ public:
     }
     bool number_integer(number_integer_t v) override { return Number(static_cast<double>(v)); }
     bool number_unsigned(number_unsigned_t v) override { return Number(static_cast<double>(v)); }
-    bool number_float(number_float_t, const string_t& text) override {
-        // Our own reading of the digits the grammar let through: the same
-        // double under every locale (the library rejects overflow itself).
+    bool number_float(number_float_t, const string_t& token) override {
+        // Our own reading of the digits the grammar let through, the same
+        // double under every locale. The library hands the token over with
+        // its decimal point turned into LC_NUMERIC's (a comma under de_DE);
+        // the grammar allows nothing else there, so it is put back.
+        std::string text = token;
+        for (char& c : text)
+            if ((c < '0' || c > '9') && c != 'e' && c != 'E' && c != '+' && c != '-') c = '.';
         const std::optional<double> v = ParseNumber(text);
         if (!v) return Fail("number out of range: " + text);
         return Number(*v);

@@ -10,6 +10,7 @@
 #include "analysis/standard/JsonValue.h"
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/Sidecar.h"
+#include "tests/support/CommaLocale.h"
 
 namespace tarvo::standard {
 namespace {
@@ -105,16 +106,16 @@ TEST(Json, AMemberNamedTwiceInOneObjectIsRefused) {
     EXPECT_NE(error.find("\"rule_sets\""), std::string::npos) << error;
 }
 
-TEST(Json, ValuesReadAsWritten) {
+void ExpectValuesReadAsWritten() {
     JsonValue v;
     std::string error;
     ASSERT_TRUE(
         ParseJson("[0.1, -0.5e+3, 1.7976931348623157e308, 4.9e-324, 12345678901234567890, "
                   "-9007199254740993, 1E2, -0, \"\\ud83d\\ude00 \\u00e9\\u4e2d\\n\\/\\\"\", "
-                  "\"\xe8\xbf\x90\"]",
+                  "\"\xe8\xbf\x90\", {\"1,5\": 2.5}]",
                   v, error))
         << error;
-    ASSERT_EQ(v.items.size(), 10u);
+    ASSERT_EQ(v.items.size(), 11u);
     EXPECT_EQ(v.items[0].number, 0.1);
     EXPECT_EQ(v.items[1].number, -500.0);
     EXPECT_EQ(v.items[2].number, 1.7976931348623157e308);
@@ -126,6 +127,22 @@ TEST(Json, ValuesReadAsWritten) {
     // A surrogate pair is one character of four bytes.
     EXPECT_EQ(v.items[8].text, "\xf0\x9f\x98\x80 \xc3\xa9\xe4\xb8\xad\n/\"");
     EXPECT_EQ(v.items[9].text, "\xe8\xbf\x90");
+    EXPECT_EQ(v.items[10]["1,5"].number, 2.5);
+    EXPECT_EQ(JsonNumber(v.items[0].number), "0.1");
+    EXPECT_EQ(JsonNumber(-2.5e-300), "-2.5e-300");
+    // A decimal comma is no number in either locale.
+    EXPECT_FALSE(ParseJson("1,5", v, error));
+    ASSERT_TRUE(ParseJson("[1,5.25]", v, error)) << error;
+    ASSERT_EQ(v.items.size(), 2u);
+    EXPECT_EQ(v.items[1].number, 5.25);
+}
+
+// Numbers read and written the same whatever LC_NUMERIC says.
+TEST(Json, ValuesReadAsWrittenUnderEveryLocale) {
+    ExpectValuesReadAsWritten();
+    test::CommaLocaleScope comma;
+    ASSERT_TRUE(comma.Active());
+    ExpectValuesReadAsWritten();
 }
 
 TEST(Json, QuotedTextIsValidJsonWhateverItsBytes) {
