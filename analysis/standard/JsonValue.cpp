@@ -145,6 +145,9 @@ std::string JsonQuote(const std::string& s) {
 
 std::string JsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
+    // "-0" is an integer to the reader and reads back as 0; with a fraction
+    // the sign survives.
+    if (v == 0.0 && std::signbit(v)) return "-0.0";
     std::string text;
     for (int prec = 6; prec <= 17; ++prec) {
         text = GeneralText(v, prec);

@@ -37,7 +37,8 @@ bool ParseJson(const std::string& text, JsonValue& out, std::string& error);
 // Text as a JSON string literal, quotes included, escaped by the library;
 // bytes that are not UTF-8 become U+FFFD so the output is always valid JSON.
 std::string JsonQuote(const std::string& s);
-// The shortest text that reads back to v ("null" for a non-finite value).
+// The shortest text that reads back to v, negative zero included ("null"
+// for a non-finite value).
 std::string JsonNumber(double v);
 
 }  // namespace tarvo::standard

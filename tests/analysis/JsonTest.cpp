@@ -2,6 +2,7 @@
 // refused, text always valid UTF-8, numbers exactly as written.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +182,15 @@ TEST(Json, TextWrittenBackReadsAsItself) {
     JsonValue back;
     ASSERT_TRUE(ParseJson(written, back, error)) << error << "\n" << written;
     EXPECT_EQ(JsonText(back), written);
+
+    // Negative zero keeps its sign through a file (found by fuzzing: "-0"
+    // read back as 0).
+    const double zeros[] = {-0.0, 0.0};
+    for (const double zero : zeros) {
+        JsonValue z;
+        ASSERT_TRUE(ParseJson(JsonNumber(zero), z, error)) << JsonNumber(zero);
+        EXPECT_EQ(std::signbit(z.number), std::signbit(zero)) << JsonNumber(zero);
+    }
     EXPECT_EQ(back["b"].items[2].number, -2.5e-300);
     EXPECT_EQ(back["b"].items[3].text, "\xc3\xa9\xf0\x9f\x98\x80\x01");
 }
