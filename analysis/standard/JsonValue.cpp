@@ -126,7 +126,9 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
     return it == members.end() ? kNull : it->second;
 }
 
-bool ParseJson(const std::string& text, JsonValue& out, std::string& error) {
+namespace {
+
+bool Parse(const std::string& text, JsonValue& out, std::string& error) {
     JsonValue root;
     Builder builder(root);
     // Strict: exactly one value and nothing after it; no comments.
@@ -136,6 +138,28 @@ bool ParseJson(const std::string& text, JsonValue& out, std::string& error) {
         return false;
     }
     out = std::move(root);
+    return true;
+}
+
+// The text with U+FFFD for every byte sequence that is not UTF-8, by the
+// library's own replacement rule.
+std::string WithBadUtf8Replaced(const std::string& text) {
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+}  // namespace
+
+bool ParseJson(const std::string& text, JsonValue& out, std::string& error, BadUtf8 bad) {
+    if (Parse(text, out, error)) return true;
+    if (bad == BadUtf8::Refuse) return false;
+    // Only a text that changes is worth a second reading (and its reason).
+    const std::string replaced = WithBadUtf8Replaced(text);
+    if (replaced == text) return false;
+    std::string second;
+    if (!Parse(replaced, out, second)) return false;
+    error.clear();
     return true;
 }
 

@@ -30,9 +30,16 @@ public:
     const JsonValue& operator[](const std::string& key) const;
 };
 
+// What reading does with bytes in a string that are not UTF-8. Files the
+// user writes are refused (names turned into U+FFFD would match nothing);
+// side files that earlier versions of the program wrote may hold such bytes
+// copied from a path or a CSV header, and are read with U+FFFD in their place
+// so that nothing else in them is lost.
+enum class BadUtf8 { Refuse, Replace };
+
 // False with the reason (and where: line and column) when text is not
 // exactly one JSON value.
-bool ParseJson(const std::string& text, JsonValue& out, std::string& error);
+bool ParseJson(const std::string& text, JsonValue& out, std::string& error, BadUtf8 bad = BadUtf8::Refuse);
 
 // Text as a JSON string literal, quotes included, escaped by the library;
 // bytes that are not UTF-8 become U+FFFD so the output is always valid JSON.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "analysis/standard/JsonText.h"
@@ -232,6 +233,51 @@ TEST(Json, ARefusedFileIsNamed) {
         EXPECT_TRUE(lift.purposes.empty()) << text;
         EXPECT_NE(problem.find(SidecarPath(doc)), std::string::npos) << problem;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Side files written before text was quoted by the library may hold bytes
+// that are not UTF-8 (a CSV's name in the legacy encoding): they read with
+// U+FFFD in place and lose nothing else. A limits file the user wrote in that
+// encoding is refused instead, naming the file.
+TEST(Json, BytesNotUtf8InASideFileAreReplacedAndTheRestKept) {
+    const std::string old = "{\"rated_speed\": 1.75, \"imported\": [{\"source\": \"\xd4\xcb.csv\"}]}";
+    JsonValue v;
+    std::string error;
+    EXPECT_FALSE(ParseJson(old, v, error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(ParseJson(old, v, error, BadUtf8::Replace)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(v["imported"].items[0]["source"].text, "\xef\xbf\xbd\xef\xbf\xbd.csv");
+    // Replacing bytes forgives nothing else.
+    for (const char* damaged :
+         {"{\"a\": +1, \"b\": \"\xff\"}", "{\"a\": \"\xff\", \"a\": 2}", "[\"\xff\"] x", "\xff"}) {
+        EXPECT_FALSE(ParseJson(damaged, v, error, BadUtf8::Replace)) << damaged;
+        EXPECT_FALSE(error.empty()) << damaged;
+    }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvo-json-legacy";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string sidecar = SidecarPath((dir / "lift.lif").string());
+    std::ofstream(sidecar) << old;
+    std::string problem;
+    LiftParameters lift = ReadLiftParameters(sidecar, &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(lift.ratedSpeed, 1.75);
+    lift.ratedLoad = 1000;
+    ASSERT_TRUE(WriteLiftParameters(sidecar, lift, error)) << error;
+    std::ifstream in(sidecar);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ParseJson(written, v, error)) << error << "\n" << written;  // now UTF-8 throughout
+    EXPECT_EQ(v["rated_load"].number, 1000.0);
+    EXPECT_EQ(v["imported"].items[0]["source"].text, "\xef\xbf\xbd\xef\xbf\xbd.csv");
+
+    const std::string limitsPath = (dir / "limits.json").string();
+    std::ofstream(limitsPath) << "{\"rule_sets\": [{\"name\": \"\xd4\xcb\", \"rules\": []}]}";
+    Limits limits;
+    EXPECT_FALSE(ReadLimitsFile(limitsPath, limits, error));
+    EXPECT_NE(error.find(limitsPath), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 
