@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  qt6-charts-dev qt6-svg-dev libfftw3-dev
+  qt6-charts-dev qt6-svg-dev libfftw3-dev nlohmann-json3-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   appstream groff-base lintian
   fonts-arphic-uming fontconfig

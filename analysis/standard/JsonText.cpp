@@ -72,7 +72,7 @@ JsonValue ReadJsonObject(const std::string& path) {
     if (ReadSideFile(path, kMaxSidecarBytes, text) != 0) return root;
     JsonValue parsed;
     std::string error;
-    if (ParseJson(text, parsed, error) && parsed.IsObject()) root = std::move(parsed);
+    if (ParseJson(text, parsed, error, BadUtf8::Replace) && parsed.IsObject()) root = std::move(parsed);
     return root;
 }
 

@@ -1,8 +1,8 @@
 #include "analysis/standard/JsonValue.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "platform/NumberText.h"
 
@@ -10,194 +10,111 @@ namespace tarvo::standard {
 
 namespace {
 
-class Parser {
-public:
-    explicit Parser(const std::string& s) : m_s(s) {}
+// Nesting beyond any file of ours; the values are freed and written back
+// recursively, so a hostile file must not nest without bound.
+constexpr std::size_t kMaxDepth = 64;
 
-    bool Parse(JsonValue& out, std::string& error) {
-        if (!Value(out, 0) || (Skip(), m_pos != m_s.size())) {
-            if (m_error.empty()) m_error = "unexpected text";
-            error = m_error + " at byte " + std::to_string(m_pos + 1);
-            return false;
-        }
+// Builds a JsonValue as the library's parser reports the grammar's events,
+// without an intermediate document.
+class Builder : public nlohmann::json::json_sax_t {
+public:
+    explicit Builder(JsonValue& root) : m_root(root) {}
+
+    bool null() override {
+        Put(JsonValue());
         return true;
     }
+    bool boolean(bool v) override {
+        JsonValue& x = Put(JsonValue());
+        x.type = JsonValue::Type::Bool;
+        x.boolean = v;
+        return true;
+    }
+    bool number_integer(number_integer_t v) override { return Number(static_cast<double>(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(static_cast<double>(v)); }
+    bool number_float(number_float_t, const string_t& token) override {
+        // Our own reading of the digits the grammar let through, the same
+        // double under every locale. The library hands the token over with
+        // its decimal point turned into LC_NUMERIC's (a comma under de_DE);
+        // the grammar allows nothing else there, so it is put back.
+        std::string text = token;
+        for (char& c : text)
+            if ((c < '0' || c > '9') && c != 'e' && c != 'E' && c != '+' && c != '-') c = '.';
+        const std::optional<double> v = ParseNumber(text);
+        if (!v) return Fail("number out of range: " + text);
+        return Number(*v);
+    }
+    bool string(string_t& v) override {
+        JsonValue& x = Put(JsonValue());
+        x.type = JsonValue::Type::String;
+        x.text = std::move(v);
+        return true;
+    }
+    bool binary(binary_t&) override { return Fail("binary value"); }
+    bool start_object(std::size_t) override { return Open(JsonValue::Type::Object); }
+    bool key(string_t& name) override {
+        JsonValue& object = *m_open.back();
+        if (object.members.count(name))
+            return Fail("the member \"" + name + "\" is given twice in one object");
+        m_key = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return Open(JsonValue::Type::Array); }
+    bool end_array() override {
+        m_open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2:
+        // ..." without the library's tag.
+        std::string why = e.what();
+        if (const std::size_t tag = why.find("] "); why.rfind("[json.exception.", 0) == 0 && tag != why.npos)
+            why.erase(0, tag + 2);
+        return Fail(why);
+    }
+
+    const std::string& Error() const { return m_error; }
 
 private:
-    void Skip() {
-        while (m_pos < m_s.size() &&
-               (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r'))
-            ++m_pos;
+    // The new value in its place: the root, the next item of the innermost
+    // array, or the member named by the last key.
+    JsonValue& Put(JsonValue v) {
+        if (m_open.empty()) return m_root = std::move(v);
+        JsonValue& in = *m_open.back();
+        if (in.IsArray()) {
+            in.items.push_back(std::move(v));
+            return in.items.back();
+        }
+        return in.members[m_key] = std::move(v);
     }
-    bool Fail(const char* why) {
-        if (m_error.empty()) m_error = why;
+    bool Number(double v) {
+        JsonValue& x = Put(JsonValue());
+        x.type = JsonValue::Type::Number;
+        x.number = v;
+        return true;
+    }
+    bool Open(JsonValue::Type type) {
+        if (m_open.size() >= kMaxDepth)
+            return Fail("nested more than " + std::to_string(kMaxDepth) + " deep");
+        JsonValue v;
+        v.type = type;
+        m_open.push_back(&Put(std::move(v)));
+        return true;
+    }
+    bool Fail(std::string why) {
+        if (m_error.empty()) m_error = std::move(why);
         return false;
     }
-    bool Literal(const char* word) {
-        const std::string w(word);
-        if (m_s.compare(m_pos, w.size(), w) != 0) return Fail("unknown word");
-        m_pos += w.size();
-        return true;
-    }
-    bool Value(JsonValue& v, int depth) {
-        if (depth > 64) return Fail("nested too deeply");
-        Skip();
-        if (m_pos >= m_s.size()) return Fail("unexpected end");
-        const char c = m_s[m_pos];
-        if (c == '{') return Object(v, depth);
-        if (c == '[') return Array(v, depth);
-        if (c == '"') {
-            v.type = JsonValue::Type::String;
-            return String(v.text);
-        }
-        if (c == 't') {
-            v.type = JsonValue::Type::Bool;
-            v.boolean = true;
-            return Literal("true");
-        }
-        if (c == 'f') {
-            v.type = JsonValue::Type::Bool;
-            v.boolean = false;
-            return Literal("false");
-        }
-        if (c == 'n') {
-            v.type = JsonValue::Type::Null;
-            return Literal("null");
-        }
-        return Number(v);
-    }
-    bool Number(JsonValue& v) {
-        const std::size_t start = m_pos;
-        while (m_pos < m_s.size() && std::string("+-0123456789.eE").find(m_s[m_pos]) != std::string::npos)
-            ++m_pos;
-        if (m_pos == start) return Fail("unexpected character");
-        const std::string t = m_s.substr(start, m_pos - start);
-        // Read with a point whatever LC_NUMERIC says.
-        const std::optional<double> number = ParseNumber(t);
-        if (!number) return Fail("bad number");
-        v.number = *number;
-        v.type = JsonValue::Type::Number;
-        return true;
-    }
-    bool String(std::string& out) {
-        ++m_pos;  // opening quote
-        while (m_pos < m_s.size()) {
-            const char c = m_s[m_pos++];
-            if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_pos >= m_s.size()) break;
-            const char e = m_s[m_pos++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    if (m_pos + 4 > m_s.size()) return Fail("bad escape");
-                    const unsigned long cp = std::strtoul(m_s.substr(m_pos, 4).c_str(), nullptr, 16);
-                    m_pos += 4;
-                    // UTF-8 of the code unit (pairs are not joined; these files hold no such text).
-                    if (cp < 0x80) {
-                        out += static_cast<char>(cp);
-                    } else if (cp < 0x800) {
-                        out += static_cast<char>(0xC0 | (cp >> 6));
-                        out += static_cast<char>(0x80 | (cp & 0x3F));
-                    } else {
-                        out += static_cast<char>(0xE0 | (cp >> 12));
-                        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                        out += static_cast<char>(0x80 | (cp & 0x3F));
-                    }
-                    break;
-                }
-                default:
-                    return Fail("bad escape");
-            }
-        }
-        return Fail("unterminated string");
-    }
-    bool Array(JsonValue& v, int depth) {
-        v.type = JsonValue::Type::Array;
-        ++m_pos;
-        Skip();
-        if (m_pos < m_s.size() && m_s[m_pos] == ']') {
-            ++m_pos;
-            return true;
-        }
-        for (;;) {
-            v.items.emplace_back();
-            if (!Value(v.items.back(), depth + 1)) return false;
-            Skip();
-            if (m_pos >= m_s.size()) return Fail("unexpected end");
-            if (m_s[m_pos] == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (m_s[m_pos] == ']') {
-                ++m_pos;
-                return true;
-            }
-            return Fail("expected , or ]");
-        }
-    }
-    bool Object(JsonValue& v, int depth) {
-        v.type = JsonValue::Type::Object;
-        ++m_pos;
-        Skip();
-        if (m_pos < m_s.size() && m_s[m_pos] == '}') {
-            ++m_pos;
-            return true;
-        }
-        for (;;) {
-            Skip();
-            if (m_pos >= m_s.size() || m_s[m_pos] != '"') return Fail("expected a member name");
-            std::string key;
-            if (!String(key)) return false;
-            Skip();
-            if (m_pos >= m_s.size() || m_s[m_pos] != ':') return Fail("expected :");
-            ++m_pos;
-            JsonValue member;
-            if (!Value(member, depth + 1)) return false;
-            v.members[key] = std::move(member);
-            Skip();
-            if (m_pos >= m_s.size()) return Fail("unexpected end");
-            if (m_s[m_pos] == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (m_s[m_pos] == '}') {
-                ++m_pos;
-                return true;
-            }
-            return Fail("expected , or }");
-        }
-    }
 
-    const std::string& m_s;
-    std::size_t m_pos = 0;
+    JsonValue& m_root;
+    // The objects and arrays being filled, innermost last. Pointers stay
+    // valid: a container's items only grow while it is innermost.
+    std::vector<JsonValue*> m_open;
+    std::string m_key;
     std::string m_error;
 };
 
@@ -209,45 +126,52 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
     return it == members.end() ? kNull : it->second;
 }
 
-bool ParseJson(const std::string& text, JsonValue& out, std::string& error) {
-    out = JsonValue();
-    return Parser(text).Parse(out, error);
+namespace {
+
+bool Parse(const std::string& text, JsonValue& out, std::string& error) {
+    JsonValue root;
+    Builder builder(root);
+    // Strict: exactly one value and nothing after it; no comments.
+    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, false)) {
+        error = builder.Error().empty() ? "not JSON" : builder.Error();
+        out = JsonValue();
+        return false;
+    }
+    out = std::move(root);
+    return true;
+}
+
+// The text with U+FFFD for every byte sequence that is not UTF-8, by the
+// library's own replacement rule.
+std::string WithBadUtf8Replaced(const std::string& text) {
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+}  // namespace
+
+bool ParseJson(const std::string& text, JsonValue& out, std::string& error, BadUtf8 bad) {
+    if (Parse(text, out, error)) return true;
+    if (bad == BadUtf8::Refuse) return false;
+    // Only a text that changes is worth a second reading (and its reason).
+    const std::string replaced = WithBadUtf8Replaced(text);
+    if (replaced == text) return false;
+    std::string second;
+    if (!Parse(replaced, out, second)) return false;
+    error.clear();
+    return true;
 }
 
 std::string JsonQuote(const std::string& s) {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string JsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
+    // "-0" is an integer to the reader and reads back as 0; with a fraction
+    // the sign survives.
+    if (v == 0.0 && std::signbit(v)) return "-0.0";
     std::string text;
     for (int prec = 6; prec <= 17; ++prec) {
         text = GeneralText(v, prec);

@@ -1,7 +1,10 @@
 #pragma once
-// A small JSON reader for the limits file and the lift sidecar. Strict about
-// syntax (a damaged file is reported, never half-read), lenient about
-// content: callers take what they know and ignore the rest.
+// JSON values for the limits file, the lift sidecar and the import notes.
+// Reading goes through nlohmann/json and holds to the grammar: no "+1", "01"
+// or ".5", no bad escapes or half surrogate pairs, text in valid UTF-8, and
+// an object that names a member twice is refused rather than settled by
+// keeping one of the two. A damaged file is reported, never half-read; the
+// callers stay lenient about content and take what they know.
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +30,22 @@ public:
     const JsonValue& operator[](const std::string& key) const;
 };
 
-// False with a message (and the position) when text is not one JSON value.
-bool ParseJson(const std::string& text, JsonValue& out, std::string& error);
+// What reading does with bytes in a string that are not UTF-8. Files the
+// user writes are refused (names turned into U+FFFD would match nothing);
+// side files that earlier versions of the program wrote may hold such bytes
+// copied from a path or a CSV header, and are read with U+FFFD in their place
+// so that nothing else in them is lost.
+enum class BadUtf8 { Refuse, Replace };
 
-// Text as a JSON string literal, quotes included.
+// False with the reason (and where: line and column) when text is not
+// exactly one JSON value.
+bool ParseJson(const std::string& text, JsonValue& out, std::string& error, BadUtf8 bad = BadUtf8::Refuse);
+
+// Text as a JSON string literal, quotes included, escaped by the library;
+// bytes that are not UTF-8 become U+FFFD so the output is always valid JSON.
 std::string JsonQuote(const std::string& s);
-// The shortest text that reads back to v ("null" for a non-finite value).
+// The shortest text that reads back to v, negative zero included ("null"
+// for a non-finite value).
 std::string JsonNumber(double v);
 
 }  // namespace tarvo::standard

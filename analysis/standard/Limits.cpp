@@ -226,7 +226,13 @@ Limits LoadLimits(const std::string& explicitPath, std::string& warning) {
         if (ReadLimitsFile(path, limits, error)) return limits;
         warning = error + "; the shipped limits apply";
     }
-    ParseLimits(ShippedLimitsText(), limits, error);
+    if (!ParseLimits(ShippedLimitsText(), limits, error)) {
+        // Only a broken build gets here (a test reads the shipped text): say
+        // so rather than judge against no rules in silence.
+        warning +=
+            (warning.empty() ? "" : "; ") + std::string("the shipped limits do not read (") + error + ")";
+        limits = Limits();
+    }
     limits.origin = "shipped";
     limits.note = warning;
     return limits;

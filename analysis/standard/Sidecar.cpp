@@ -48,7 +48,7 @@ LiftParameters ReadLiftParameters(const std::string& path, std::string* problem)
     }
     JsonValue root;
     std::string error;
-    if (!ParseJson(text, root, error) || !root.IsObject()) {
+    if (!ParseJson(text, root, error, BadUtf8::Replace) || !root.IsObject()) {
         if (problem) *problem = path + " not used (" + (error.empty() ? "not an object" : error) + ")";
         return lift;
     }

@@ -89,6 +89,23 @@ TEST(StandardLimits, ChineseNamesAndSourcesAreKeptBesideTheEnglish) {
     }
 }
 
+// The file installed beside the program is the one built in, and it reads:
+// a damaged data/limits.json fails here, not in front of a user.
+TEST(StandardLimits, TheShippedFileReadsAndIsTheBuiltInCopy) {
+    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/data/limits.json", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, ShippedLimitsText());
+    Limits limits;
+    std::string error;
+    EXPECT_TRUE(ParseLimits(text, limits, error)) << error;
+    EXPECT_FALSE(limits.ruleSets.empty());
+    std::string warning;
+    EXPECT_EQ(LoadLimits(std::string(TARVO_SOURCE_DIR) + "/data/limits.json", warning).ruleSets.size(),
+              limits.ruleSets.size());
+    EXPECT_EQ(warning, "");
+}
+
 TEST(StandardLimits, BrokenLimitsAreRefusedWithTheReason) {
     const struct {
         const char* text;

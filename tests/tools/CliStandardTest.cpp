@@ -175,6 +175,27 @@ TEST_F(CliStandard, BadOptionsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(m_doc + ".json"));
 }
 
+// A per-user limits file that names a member twice is not used, and the
+// note saying so is valid JSON although the folder's name is not UTF-8.
+TEST_F(CliStandard, ARefusedLimitsFileIsNamedInValidJson) {
+    const std::filesystem::path config = m_dir / "conf\xff";
+    std::filesystem::create_directories(config / "tarvo");
+    std::ofstream((config / "tarvo" / "limits.json").string())
+        << "{\"default_rule_set\": \"x\", \"rule_sets\": [], \"default_rule_set\": \"y\"}";
+    const CliResult r = test::RunShell("XDG_CONFIG_HOME='" + config.string() + "' " + test::TarvoCli() +
+                                       " analyse " + m_doc + " --standard --record 1 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    JsonValue one;
+    std::string error;
+    ASSERT_TRUE(standard::ParseJson(r.out, one, error)) << error;  // which refuses text not in UTF-8
+    const JsonValue& lift = one["standard"]["lift"];
+    EXPECT_EQ(lift["limits"].text, "shipped");
+    const std::string& note = lift["limits_note"].text;
+    EXPECT_NE(note.find("conf\xef\xbf\xbd/tarvo/limits.json"), std::string::npos) << note;
+    EXPECT_NE(note.find("\"default_rule_set\" is given twice"), std::string::npos) << note;
+    EXPECT_FALSE(one["standard"]["verdicts"].items.empty());  // judged by the shipped limits
+}
+
 TEST_F(CliStandard, ExportAddsTheStandardCurves) {
     const std::string csv = (m_dir / "ride.csv").string();
     ASSERT_EQ(Cli("export " + m_doc + " --record 1 --csv " + csv + " --standard").status, 0);

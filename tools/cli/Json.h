@@ -1,7 +1,10 @@
 #pragma once
-// A small JSON writer for tarvo-cli's output. Floats are written with the
-// shortest text that reads back to the same float, so figures printed here
-// compare exactly with the stored ones.
+// tarvo-cli's JSON output, written as it goes. Strings are quoted by the
+// JSON library (standard::JsonQuote): every escape JSON needs, and valid
+// UTF-8 whatever the bytes (a path or a legacy text that is not UTF-8 shows
+// U+FFFD where it is damaged). Floats are written with the shortest text that
+// reads back to the same float, with a point under every locale, so figures
+// printed here compare exactly with the stored ones.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
