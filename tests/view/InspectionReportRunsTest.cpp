@@ -60,7 +60,7 @@ TEST(InspectionReportRuns, EachFileThatCannotGiveItsPagesHasItsReason) {
         run.date = "2025-03-01";
         run.method = "test";
         run.kind = "ride";
-        const reg::StoreOutcome out = reg->StoreFile("P-1", "periodic", file, {run});
+        const reg::StoreOutcome out = reg->StoreFile("P-1", reg::InspectionFields{}, file, {run});
         ASSERT_TRUE(out.ok && out.imported == 1) << out.error;
     };
     // Stored in this order, numbered by file name within the one date.
