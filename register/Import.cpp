@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "analysis/RecordAnalysis.h"
+#include "analysis/standard/JsonText.h"
 #include "analysis/standard/JsonValue.h"
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/Sidecar.h"
@@ -68,15 +67,11 @@ std::optional<std::string> SidecarPurpose(const JsonValue& sidecar, int record) 
     return p.text;
 }
 
+// Through the side files' guard (a FIFO or a device at the sidecar's name must
+// not hang an import), and with bytes that are not UTF-8 replaced, as the
+// sidecar's other readers do: an old sidecar keeps its purposes.
 JsonValue ReadSidecar(const std::string& documentPath) {
-    JsonValue root;
-    std::ifstream in(SidecarPath(documentPath), std::ios::binary);
-    if (!in) return root;
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string error;
-    if (s.str().size() > (1u << 20) || !ParseJson(s.str(), root, error)) return JsonValue{};
-    return root;
+    return ReadJsonObject(SidecarPath(documentPath));
 }
 
 std::optional<std::string> RunResult(const std::vector<Verdict>& verdicts) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   0. the formatting check (scripts/check-format.sh);
+#   0. the formatting check (scripts/check-format.sh) and that every source
+#      file is in a CMake list (scripts/check-sources.sh);
 #   1. a core-only build without Qt of the core and the Qt-free programs, so
 #      that a Qt include or link in the core fails (its tests are the full
 #      build's: they would only run a second time);
@@ -35,6 +36,7 @@ run_suite() {
 
 echo "== formatting =="
 bash "$root/scripts/check-format.sh"
+bash "$root/scripts/check-sources.sh"
 
 source "$root/scripts/build-options.sh"
 start=$(date +%s)

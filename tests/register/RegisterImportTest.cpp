@@ -1,5 +1,7 @@
 // Importing folders of records into the register, on both engines, and what
 // trend, show and export give back.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -194,6 +196,14 @@ TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigureAndPurposesComeFr
     // One year's brake test was a test of the safety gear.
     const fs::path tested = m_dir / "records" / "L-002" / "visit-8" / "run.lif";
     std::ofstream(tested.string() + ".json") << R"({"records": {"2": {"purpose": "safety_gear"}}})";
+    // Another year's sidecar, written by an older version, holds a name in a
+    // legacy encoding: its purpose still counts. A third year's is a FIFO,
+    // which must not hang the import.
+    const fs::path legacy = m_dir / "records" / "L-002" / "visit-9" / "run.lif";
+    std::ofstream(legacy.string() + ".json")
+        << "{\"name\": \"\xb5\xe7\xcc\xdd\", \"records\": {\"2\": {\"purpose\": \"machine_brake\"}}}";
+    const fs::path fifo = m_dir / "records" / "L-002" / "visit-7" / "run.lif";
+    ASSERT_EQ(mkfifo((fifo.string() + ".json").c_str(), 0600), 0);
     Import("--lift L-002 --date 2024-01-31 --kind acceptance " +
            Quoted((m_dir / "records" / "L-002").string()));
     const std::string csv = (m_dir / "out.csv").string();
@@ -203,14 +213,16 @@ TEST_P(RegisterImport, ExportHasOneRowPerRunAndAColumnPerFigureAndPurposesComeFr
     std::getline(in, header);
     for (const char* column : {"date", "file", "record", "purpose", "m_fV95", "v95", "braking_distance"})
         EXPECT_NE(("," + header + ",").find(std::string(",") + column + ","), std::string::npos) << column;
-    int rows = 0, safetyGear = 0;
+    int rows = 0, safetyGear = 0, machineBrake = 0;
     while (std::getline(in, line)) {
         ++rows;
         EXPECT_EQ(line.rfind("2024-01-31,acceptance,", 0), 0u) << line;
         safetyGear += line.find(",safety_gear,") != std::string::npos;
+        machineBrake += line.find(",machine_brake,") != std::string::npos;
     }
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(safetyGear, 1);
+    EXPECT_EQ(machineBrake, 1);
 
     const JsonValue trend =
         Json(Register("trend --lift L-002 --figure braking_distance --purpose safety_gear"));

@@ -249,8 +249,8 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         {"register lifts --search", 2, "register: --search needs a value"},
         {"register show", 2, "register: show needs one registration code"},
         {"register show L-1 --all", 2, "register: unknown option --all"},
-        {"register import d.lif", 2, "register: import needs --lift CODE and the files"},
-        {"register import --lift L-1", 2, "register: import needs --lift CODE and the files"},
+        {"register import --lift L-1", 2, "register: import needs the files or folders to import"},
+        {"register import --lift d.lif", 2, "register: import needs the files or folders to import"},
         {"register import --lift L-1 --date 2024-13-01 d.lif", 2,
          "register: --date needs a date as YYYY-MM-DD"},
         {"register import --lift L-1 --kind yearly d.lif", 2, "register: --kind is acceptance, periodic"},
@@ -267,6 +267,7 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         // What the register does not hold, or a register that cannot be one.
         {"register --db reg.sqlite show L-9", 1, "register: "},
         {"register --db reg.sqlite import --lift L-9 d.lif", 1, "register: "},
+        {"register --db reg.sqlite import d.lif", 1, "register: no lift is in the register yet"},
         {"register --db reg.sqlite trend --lift L-9 --figure m_fMaxSpeed", 1, "register: "},
         {"register --db reg.sqlite export --lift L-9 --csv o.csv", 1, "register: "},
         {"register --db fifo.sqlite lifts", 1, "register: fifo.sqlite is not a register file"},
