@@ -490,7 +490,8 @@ int RunRegister(const Args& all) {
 
 const Registrar kRegister(
     {"register",
-     "register [--db PATH|postgresql://...] add-lift|lifts|show|import|trend|export|report ...   the inspection "
+     "register [--db PATH|postgresql://...] add-lift|lifts|show|import|trend|export|report ...   the "
+     "inspection "
      "register of lifts, inspections and runs (JSON; SQLite at $XDG_DATA_HOME/tarvo/register.sqlite unless "
      "--db or TARVO_REGISTER says otherwise)",
      RunRegister});
