@@ -70,7 +70,7 @@ private slots:
         QTest::mouseClick(start, Qt::LeftButton);
         QVERIFY(frame.Runs().Busy());
         QTRY_VERIFY_WITH_TIMEOUT(!frame.Runs().Busy(), 40000);
-        QCOMPARE(messages, QStringList());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QStringLiteral(" | "))));
 
         // Registered at once: saved into a file of its own, judged, with its purpose.
         QTRY_COMPARE(w->Runs()->rowCount(), 1);
