@@ -19,6 +19,7 @@
 #include "platform/TextTranslator.h"
 #include "platform/Utf8.h"
 #include "view/ChartAxis.h"
+#include "view/ReportText.h"
 #include "view/StandardLabels.h"
 #include "view/StandardReasons.h"
 #include "view/TarvoView.h"
@@ -68,47 +69,6 @@ constexpr int kNotePitch = 40;
 void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
-}
-
-// Display width in half-width characters: an ideograph takes two.
-int DisplayWidth(const std::string& s) {
-    int w = 0;
-    for (unsigned char c : s) {
-        if (c < 0x80)
-            ++w;
-        else if (!IsUtf8Continuation(c))
-            w += 2;
-    }
-    return w;
-}
-
-// The text cut to fit a width (in half-width characters), ending in "…"
-// when cut; `rest` receives what was cut off.
-std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
-    if (rest) rest->clear();
-    if (DisplayWidth(s) <= width) return s;
-    std::size_t cut = 0;
-    int w = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = 1;
-        const int cw = DecodeUtf8(s, i, &len) < 0x80 ? 1 : 2;
-        if (w + cw > width - (rest ? 0 : 1)) break;
-        w += cw;
-        i += len;
-        cut = i;
-    }
-    if (rest) {
-        // Break at the last blank when there is one in the second half.
-        const std::size_t blank = s.rfind(' ', cut);
-        if (blank != std::string::npos && blank > cut / 2) cut = blank + 1;
-        *rest = s.substr(cut);
-        return s.substr(0, cut);
-    }
-    return s.substr(0, cut) + "…";
-}
-
-int CharsIn(int units, const Font& font) {
-    return units / std::max(1, font.width);
 }
 
 std::string Number(double v, int decimals) {
@@ -174,16 +134,17 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
                                          : StandardRuleSetName(s.limits, s.lift)),
     };
     for (int i = 0; i < 5; ++i) {
-        dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, Fit(left[i], w));
-        dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, Fit(right[i], wr));
+        dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, FitText(left[i], w));
+        dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, FitText(right[i], wr));
     }
     const int y = kHeaderTop - kHeaderPitch * 5;
-    dc.TextOut(kLeft, y,
-               Fit(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
+    dc.TextOut(
+        kLeft, y,
+        FitText(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               Fit(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin) +
-                       (s.limits.note.empty() ? std::string() : " (" + s.limits.note + ")"),
-                   CharsIn(kRight - kLeft, kHeaderFont)));
+               FitText(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin) +
+                           (s.limits.note.empty() ? std::string() : " (" + s.limits.note + ")"),
+                       CharsIn(kRight - kLeft, kHeaderFont)));
 }
 
 // The notes below the table: one per distinct reason, numbered from 1.
@@ -230,8 +191,9 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         const int ty = y - drop;
         dc.SelectFont(kTableFont);
         if (row.firstOfFigure) {
-            dc.TextOut(kLeft + 15, ty,
-                       Fit(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
+            dc.TextOut(
+                kLeft + 15, ty,
+                FitText(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
             std::string value = TranslateText(StandardValueText(*row.value, row.label.decimals));
             if (!row.value->applicable) value = WithNote(value, notes, StandardReasonText(row.value->reason));
             dc.TextOut(kColValue + 15, ty, value);
@@ -240,7 +202,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         if (row.verdict) {
             const standard::Verdict& v = *row.verdict;
             dc.TextOut(kColLimit + 15, ty,
-                       Fit(StandardLimitText(v.limit), CharsIn(kColResult - kColLimit - 20, kTableFont)));
+                       FitText(StandardLimitText(v.limit), CharsIn(kColResult - kColLimit - 20, kTableFont)));
             std::string result = TranslateText(StandardResultText(v.result));
             if (v.result == standard::Result::NotApplicable)
                 result = WithNote(result, notes, StandardReasonText(v.reason));
@@ -258,9 +220,10 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             dc.SelectFont(kSourceFont);
             std::string rest;
             const int chars = CharsIn(kRight - kColSource - 20, kSourceFont);
-            const std::string first = Fit(v.source, chars, &rest);
+            const std::string first = FitText(v.source, chars, &rest);
             dc.TextOut(kColSource + 12, y - 3, first);
-            if (!rest.empty()) dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height - 2, Fit(rest, chars));
+            if (!rest.empty())
+                dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height - 2, FitText(rest, chars));
         } else if (standard::VerdictNote(d.result, d.purpose).empty()) {
             dc.TextOut(kColResult + 15, ty, "—");
             dc.SelectFont(kSourceFont);
@@ -278,7 +241,7 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
     const int chars = CharsIn(kRight - kLeft, kTableFont);
     auto note = [&](const std::string& text) {
         if (y < -1990) return;
-        dc.TextOut(kLeft, y, Fit(text, chars));
+        dc.TextOut(kLeft, y, FitText(text, chars));
         y -= kNotePitch;
     };
     if (d.result.kind == standard::Kind::None)

@@ -16,6 +16,7 @@
 #include "platform/TextTranslator.h"
 #include "platform/Utf8.h"
 #include "register/Fingerprint.h"
+#include "view/ReportText.h"
 #include "view/StandardLabels.h"
 #include "view/StandardReasons.h"
 
@@ -67,46 +68,6 @@ const char* const kMarkPass = "✓";
 void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
-}
-
-// Display width in half-width characters: an ideograph takes two.
-int DisplayWidth(const std::string& s) {
-    int w = 0;
-    for (unsigned char c : s) {
-        if (c < 0x80)
-            ++w;
-        else if (!IsUtf8Continuation(c))
-            w += 2;
-    }
-    return w;
-}
-
-// The text cut to fit a width in half-width characters: ending in "…"
-// when cut, or (with rest) broken at a blank with what was cut off in rest.
-std::string Fit(const std::string& s, int width, std::string* rest = nullptr) {
-    if (rest) rest->clear();
-    if (DisplayWidth(s) <= width) return s;
-    std::size_t cut = 0;
-    int w = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = 1;
-        const int cw = DecodeUtf8(s, i, &len) < 0x80 ? 1 : 2;
-        if (w + cw > width - (rest ? 0 : 1)) break;
-        w += cw;
-        i += len;
-        cut = i;
-    }
-    if (rest) {
-        const std::size_t blank = s.rfind(' ', cut);
-        if (blank != std::string::npos && blank > cut / 2) cut = blank + 1;
-        *rest = s.substr(cut);
-        return s.substr(0, cut);
-    }
-    return s.substr(0, cut) + "…";
-}
-
-int CharsIn(int units, const Font& font) {
-    return units / std::max(1, font.width);
 }
 
 // "%1".."%9" of a text replaced by args, after the text is translated as a
@@ -343,7 +304,7 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
         bool first = true;
         do {
             std::string more;
-            const std::string part = Fit(rest, chars, &more);
+            const std::string part = FitText(rest, chars, &more);
             wrapped.push_back({(first ? "" : "    ") + part, line.heading});
             rest = more;
             first = false;
@@ -453,11 +414,11 @@ void InspectionReport::DrawCover(IDrawContext& dc) const {
         y -= 90;
         for (const std::string& line : lines) {
             std::string rest;
-            dc.TextOut(x, y, Fit(line, chars, &rest));
+            dc.TextOut(x, y, FitText(line, chars, &rest));
             y -= pitch;
             // Long texts (an address, the notes) go on over a second line.
             if (!rest.empty()) {
-                dc.TextOut(x + 40, y, Fit(rest, chars - 4));
+                dc.TextOut(x + 40, y, FitText(rest, chars - 4));
                 y -= pitch;
             }
         }
@@ -555,7 +516,7 @@ void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
         const reg::InspectionRun& s = run.stored;
         const int ty = top - kRowPitch * (r + 1) - drop;
         auto cell = [&](int c, const std::string& text) {
-            dc.TextOut(xs[c] + 12, ty, Fit(text, CharsIn(xs[c + 1] - xs[c] - 20, kTableFont)));
+            dc.TextOut(xs[c] + 12, ty, FitText(text, CharsIn(xs[c + 1] - xs[c] - 20, kTableFont)));
         };
         const bool failed = ResultRank(s.result) == 0;
         dc.SelectFont(failed ? kBoldFont : kTableFont);
@@ -574,7 +535,7 @@ void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
     int y = bottom - 40;
     const int chars = CharsIn(kRight - kLeft, kTableFont);
     for (int n = 0; n < p.noteCount; ++n) {
-        dc.TextOut(kLeft, y, Fit(m_summaryNotes[static_cast<std::size_t>(p.noteFirst + n)], chars));
+        dc.TextOut(kLeft, y, FitText(m_summaryNotes[static_cast<std::size_t>(p.noteFirst + n)], chars));
         y -= kNotePitch;
     }
 }
@@ -588,7 +549,7 @@ void InspectionReport::DrawRunPage(IDrawContext& dc, const Page& p) const {
         Format("第 %1 项 (共 %2 项): ", {std::to_string(p.run->number), std::to_string(m_runs.size())}) +
         TestWords(*p.run) + " · " + ResultWords(p.run->stored.result);
     const int chars = CharsIn(kRight - 1900, kTextFont);
-    dc.TextOut(1900, kTitleY - 20, Fit(label, chars));
+    dc.TextOut(1900, kTitleY - 20, FitText(label, chars));
 }
 
 void InspectionReport::DrawSources(IDrawContext& dc, const Page& p) const {
@@ -599,7 +560,7 @@ void InspectionReport::DrawSources(IDrawContext& dc, const Page& p) const {
         const SourceLine& line = m_sources[static_cast<std::size_t>(p.rowFirst + n)];
         const Font& font = line.heading ? kHeadingFont : kTableFont;
         dc.SelectFont(font);
-        dc.TextOut(kLeft, y, Fit(line.text, CharsIn(kRight - kLeft, font)));
+        dc.TextOut(kLeft, y, FitText(line.text, CharsIn(kRight - kLeft, font)));
         y -= kSourcePitch;
     }
 }
@@ -608,8 +569,8 @@ void InspectionReport::DrawFooter(IDrawContext& dc, int page) const {
     dc.SelectFont(kSmallFont);
     const reg::Inspection& i = m_detail.inspection;
     dc.TextOut(kLeft, kFooterY,
-               Fit(m_detail.lift.code + " · " + OrDash(i.date) + " · " + KindWords(i.kind),
-                   CharsIn(1800, kSmallFont)));
+               FitText(m_detail.lift.code + " · " + OrDash(i.date) + " · " + KindWords(i.kind),
+                       CharsIn(1800, kSmallFont)));
     dc.TextOut(kRight - 400, kFooterY,
                Format("第 %1 页 / 共 %2 页", {std::to_string(page), std::to_string(PageCount())}));
 }
