@@ -21,4 +21,9 @@ bool IsTranslated(const std::string& utf8) {
     return TranslateText(utf8) != utf8;
 }
 
+bool SourceLanguageShown() {
+    // A translator into another language changes the core's own verdict word.
+    return !IsTranslated("合格");
+}
+
 }  // namespace tarvo

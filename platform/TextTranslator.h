@@ -22,5 +22,9 @@ void SetTextTranslator(const ITextTranslator* translator);
 std::string TranslateText(const std::string& utf8);
 // True when a translator is installed and changes this text.
 bool IsTranslated(const std::string& utf8);
+// True when the core's texts are shown as written, in Chinese: then data that
+// carries a Chinese text beside its English one (the limits' rule-set titles
+// and sources) shows the Chinese.
+bool SourceLanguageShown();
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/NumberText.h"
+#include "platform/TextTranslator.h"
 
 namespace tarvo {
 
@@ -141,6 +142,15 @@ std::string StandardCaption(const StandardRow& row) {
 
 std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift) {
     return lift.ruleSet.empty() ? limits.defaultRuleSet : lift.ruleSet;
+}
+
+std::string StandardRuleSetShown(const standard::Limits& limits, const std::string& name) {
+    const standard::RuleSet* set = limits.Find(name);
+    return SourceLanguageShown() && set && !set->titleZh.empty() ? set->titleZh : name;
+}
+
+std::string StandardSourceShown(const standard::Verdict& v) {
+    return SourceLanguageShown() && !v.sourceZh.empty() ? v.sourceZh : v.source;
 }
 
 }  // namespace tarvo

@@ -47,4 +47,10 @@ std::vector<StandardRow> StandardRows(const standard::StandardResult& r,
 // The rule set the verdicts use: the one entered, else the limits' default.
 std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift);
 
+// A rule set's name and a verdict's source as shown: the limits' Chinese
+// title and source where the core's texts show in Chinese and the limits
+// carry them, else the names and sources as written.
+std::string StandardRuleSetShown(const standard::Limits& limits, const std::string& name);
+std::string StandardSourceShown(const standard::Verdict& v);
+
 }  // namespace tarvo

@@ -129,9 +129,11 @@ void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
         collector,
         TranslateText("采样率: ") + Number(standard::kSampleRate, 0) + TranslateText(" 次/秒"),
         TranslateText("程序版本: tarvo ") + TARVO_VERSION,
-        TranslateText("规则集: ") + (d.result.kind == standard::Kind::Brake
-                                         ? (d.verdicts.empty() ? std::string("—") : d.verdicts.front().rule)
-                                         : StandardRuleSetName(s.limits, s.lift)),
+        TranslateText("规则集: ") +
+            (d.result.kind == standard::Kind::Brake
+                 ? (d.verdicts.empty() ? std::string("—")
+                                       : StandardRuleSetShown(s.limits, d.verdicts.front().rule))
+                 : StandardRuleSetShown(s.limits, StandardRuleSetName(s.limits, s.lift))),
     };
     for (int i = 0; i < 5; ++i) {
         dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, FitText(left[i], w));
@@ -220,7 +222,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             dc.SelectFont(kSourceFont);
             std::string rest;
             const int chars = CharsIn(kRight - kColSource - 20, kSourceFont);
-            const std::string first = FitText(v.source, chars, &rest);
+            const std::string first = FitText(StandardSourceShown(v), chars, &rest);
             dc.TextOut(kColSource + 12, y - 3, first);
             if (!rest.empty())
                 dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height - 2, FitText(rest, chars));

@@ -69,6 +69,10 @@ TEST(StandardReport, RideAndBrakeRecordsOfADocument) {
     EXPECT_TRUE(Has(pages[0], "不合格"));
     EXPECT_TRUE(Has(pages[0], "合格"));
     EXPECT_TRUE(Has(pages[0], "运行"));
+    // The rule set and the sources as the limits give them in Chinese.
+    EXPECT_TRUE(Has(pages[0], "运行质量"));
+    EXPECT_TRUE(Has(pages[0], "速度为额定速度的"));
+    EXPECT_FALSE(Has(pages[0], "quality"));
     for (const char* b : {"B0", "B1", "B2", "B3"}) EXPECT_TRUE(Has(pages[1], b)) << b;
     EXPECT_TRUE(Has(pages[1], "最大峰峰值"));
 

@@ -46,7 +46,8 @@ TEST(StandardBrakeReport, TheTestPurposeJudgesAndAFailShowsWithoutColour) {
     DrawStandardReportPage(page1, data, 1);
     EXPECT_NE(FindText(page1, "试验目的: 耗能型缓冲器"), nullptr);
     EXPECT_NE(FindText(page1, "下行 (运行中制停)"), nullptr);
-    EXPECT_NE(FindText(page1, "规则集: energy-dissipating buffer"), nullptr);
+    // The rule set by its Chinese title, as the limits give it.
+    EXPECT_NE(FindText(page1, "规则集: 耗能型缓冲器"), nullptr);
     const auto* fail = FindText(page1, "不合格");
     ASSERT_NE(fail, nullptr);
     EXPECT_GE(fail->font.weight, 700);  // bold: still a fail when printed in black

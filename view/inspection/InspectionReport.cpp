@@ -285,8 +285,9 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
             if (v.figure == "*" || !seen.insert({v.rule, v.figure, v.limit, v.source}).second) continue;
             const StandardFigureLabel label = StandardLabelOf(run->data.result.kind, v.figure);
             const std::string caption = *label.caption ? TranslateText(label.caption) : v.figure;
-            src.push_back({v.rule + " · " + caption + " " + StandardLimitText(v.limit) + " — " +
-                               (v.source.empty() ? "—" : v.source),
+            const std::string source = StandardSourceShown(v);
+            src.push_back({StandardRuleSetShown(settings.limits, v.rule) + " · " + caption + " " +
+                               StandardLimitText(v.limit) + " — " + (source.empty() ? "—" : source),
                            false});
         }
     }
