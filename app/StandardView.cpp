@@ -32,6 +32,7 @@
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "app/CommandTable.h"
+#include "app/FileNames.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/QtPainterContext.h"
@@ -184,7 +185,7 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
         const std::string path = m_app.Doc().GetPathName();
         if (!path.empty() &&
             !standard::WriteLiftParameters(standard::SidecarPath(path), settings.lift, error))
-            m_pSummary->setText(tr("无法保存电梯参数: %1").arg(U(error)));
+            m_pSummary->setText(tr("无法保存电梯参数: %1").arg(ShownMessage(U(error))));
         Refresh(true);
     });
     m_pSummary->setObjectName(QStringLiteral("standardSummary"));
@@ -326,7 +327,7 @@ void StandardView::OnLiftValuesEdited() {
     std::string error;
     const std::string path = m_app.Doc().GetPathName();
     if (!path.empty() && !standard::WriteLiftParameters(standard::SidecarPath(path), lift, error))
-        m_pSummary->setText(tr("无法保存电梯参数: %1").arg(U(error)));
+        m_pSummary->setText(tr("无法保存电梯参数: %1").arg(ShownMessage(U(error))));
     const std::string defaults = standard::UserDefaultsPath();
     std::string ignored;
     lift.purposes.clear();

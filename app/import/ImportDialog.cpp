@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "analysis/standard/Sidecar.h"
+#include "app/FileNames.h"
 #include "document/TarvoDoc.h"
 #include "platform/ControlIds.h"
 #include "view/ImportRecord.h"
@@ -389,7 +390,8 @@ QAction* AddImportMenuItem(QMainWindow& frame, std::function<CTarvoView*()> view
         if (!dialog.Loaded()) {
             QMessageBox::warning(
                 &frame, ImportDialog::tr("导入记录"),
-                ImportDialog::tr("无法导入 %1:\n%2").arg(QFileInfo(path).fileName(), dialog.Error()));
+                ImportDialog::tr("无法导入 %1:\n%2")
+                    .arg(ShownFileName(QFileInfo(path).fileName()), ShownMessage(dialog.Error())));
             return;
         }
         if (dialog.exec() != QDialog::Accepted) return;
@@ -399,10 +401,11 @@ QAction* AddImportMenuItem(QMainWindow& frame, std::function<CTarvoView*()> view
         const int number = ImportInto(*v->GetDocument(), path, dialog.Options(), &error);
         if (number == 0) {
             QMessageBox::warning(&frame, ImportDialog::tr("导入记录"),
-                                 ImportDialog::tr("无法导入 %1:\n%2").arg(QFileInfo(path).fileName(), error));
+                                 ImportDialog::tr("无法导入 %1:\n%2")
+                                     .arg(ShownFileName(QFileInfo(path).fileName()), ShownMessage(error)));
             return;
         }
-        if (!error.isEmpty()) QMessageBox::warning(&frame, ImportDialog::tr("导入记录"), error);
+        if (!error.isEmpty()) QMessageBox::warning(&frame, ImportDialog::tr("导入记录"), ShownMessage(error));
         ShowRecord(*v, number);
         if (refresh) refresh();
     });
