@@ -246,6 +246,7 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     if (auto* scroll = qobject_cast<QScrollArea*>(m_frame.centralWidget())) {
         scroll->viewport()->installEventFilter(this);
         m_scroll = scroll;
+        m_viewport = scroll->viewport();
     }
     QPointer<StandardView> self(this);
     m_frame.Form().SetOverlay([self](QPainter& painter) {
@@ -257,7 +258,7 @@ StandardView::~StandardView() = default;
 
 bool StandardView::eventFilter(QObject* watched, QEvent* event) {
     // After the scroll area has set its bars for the new size, not before.
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize && isVisible() &&
+    if (m_viewport && watched == m_viewport && event->type() == QEvent::Resize && isVisible() &&
         !isFloating())
         QTimer::singleShot(0, this, &StandardView::KeepResultPanelInSight);
     return QDockWidget::eventFilter(watched, event);

@@ -7,6 +7,8 @@
 // the user chooses. It also adds the
 // standard report as a fourth print choice.
 #include <QDockWidget>
+#include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <memory>
 
@@ -15,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QTableWidget;
 
 namespace tarvo {
@@ -67,7 +68,10 @@ private:
     QLabel* m_pSummary;
     QTableWidget* m_pTable;
     QCheckBox* m_pCurves[4];
-    QScrollArea* m_scroll = nullptr;
+    // Guarded: the scroll area goes before the dock when the window closes,
+    // and its viewport still sends events while it is being taken down.
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QWidget> m_viewport;
     struct State;
     std::unique_ptr<State> m_state;
 };

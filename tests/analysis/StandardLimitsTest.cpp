@@ -73,7 +73,8 @@ TEST(StandardLimits, ChineseNamesAndSourcesAreKeptBesideTheEnglish) {
     for (const char* set : {"ride", "both", "plain"}) {
         LiftParameters lift;
         lift.ruleSet = set;
-        const Verdict* v = Find(Judge(Ride(1.0, 0.5), limits, lift), "vib_z_max_pp");
+        const std::vector<Verdict> verdicts = Judge(Ride(1.0, 0.5), limits, lift);
+        const Verdict* v = Find(verdicts, "vib_z_max_pp");
         ASSERT_NE(v, nullptr) << set;
         EXPECT_EQ(v->source, "vertical");
         EXPECT_EQ(v->sourceZh, std::string(set) == "plain" ? "" : "垂直") << set;
