@@ -71,8 +71,18 @@ QTableWidget* MakeTable(const QString& name, const QStringList& headers) {
     return t;
 }
 
-void SetRow(QTableWidget* t, int row, const QStringList& cells) {
-    for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
+// Refills a table a row a line and chooses the row asked for (-1: none).
+// Its signals stay quiet meanwhile: a refill is not the user choosing a row.
+void FillTable(QTableWidget* t, const std::vector<QStringList>& rows, int choose = -1) {
+    const QSignalBlocker block(t);
+    t->setRowCount(0);
+    t->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const QStringList& cells = rows[static_cast<std::size_t>(row)];
+        for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    if (choose >= 0) t->selectRow(choose);
+    t->resizeColumnsToContents();
 }
 
 QString Number(const std::optional<double>& v) {
@@ -333,6 +343,13 @@ void RegisterWindow::BuildUi() {
     connect(m_trend, &TrendChart::runClicked, this, &RegisterWindow::OpenRun);
 }
 
+std::unique_ptr<reg::Register> RegisterWindow::OpenRegisterOrSay() {
+    QString error;
+    auto reg = OpenRegister(&error);
+    if (!reg) Say(error, true);
+    return reg;
+}
+
 void RegisterWindow::Say(const QString& text, bool error) {
     m_status->setText(text);
     m_status->setStyleSheet(error ? QStringLiteral("color: #b00000") : QString());
@@ -343,14 +360,9 @@ QString RegisterWindow::Status() const {
 }
 
 void RegisterWindow::Reload() {
-    QString error;
-    auto reg = OpenRegister(&error);
-    const QSignalBlocker block(m_lifts);
-    m_lifts->setRowCount(0);
-    if (!reg) {
-        Say(error, true);
-        return;
-    }
+    FillTable(m_lifts, {});
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return;
     std::string why;
     const auto lifts = reg->Lifts(S(m_search->text().trimmed()), why);
     if (!lifts) {
@@ -358,27 +370,23 @@ void RegisterWindow::Reload() {
         return;
     }
     if (!reg->ReadOnlyReason().empty()) Say(U(reg->ReadOnlyReason()), true);
-    m_lifts->setRowCount(static_cast<int>(lifts->size()));
-    for (int row = 0; row < static_cast<int>(lifts->size()); ++row) {
-        const reg::Lift& l = (*lifts)[static_cast<std::size_t>(row)];
+    std::vector<QStringList> rows;
+    int chosen = -1;
+    for (const reg::Lift& l : *lifts) {
         QString last, result;
         if (const auto ins = reg->Inspections(l.code, why); ins && !ins->empty()) {
             last = U(ins->back().date);
             result = ResultName(ins->back().result);
         }
-        SetRow(m_lifts, row, {U(l.code), U(l.site), Number(l.ratedSpeed), last, result});
-        if (l.code == m_code) m_lifts->selectRow(row);
+        if (l.code == m_code) chosen = static_cast<int>(rows.size());
+        rows.push_back({U(l.code), U(l.site), Number(l.ratedSpeed), last, result});
     }
-    m_lifts->resizeColumnsToContents();
+    FillTable(m_lifts, rows, chosen);
 }
 
 bool RegisterWindow::SelectLift(const QString& code) {
-    QString error;
-    auto reg = OpenRegister(&error);
-    if (!reg) {
-        Say(error, true);
-        return false;
-    }
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return false;
     std::string why;
     const auto lift = reg->FindLift(S(code), why);
     if (!lift) {
@@ -476,12 +484,8 @@ void RegisterWindow::SaveLift() {
     if (!number(Speed, false, l.ratedSpeed) || !number(Load, false, l.ratedLoad) ||
         !number(Floors, true, l.floors) || !number(Year, true, l.yearCommissioned))
         return;
-    QString error;
-    auto reg = OpenRegister(&error);
-    if (!reg) {
-        Say(error, true);
-        return;
-    }
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return;
     std::string why;
     const bool ok = m_newLift ? reg->AddLift(l, why) : reg->UpdateLift(l, why);
     if (!ok) {
@@ -502,12 +506,8 @@ void RegisterWindow::ShowInspections() {
     m_inspections->setRowCount(0);
     m_moveTarget->clear();
     if (m_code.empty()) return;
-    QString error;
-    auto reg = OpenRegister(&error);
-    if (!reg) {
-        Say(error, true);
-        return;
-    }
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return;
     std::string why;
     auto list = reg->Inspections(m_code, why);
     if (!list) {
@@ -515,22 +515,19 @@ void RegisterWindow::ShowInspections() {
         return;
     }
     m_inspectionList = std::move(*list);
-    const QSignalBlocker block(m_inspections);
-    m_inspections->setRowCount(static_cast<int>(m_inspectionList.size()));
+    std::vector<QStringList> rows;
     int select = -1;
-    for (int row = 0; row < static_cast<int>(m_inspectionList.size()); ++row) {
-        const reg::Inspection& i = m_inspectionList[static_cast<std::size_t>(row)];
+    for (const reg::Inspection& i : m_inspectionList) {
         QString date = U(i.date);
         if (m_session.Active() && m_session.Id() == i.id) date += tr(" (当前)");
-        SetRow(
-            m_inspections, row,
+        if (i.id == chosen || (chosen == 0 && m_session.Active() && i.id == m_session.Id()))
+            select = static_cast<int>(rows.size());
+        rows.push_back(
             {date, KindName(i.kind), U(i.inspector), QString::number(i.runs.size()), ResultName(i.result)});
         m_moveTarget->addItem(tr("移到: %1 %2").arg(U(i.date), KindName(i.kind)), i.id);
-        if (i.id == chosen || (chosen == 0 && m_session.Active() && i.id == m_session.Id())) select = row;
     }
-    if (select < 0 && !m_inspectionList.empty()) select = static_cast<int>(m_inspectionList.size()) - 1;
-    if (select >= 0) m_inspections->selectRow(select);
-    m_inspections->resizeColumnsToContents();
+    if (select < 0 && !rows.empty()) select = static_cast<int>(rows.size()) - 1;
+    FillTable(m_inspections, rows, select);
     ShowRuns();
 }
 
@@ -554,16 +551,14 @@ void RegisterWindow::ShowRuns() {
     const int row = m_inspections->currentRow();
     if (row < 0 || row >= static_cast<int>(m_inspectionList.size())) return;
     const reg::Inspection& i = m_inspectionList[static_cast<std::size_t>(row)];
-    m_runs->setRowCount(static_cast<int>(i.runs.size()));
-    for (int r = 0; r < static_cast<int>(i.runs.size()); ++r) {
-        const reg::RunSummary& s = i.runs[static_cast<std::size_t>(r)];
-        SetRow(
-            m_runs, r,
-            {QFileInfo(U(s.file)).fileName(), QString::number(s.record), PurposeName(s.purpose.value_or("")),
-             U(s.recorded.empty() ? i.date : s.recorded), ResultName(s.result)});
-        m_runs->item(r, 0)->setToolTip(U(s.file));
-    }
-    m_runs->resizeColumnsToContents();
+    std::vector<QStringList> rows;
+    for (const reg::RunSummary& s : i.runs)
+        rows.push_back({QFileInfo(U(s.file)).fileName(), QString::number(s.record),
+                        PurposeName(s.purpose.value_or("")), U(s.recorded.empty() ? i.date : s.recorded),
+                        ResultName(s.result)});
+    FillTable(m_runs, rows);
+    for (int r = 0; r < static_cast<int>(i.runs.size()); ++r)
+        m_runs->item(r, 0)->setToolTip(U(i.runs[static_cast<std::size_t>(r)].file));
     for (const reg::PlanLine& line : reg::PlanProgress(InspectionPlan(i.kind), i)) {
         auto* item = new QListWidgetItem(
             tr("%1: %2").arg(PurposeName(line.item), PlanStatusText(static_cast<int>(line.status))));
@@ -588,12 +583,8 @@ bool RegisterWindow::StartInspection() {
         Say(tr("请先选择或新建一台电梯"), true);
         return false;
     }
-    QString error;
-    auto reg = OpenRegister(&error);
-    if (!reg) {
-        Say(error, true);
-        return false;
-    }
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return false;
     std::string why;
     const auto id =
         reg->StartInspection(m_code, S(m_date->text().trimmed()), S(m_kind->currentData().toString()),
@@ -603,6 +594,7 @@ bool RegisterWindow::StartInspection() {
         return false;
     }
     reg.reset();
+    QString error;
     if (!m_session.Activate(*id, &error)) {
         Say(error, true);
         return false;
@@ -669,12 +661,8 @@ void RegisterWindow::RemoveRun() {
 
 void RegisterWindow::ShowTrend(const QString& figure) {
     if (m_code.empty() || figure.isEmpty()) return;
-    QString error;
-    auto reg = OpenRegister(&error);
-    if (!reg) {
-        Say(error, true);
-        return;
-    }
+    auto reg = OpenRegisterOrSay();
+    if (!reg) return;
     std::string why;
     const std::string purpose = S(m_trendPurpose->currentData().toString());
     const auto lift = reg->FindLift(m_code, why);

@@ -5,6 +5,7 @@
 // active one; moving runs between inspections or taking them out; the
 // trend of a figure across the lift's inspections; the register's settings.
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ private:
     void OpenRun(const QString& file, int record);
     void OpenSettings();
     void Say(const QString& text, bool error = false);
+    // The register, or nothing once the window has said why it cannot be had.
+    std::unique_ptr<reg::Register> OpenRegisterOrSay();
     const reg::RunSummary* ChosenRun() const;
 
     CTarvoApp& m_app;

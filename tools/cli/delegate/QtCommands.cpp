@@ -1,7 +1,8 @@
-// The commands that draw with Qt (report, ...) live in a helper program,
-// tarvo-cli-qt, so that every other command starts without loading Qt. Here
-// they are registered under their usual names and hand the whole command line
-// over to the helper, which answers, prints and exits as tarvo-cli would.
+// The commands that draw with Qt (report, compare, register report) live in a
+// helper program, tarvo-cli-qt, so that every other command starts without
+// loading Qt. Here they are registered under their usual names and hand the
+// whole command line over to the helper, which answers, prints and exits as
+// tarvo-cli would.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
+#include "tools/cli/RegisterReportHook.h"
 
 namespace tarvo::cli {
 namespace {
@@ -36,23 +38,35 @@ std::string HelperPath() {
     return candidates[1];
 }
 
-int RunInHelper(const std::string& name, const Args& args) {
+// Hands the command line over to the helper; returns only when it cannot
+// be started. words: what follows the program's name.
+int RunInHelper(const std::string& command, const std::vector<std::string>& words) {
     const std::string helper = HelperPath();
     // The language chosen here, whether from --lang or TARVO_LANG.
-    std::vector<std::string> words{"tarvo-cli", name, "--lang", Language()};
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> line{"tarvo-cli", words.front(), "--lang", Language()};
+    line.insert(line.end(), words.begin() + 1, words.end());
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : line) argv.push_back(w.data());
     argv.push_back(nullptr);
     std::fflush(nullptr);
     execv(helper.c_str(), argv.data());
-    std::fprintf(stderr, "tarvo-cli %s: cannot start %s: %s\n", name.c_str(), helper.c_str(),
-                 std::strerror(errno));
-    return 1;
+    return Failed(command, "cannot start " + helper + ": " + std::strerror(errno));
 }
 
 Command Delegated(const std::string& name, const std::string& usage) {
-    return {name, usage, [name](const Args& args) { return RunInHelper(name, args); }};
+    return {name, usage, [name](const Args& args) {
+                Args words{name};
+                words.insert(words.end(), args.begin(), args.end());
+                return RunInHelper(name, words);
+            }};
+}
+
+// The register is made explicit, so that the helper reads the same one
+// whatever its environment.
+int DelegateRegisterReport(const std::string& location, const Args& args) {
+    Args words{"register", "--db", location, "report"};
+    words.insert(words.end(), args.begin(), args.end());
+    return RunInHelper("register", words);
 }
 
 const Registrar kReport(Delegated("report",
@@ -60,6 +74,7 @@ const Registrar kReport(Delegated("report",
                                   "[--rated-load KG] [--rule-set NAME] [--limits FILE]]"));
 const Registrar kCompare(Delegated(
     "compare", "compare FILE.lif[:K[,K...]] ... --png OUT.png [--svg OUT.svg] [--by time|position]"));
+const RegisterReportRegistrar kRegisterReport(DelegateRegisterReport);
 
 }  // namespace
 }  // namespace tarvo::cli

@@ -3,16 +3,8 @@
 // when not given) is shown first, as in the window; its test mode chooses the
 // report. --standard prints the standard report of record K instead, with the
 // lift's values of the sidecar or the command line.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QGuiApplication>
 #include <QString>
-#include <QtGlobal>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Language.h"
 #include "app/Printing.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
@@ -30,8 +21,8 @@
 #include "platform/FormControls.h"
 #include "platform/HeadlessForm.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/CliLanguage.h"
 #include "tools/cli/StandardJson.h"
+#include "tools/cli/qt/QtPdf.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::cli {
@@ -39,23 +30,6 @@ namespace {
 
 int Fail(const std::string& message) {
     return Failed("report", message);
-}
-
-// The toolkit's own warnings (an offscreen platform without window hints, a
-// painter on a device that failed) say nothing the command does not say
-// itself; only fatal messages pass.
-void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "tarvo-cli report: %s\n", qPrintable(message));
-}
-
-bool EndsLikeAPdf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 16) return false;
-    char tail[32] = {};
-    const off_t at =
-        st.st_size > static_cast<off_t>(sizeof tail) ? st.st_size - static_cast<off_t>(sizeof tail) : 0;
-    const ssize_t n = ::pread(fd, tail, sizeof tail, at);
-    return n > 0 && std::string(tail, static_cast<size_t>(n)).find("%%EOF") != std::string::npos;
 }
 
 int RunReport(const Args& args) {
@@ -94,14 +68,7 @@ int RunReport(const Args& args) {
         return Fail("record " + recordText + " does not exist; the file holds " + std::to_string(count) +
                     " record(s)");
 
-    // Fonts and PDF output need a GUI application, but never a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler(QuietToolkit);
-    static int argc = 1;
-    static char name[] = "tarvo-cli";
-    static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    if (Language() == kLanguageEnglish) app::InstallLanguage(&app, app::kLanguageEnglish);
+    const auto gui = StartOffscreenGui("report");
 
     HeadlessForm form;
     auto view = std::make_unique<CTarvoView>(*doc, form);
@@ -118,20 +85,10 @@ int RunReport(const Args& args) {
         SelectStandardReport(*view);
     }
 
-    // Printed beside the name and renamed into place when whole: a failed
-    // print (a full disk) leaves no PDF, and a link at the name is replaced,
-    // not followed.
-    AtomicOutput file;
-    if (int err = file.Begin(pdf, {files[0]})) return OutputRefused("report", err, pdf);
-    QString error;
-    const QString tmp = QString::fromStdString(file.TemporaryPath());
-    if (!app::PrintToPdf(*view, tmp, &error))
-        return Fail(error.isEmpty() ? "cannot write " + pdf
-                                    : error.replace(tmp, QString::fromStdString(pdf)).toStdString());
-    // The PDF writer does not report every failed write (a full disk cuts the
-    // file short): a whole PDF ends with its end-of-file marker.
-    if (!EndsLikeAPdf(file.Fd())) return Fail("could not write " + pdf + " completely");
-    if (int err = file.Commit()) return Fail(FileErrorMessage(err, pdf, "cannot write " + pdf));
+    if (int exit = WritePdf("report", pdf, {files[0]}, [&view](const QString& tmp, QString* error) {
+            return app::PrintToPdf(*view, tmp, error);
+        }))
+        return exit;
     if (!SaveStandardSetup(*standard, files[0], standardError)) return Fail(standardError);
     return 0;
 }
