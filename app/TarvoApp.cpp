@@ -109,6 +109,27 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") &&
                 cmd.mode != QLatin1String("fall") && cmd.mode != QLatin1String("metering"))
                 cmd.error = QStringLiteral("--mode is ride, fall or metering");
+        } else if (a == QLatin1String("--standard")) {
+            cmd.standard = true;
+        } else if (a == QLatin1String("--curves")) {
+            QString v;
+            value(v);
+            cmd.curves = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString& c : cmd.curves)
+                if (cmd.error.isEmpty() && c != QLatin1String("jerk") && c != QLatin1String("z") &&
+                    c != QLatin1String("x") && c != QLatin1String("y"))
+                    cmd.error = QStringLiteral("--curves takes jerk, z, x and y");
+        } else if (a == QLatin1String("--register")) {
+            value(cmd.registerLift);
+        } else if (a == QLatin1String("--tab")) {
+            value(cmd.registerTab);
+            if (cmd.error.isEmpty() && cmd.registerTab != QLatin1String("lift") &&
+                cmd.registerTab != QLatin1String("inspections") && cmd.registerTab != QLatin1String("trend"))
+                cmd.error = QStringLiteral("--tab is lift, inspections or trend");
+        } else if (a == QLatin1String("--figure")) {
+            value(cmd.figure);
+        } else if (a == QLatin1String("--activate")) {
+            cmd.activate = true;
         } else if (a == QLatin1String("--lang")) {
             value(cmd.lang);
             if (cmd.error.isEmpty() && NormalizeLanguage(cmd.lang).isEmpty())

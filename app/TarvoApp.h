@@ -26,6 +26,12 @@ struct CommandLine {
     QString screenshot;       // --screenshot OUT.png: render the window and end
     int record = 0;           // --record K (screenshot)
     QString mode;             // --mode ride|fall|metering (screenshot)
+    bool standard = false;    // --standard: with the standard view (screenshot)
+    QStringList curves;       // --curves jerk,z,x,y: its curves over the graph (screenshot)
+    QString registerLift;     // --register CODE: the register window on that lift (screenshot)
+    QString registerTab;      // --tab lift|inspections|trend: its page (screenshot)
+    QString figure;           // --figure NAME: the trend's figure (screenshot)
+    bool activate = false;    // --activate: its inspection chosen made the active one (screenshot)
     bool desktop = false;     // --desktop: started from the desktop entry
     bool noInstance = false;  // --no-single-instance: neither hand over nor listen
     QStringList compare;      // --compare FILE[:K,...] ...: runs for the comparison window

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -22,8 +21,6 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstdio>
 
 #include "app/CommandTable.h"
 #include "app/FileNames.h"
@@ -363,26 +360,6 @@ CompareWindow* OpenCompareWindow(const QStringList& choices, QWidget* parent, QS
     if (parent) window->setWindowFlag(Qt::Window, true);
     window->AddRuns(parsed);
     return window;
-}
-
-bool TakeCompareScreenshot(CompareWindow& window, const QString& path) {
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const std::vector<std::string> inputs = window.RunFiles();
-    const std::string name = FileSystemName(path);
-    const int err =
-        window.grab().save(&buffer, "PNG")
-            ? WriteWholeFile(name, std::string(bytes.constData(), static_cast<size_t>(bytes.size())), inputs)
-            : EIO;
-    if (err) {
-        std::fprintf(stderr, "tarvo: %s\n", OutputErrorMessage(err, name, "cannot write " + name).c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace tarvo::app

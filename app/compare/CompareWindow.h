@@ -81,7 +81,4 @@ QAction* AddCompareMenuItem(QMainWindow& frame, CompareWindow::DocumentSource op
 // are on its problem line. Null when the choices cannot be parsed (error set).
 CompareWindow* OpenCompareWindow(const QStringList& choices, QWidget* parent, QString* error);
 
-// Draws the comparison window into a PNG file (tarvo --compare ... --screenshot).
-bool TakeCompareScreenshot(CompareWindow& window, const QString& path);
-
 }  // namespace tarvo::app

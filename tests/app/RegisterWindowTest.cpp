@@ -29,6 +29,7 @@
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "app/Screenshot.h"
 #include "app/TarvoApp.h"
 #include "app/compare/CompareWindow.h"
 #include "app/register/InspectionSession.h"
@@ -343,6 +344,40 @@ private slots:
         QVERIFY(compare);
         QCOMPARE(compare->Runs().size(), std::size_t(4));
         QCOMPARE(m_messages, QStringList());
+    }
+
+    // tarvo --screenshot OUT.png --register CODE --tab T: the register
+    // window's picture, on that lift's page; a lift the register does not
+    // hold is refused and no picture is written.
+    void screenshotOfTheRegisterWindow() {
+        {
+            auto reg = Register();
+            QVERIFY(reg);
+            std::string error;
+            for (const char* code : {"TV-1", "TV-2"}) {
+                reg::Lift lift;
+                lift.code = code;
+                QVERIFY(reg->AddLift(lift, error));
+            }
+        }
+        Start();
+        CommandLine shot;
+        shot.screenshot = Path(QStringLiteral("register.png"));
+        shot.registerLift = QStringLiteral("TV-2");
+        shot.registerTab = QStringLiteral("inspections");
+        QVERIFY(TakeScreenshot(*m_app, shot));
+        RegisterWindow* w = FindRegisterWindow(m_app->Frame());
+        QVERIFY(w);
+        QCOMPARE(w->Tabs()->currentIndex(), 1);
+        QCOMPARE(w->Lifts()->currentRow(), 1);
+        QImage picture(shot.screenshot);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), w->grab().size());
+
+        shot.screenshot = Path(QStringLiteral("none.png"));
+        shot.registerLift = QStringLiteral("TV-9");
+        QVERIFY(!TakeScreenshot(*m_app, shot));
+        QVERIFY(!QFile::exists(shot.screenshot));
     }
 
     void connectionTestSaysWhatIsWrongAndNoPasswordIsKept() {

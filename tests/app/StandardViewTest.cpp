@@ -20,6 +20,7 @@
 #include "app/AppStrings.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
+#include "app/Screenshot.h"
 #include "app/StandardView.h"
 #include "app/TarvoApp.h"
 #include "app/TarvoForm.h"
@@ -229,6 +230,27 @@ private slots:
     // The standard curves: off at first; a box checked draws its curve on
     // its row and nowhere else; unchecked, or with the view hidden, the
     // graph is as before.
+    // tarvo --screenshot OUT.png FILE --standard --curves jerk,x: the view
+    // shown beside the whole form, with those curves and no others.
+    void screenshotWithTheStandardView() {
+        const QString path = SavedRide(QStringLiteral("ride.lif"), 12.0, 1);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(StartOn(path));
+        CommandLine shot;
+        shot.file = path;
+        shot.screenshot = m_dir->filePath(QStringLiteral("shot.png"));
+        shot.standard = true;
+        shot.curves = QStringList{"jerk", "x"};
+        QVERIFY(TakeScreenshot(*m_app, shot));
+        QVERIFY(View()->isVisible());
+        QVERIFY(View()->Result());
+        const bool expected[4] = {true, false, true, false};
+        for (int i = 0; i < 4; ++i) QCOMPARE(View()->CurveBox(i)->isChecked(), expected[i]);
+        const QImage picture(shot.screenshot);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() > m_app->Frame().FormFitSize().width());
+    }
+
     void chosenCurvesAreDrawnOverTheGraph() {
         const QString path = SavedRide(QStringLiteral("ride.lif"), 12.0, 1);
         QVERIFY(!path.isEmpty());

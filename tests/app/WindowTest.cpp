@@ -141,6 +141,22 @@ private slots:
         QVERIFY(!ParseCommandLine({"--mode", "jump"}).error.isEmpty());
         QVERIFY(!ParseCommandLine({"a.lif", "b.lif"}).error.isEmpty());
         QVERIFY(!ParseCommandLine({"--record"}).error.isEmpty());
+
+        // The screenshots of the standard view and of the register window.
+        c = ParseCommandLine({"--screenshot", "o.png", "--standard", "--curves", "jerk,x"});
+        QVERIFY(c.error.isEmpty());
+        QVERIFY(c.standard);
+        QCOMPARE(c.curves, QStringList({"jerk", "x"}));
+        c = ParseCommandLine({"--screenshot", "o.png", "--register", "TV-1", "--tab", "trend", "--figure",
+                              "v95", "--activate"});
+        QVERIFY(c.error.isEmpty());
+        QCOMPARE(c.registerLift, QStringLiteral("TV-1"));
+        QCOMPARE(c.registerTab, QStringLiteral("trend"));
+        QCOMPARE(c.figure, QStringLiteral("v95"));
+        QVERIFY(c.activate);
+        for (const QStringList& bad : {QStringList{"--curves", "jerk,w"}, QStringList{"--curves"},
+                                       QStringList{"--tab", "runs"}, QStringList{"--register"}})
+            QVERIFY2(!ParseCommandLine(bad).error.isEmpty(), qPrintable(bad.join(' ')));
     }
 
     void frameGeometryAndForm() {
