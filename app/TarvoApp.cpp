@@ -96,6 +96,11 @@ CommandLine ParseCommandLine(const QStringList& args) {
                 cmd.error = QStringLiteral("%1 needs a value").arg(a);
             }
         };
+        // Each word of a value must be one of the choices.
+        auto oneOf = [&](const QStringList& words, const QStringList& choices, const char* refusal) {
+            for (const QString& w : words)
+                if (cmd.error.isEmpty() && !choices.contains(w)) cmd.error = QLatin1String(refusal);
+        };
         if (a == QLatin1String("--screenshot")) {
             value(cmd.screenshot);
         } else if (a == QLatin1String("--record")) {
@@ -106,26 +111,19 @@ CommandLine ParseCommandLine(const QStringList& args) {
             if (!ok && cmd.error.isEmpty()) cmd.error = QStringLiteral("--record needs a record number");
         } else if (a == QLatin1String("--mode")) {
             value(cmd.mode);
-            if (cmd.error.isEmpty() && cmd.mode != QLatin1String("ride") &&
-                cmd.mode != QLatin1String("fall") && cmd.mode != QLatin1String("metering"))
-                cmd.error = QStringLiteral("--mode is ride, fall or metering");
+            oneOf({cmd.mode}, {"ride", "fall", "metering"}, "--mode is ride, fall or metering");
         } else if (a == QLatin1String("--standard")) {
             cmd.standard = true;
         } else if (a == QLatin1String("--curves")) {
             QString v;
             value(v);
             cmd.curves = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString& c : cmd.curves)
-                if (cmd.error.isEmpty() && c != QLatin1String("jerk") && c != QLatin1String("z") &&
-                    c != QLatin1String("x") && c != QLatin1String("y"))
-                    cmd.error = QStringLiteral("--curves takes jerk, z, x and y");
+            oneOf(cmd.curves, {"jerk", "z", "x", "y"}, "--curves takes jerk, z, x and y");
         } else if (a == QLatin1String("--register")) {
             value(cmd.registerLift);
         } else if (a == QLatin1String("--tab")) {
             value(cmd.registerTab);
-            if (cmd.error.isEmpty() && cmd.registerTab != QLatin1String("lift") &&
-                cmd.registerTab != QLatin1String("inspections") && cmd.registerTab != QLatin1String("trend"))
-                cmd.error = QStringLiteral("--tab is lift, inspections or trend");
+            oneOf({cmd.registerTab}, {"lift", "inspections", "trend"}, "--tab is lift, inspections or trend");
         } else if (a == QLatin1String("--figure")) {
             value(cmd.figure);
         } else if (a == QLatin1String("--activate")) {

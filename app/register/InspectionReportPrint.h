@@ -3,6 +3,7 @@
 // the pages are those of the core's inspection report.
 #include <QString>
 #include <string>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -21,8 +22,11 @@ void PrintInspectionReport(QWidget* parent, const std::string& registerLocation,
                            bool preview);
 
 // Every page of the report onto a printer that has not begun painting; false
-// with a message for the user when it cannot be opened or the job fails.
-bool PrintInspectionReportOn(QPrinter& printer, const InspectionReport& report, QString* error);
+// with a message for the user when it cannot be opened or the job fails. A
+// printer that prints into a PDF file never writes over the runs' files nor
+// the other inputs named.
+bool PrintInspectionReportOn(QPrinter& printer, const InspectionReport& report, QString* error,
+                             std::vector<std::string> inputs = {});
 // Every page into a PDF file (A4 landscape).
 bool WriteInspectionReportPdf(const InspectionReport& report, const QString& path, QString* error);
 

@@ -27,6 +27,11 @@
 namespace tarvo::test {
 namespace {
 
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& s) {
@@ -269,6 +274,19 @@ TEST_F(InspectionReportTest, PrinterGetsThePagesTheCommandWrites) {
     };
     for (std::size_t p = 0; p < fromPrinter.size(); ++p)
         EXPECT_EQ(squeezed(fromPrinter[p]), squeezed(fromCommand[p])) << "page " << p + 1;
+
+    // A PDF chosen in the print dialog is written as the command writes it:
+    // never over a run's file or the register.
+    for (const std::string& input : {(s_dir / "rides.lif").string(), s_register}) {
+        const std::string before = ReadBytes(input);
+        QPrinter onto(QPrinter::HighResolution);
+        onto.setOutputFormat(QPrinter::PdfFormat);
+        onto.setOutputFileName(QString::fromStdString(input));
+        message.clear();
+        EXPECT_FALSE(app::PrintInspectionReportOn(onto, *report, &message, {s_register})) << input;
+        EXPECT_FALSE(message.isEmpty()) << input;
+        EXPECT_EQ(ReadBytes(input), before) << input;
+    }
 
     // An inspection that is not in the register gives a reason, not a report.
     EXPECT_FALSE(InspectionReport::Load(s_register, 42, error));
