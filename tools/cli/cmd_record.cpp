@@ -261,8 +261,8 @@ void WriteResult(JsonWriter& json, const std::string& path, int number, const Re
 
 int RunRecord(const Args& args) {
     const char* usage =
-        "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]\n"
-        "       [--load TEXT] [--date TEXT] [--start-floor TEXT] [--target-floor TEXT]";
+        "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S] "
+        "[--load TEXT] [--date TEXT] [--start-floor TEXT] [--target-floor TEXT]";
     const std::vector<std::string> valueOptions = {"--port", "--mode", "--out",         "--max-seconds",
                                                    "--load", "--date", "--start-floor", "--target-floor"};
     if (!OnlyKnownOptions("record", args, valueOptions)) return kExitUsage;
