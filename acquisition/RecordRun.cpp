@@ -7,6 +7,7 @@
 #include "acquisition/FrameParser.h"
 #include "analysis/Calibration.h"
 #include "analysis/Filter.h"
+#include "analysis/Metrics.h"
 #include "analysis/RecordAnalysis.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
@@ -54,6 +55,13 @@ const char* const CRecordRun::kDeviceLostMessage =
     "采集器连接中断\r已采集的数据已作为新记录保存\r请检查电源和连接电缆";
 
 const char* const CRecordRun::kNotStoredMessage = "内存不足\r这次试验的数据未能作为新记录保存";
+
+void RecordTexts::ApplyTo(CTestData& record) const {
+    record.m_strTestMass = testMass;
+    record.m_strTestDate = testDate;
+    record.m_strStartFloor = startFloor;
+    record.m_strTargetFloor = targetFloor;
+}
 
 CRecordRun::CRecordRun(const RunContext& context) : m_ctx(context) {}
 
@@ -205,18 +213,29 @@ bool CRecordRun::CycleMetering() {
     }
     StoreCounts(false);
     FilterAndIntegrate(m_ctx.Setup(), work, m_nZ, kModeMetering, m_ctx.curves);
-    const int points = static_cast<int>(m_ctx.curves.m_fAccZ[0]);
+    AnalysisCurves& c = m_ctx.curves;
+    const int points = static_cast<int>(c.m_fAccZ[0]);
     if (points > m_nDrawn) {
-        m_ctx.host.DrawLiveCurves(kMeteringAnchor, m_nDrawn, points, 1);
-        m_nDrawn = static_cast<int>(m_ctx.curves.m_fAccZ[0]);
-    }
-    if (!m_ctx.host.SweepActive()) {
-        // The sweep reached the right edge; the drawing may have shortened
-        // the record.
-        m_nZ = m_nX = m_nY = static_cast<int>(work.m_dSampleZ[0]);
-        m_bNewSweep = true;
+        // The sweep ends at the point that reaches the graph's right edge;
+        // the drawing stops there too.
+        const int edge = SweepEdge(m_ctx.strip, m_ctx.viewStart, m_nDrawn, points);
+        m_ctx.host.DrawLiveCurves(kMeteringAnchor, m_nDrawn, edge != 0 ? edge + 1 : points, 1);
+        if (edge != 0) EndSweep(edge);
+        m_nDrawn = static_cast<int>(c.m_fAccZ[0]);
+        if (edge != 0) {
+            // The next sweep goes on from what the compaction kept.
+            m_nZ = m_nX = m_nY = static_cast<int>(work.m_dSampleZ[0]);
+            m_bNewSweep = true;
+        }
     }
     return flags.recording;
+}
+
+void CRecordRun::EndSweep(int edge) {
+    ComputeMetrics(kModeMetering, m_ctx.dt, m_ctx.viewStart, m_ctx.curves, m_ctx.phases, Work());
+    CompactSweep(Work().m_dSampleZ, m_ctx.curves.m_fAccZ, edge, kMeteringAnchor);
+    ++m_stats.sweeps;
+    m_ctx.host.SweepEnded();
 }
 
 // ---- receiving and frames -----------------------------------------------
@@ -419,7 +438,7 @@ void CRecordRun::CommonEnd() {
     // document as its last record. When the memory for the copy cannot be
     // had, the document stays as it was and the run is still in the working
     // record, shown in the empty slot after the last record.
-    m_ctx.host.TakeRecordTexts(Work());
+    if (std::optional<RecordTexts> texts = m_ctx.host.TextsForRecord()) texts->ApplyTo(Work());
     m_bNotStored = !doc.AppendRun();
     const int count = doc.m_nRecordCount;
     m_ctx.host.ShowStoredRun(m_bNotStored ? count + 1 : count, count);

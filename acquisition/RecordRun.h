@@ -35,6 +35,7 @@ struct RunStats {
     std::int64_t damagedFields = 0;   // fields replaced by substitute samples
     std::int64_t bytesReceived = 0;
     std::int64_t cycles = 0;
+    int sweeps = 0;           // metering sweeps that reached the graph's right edge
     int triggerSample = 0;    // sample count at the trigger (0: never triggered)
     int unparsedBytes = 0;    // received text left over when the run ended
     int bytesLeftQueued = 0;  // bytes still queued at the port when it was closed
@@ -91,6 +92,9 @@ private:
     // only the newest `window` samples.
     bool CheckTrigger(int window, double threshold);
     void DrawLive();
+    // A metering sweep reached the graph's right edge at point `edge`: its
+    // figures, the compaction of the buffers, and the front end told.
+    void EndSweep(int edge);
     void EndDetectionRide();
     void EndDetectionFall();
     void FinalAnalysis();

@@ -6,9 +6,11 @@
 // what only the front end can do (the keyboard, messages, the form and the
 // drawing).
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "acquisition/MeteringSweep.h"
 #include "analysis/AnalysisTypes.h"
 
 namespace tarvo {
@@ -18,6 +20,17 @@ class CTarvoDoc;
 class CRecordRun;
 class CTestData;
 class IClock;
+
+// The texts a new record takes from whoever starts the run (the window's
+// parameter edits, tarvo-cli's options), as the record keeps them: GBK bytes.
+struct RecordTexts {
+    std::string testMass;
+    std::string testDate;
+    std::string startFloor;
+    std::string targetFloor;
+
+    void ApplyTo(CTestData& record) const;
+};
 
 // The front end's part of a run (the window's view, tarvo-cli, a test). Every
 // call happens at the point of the run where the view did it itself before
@@ -50,18 +63,20 @@ public:
     // Draws samples first..last-1 as they come in; detail 0 draws the raw
     // curves only, above 0 also the derived curves and figures.
     virtual void DrawLiveCurves(int /*anchor*/, int /*first*/, int /*last*/, int /*detail*/) {}
-    // Metering: an empty graph for a new sweep, and whether the sweep still
-    // has room (false once the drawing has reached the graph's right edge).
-    // Without a graph a sweep never fills.
+    // Metering: an empty graph for a new sweep, and the end of one that
+    // reached the graph's right edge (its figures computed, its buffers
+    // compacted): the panel shows the figures, the next drawing starts at
+    // the left edge.
     virtual void BeginSweep() {}
-    virtual bool SweepActive() const { return true; }
+    virtual void SweepEnded() {}
     // Around the final analysis of a run that ended by itself: before it the
     // graph is invalidated and the result panel cleared, after it the whole
     // record is drawn with its derived curves and figures.
     virtual void BeforeFinalAnalysis() {}
     virtual void AfterFinalAnalysis() {}
-    // Fills the record's texts from the form's parameter edits.
-    virtual void TakeRecordTexts(CTestData& /*record*/) {}
+    // The texts the new record takes, asked for when the run is stored;
+    // none leaves the working record's own.
+    virtual std::optional<RecordTexts> TextsForRecord() { return std::nullopt; }
     // The record shown once the run has been stored (or could not be), with
     // the record choice reaching up to count + 1.
     virtual void ShowStoredRun(int /*record*/, int /*count*/) {}
@@ -103,6 +118,7 @@ struct RunWorkspace {
     AnalysisCurves& curves;
     int& viewStart;  // first sample of the display and of the metering figures
     float dt;
+    StripGeometry strip;  // where metering sweeps end
     int testMode;
     SensorCoefficients coefficients;
     ZeroLevels zero;
@@ -125,6 +141,7 @@ struct RunContext {
     AnalysisCurves& curves;
     int& viewStart;
     float dt;
+    StripGeometry strip;
     int testMode;
     SensorCoefficients coefficients;
     ZeroLevels zero;
@@ -144,6 +161,7 @@ struct RunContext {
           curves(w.curves),
           viewStart(w.viewStart),
           dt(w.dt),
+          strip(w.strip),
           testMode(w.testMode),
           coefficients(w.coefficients),
           zero(w.zero),

@@ -190,12 +190,11 @@ void CTarvoView::ShowRecordCurves(IDrawContext& dc, int anchor, int first, int l
     AnalyseShownRecord(detail);
     ShowFigures(detail);
     DrawCurves(dc, anchor, first, last, detail);
-    if (m_nSweepClip != 0) EndSweep(anchor);
 }
 
 void CTarvoView::DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail) {
     if (last < first || last >= kSampleCapacity) return;
-    // The anchor is the sweep's, used where it ends (EndSweep).
+    // The anchor is the sweep's; where a sweep ends is the run's business.
     (void)anchor;
     // A first of 0 means "from the start"; a negative one would read before the arrays.
     if (first < 1) first = 1;
@@ -284,39 +283,9 @@ void CTarvoView::DrawStripSweep(IDrawContext& dc, int first, int last) {
     dc.SelectPen(m_penBlue);
     Point at{m_nLastX[0] == 0 ? rc.left + 1 : m_nLastX[0], m_nLastY[0] == 0 ? baseline : m_nLastY[0]};
     dc.MoveTo(at.x, at.y);
-    m_nSweepClip = raw.Draw(dc, m_fAccZ, first, last, m_fPxPerCount[0], baseline, at, true);
+    raw.Draw(dc, m_fAccZ, first, last, m_fPxPerCount[0], baseline, at, true);
     m_nLastX[0] = at.x;
     m_nLastY[0] = at.y;
-}
-
-void CTarvoView::EndSweep(int anchor) {
-    const int clip = m_nSweepClip;
-    m_nSweepClip = 0;
-    m_bStripActive = false;
-    ComputeMetrics();
-    CompactStripBuffers(clip, anchor);
-    m_nLastX[0] = 0;
-    UpdateResultPanel(kPanelFill);
-}
-
-void CTarvoView::CompactStripBuffers(int clip, int anchor) {
-    SampleArray& z = GetDocument()->m_workData.m_dSampleZ;
-    FloatArray& a = m_fAccZ;
-    // Each raw value stands for a block of 10 interpolated values: keep the
-    // raw samples from b on and their blocks, moved to the front. A start
-    // below 1 would copy the count as a sample and never end; keep all then.
-    int b = (clip - anchor) / 10;
-    if (b < 1) b = 1;
-    int j = 0;
-    for (int p = b; p <= z[0]; ++p) {
-        ++j;
-        z[j] = z[p];
-        if (p == z[0]) z[0] = j;
-        if (10 * p <= a[0]) {
-            for (int q = 1; q <= 10; ++q) a[10 * (j - 1) + q] = a[10 * (p - 1) + q];
-            if (10 * (p - 1) + 11 >= a[0]) a[0] = static_cast<float>(10 * j);
-        }
-    }
 }
 
 void CTarvoView::OnLButtonDown(int /*flags*/, Point point) {

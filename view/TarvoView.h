@@ -132,15 +132,9 @@ public:
     //    stopped. detail 0: raw curves only; above 0 also derived curves and
     //    markers.
     void DrawCurves(IDrawContext& dc, int anchor, int first, int last, int detail);
-    // The three steps in order; then, when a metering sweep reached the
-    // graph's right edge, the end of the sweep (anchor: its compaction).
+    // The three steps in order. Where a metering sweep ends is the run's
+    // decision (acquisition/MeteringSweep.h); the drawing stops at the edge.
     void ShowRecordCurves(IDrawContext& dc, int anchor, int first, int last, int detail);
-    // The end of a metering sweep: its figures, the compaction of the
-    // buffers from the edge reached on, and the result panel.
-    void EndSweep(int anchor);
-    // Where the last drawing of a metering sweep reached the graph's right
-    // edge (the value to compact from); 0 while it has not.
-    int m_nSweepClip = 0;
     // Click on the form: scroll one grid column back or on, or step the time scale.
     void OnLButtonDown(int flags, Point point);
     // Start-up layout step: m_rcGraph from the graph frame control 1059.
@@ -159,12 +153,10 @@ public:
     static constexpr int kPanelClear = 10;  // every value emptied
     // Captions and units re-applied on every paint for m_nTestMode.
     void ApplyPaintLabels();
-    // Pieces of DrawCurves and of the sweep's end: the four dotted phase
-    // markers, the metering sweep and its buffer compaction, and one step of
-    // the time-scale cycle.
+    // Pieces of DrawCurves: the four dotted phase markers, the metering
+    // sweep, and one step of the time-scale cycle.
     void DrawPhaseMarkers(IDrawContext& dc);
     void DrawStripSweep(IDrawContext& dc, int first, int last);
-    void CompactStripBuffers(int clip, int anchor);
     void StepTimeScale();
 
     // ---- acquisition: collector link, preparation, recording run --------
@@ -209,11 +201,9 @@ public:
     // absent, read into m_nComPort (done by the constructor).
     void ReadPortFile();
     void WritePortFile(int port);
-    // The preparation and the recording run work on this context: the
-    // channel, the clock, this workspace and the working record, with the
-    // view as their host (view/ViewRunHost.h). RunWorkspace is the part the
-    // view lends the session.
-    RunContext MakeRunContext();
+    // What the view lends the session for the preparation and the recording
+    // run: this workspace, the working record and the graph's strip, with
+    // the view as their host (view/ViewRunHost.h).
     RunWorkspace MakeRunWorkspace();
     // Recording run (view/StartTest.cpp, acquisition/RecordRun.h).
     // The start-test command returns at once; the front end then calls

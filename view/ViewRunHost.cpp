@@ -29,15 +29,11 @@ RunWorkspace CTarvoView::MakeRunWorkspace() {
                         *this,
                         m_nViewStart,
                         m_fDt,
+                        {m_rcGraph.right - m_rcGraph.left, m_fPxPerSample},
                         m_nTestMode,
                         {m_fCoefZ, m_fCoefX, m_fCoefY},
                         {m_dZeroZ, m_dZeroX, m_dZeroY, m_bPrepared},
                         {m_bRecording, m_bContinueRun}};
-}
-
-RunContext CTarvoView::MakeRunContext() {
-    return RunContext(
-        m_comm, Clock(), m_runHost, [this] { return ConnectCollector(m_nComPort); }, MakeRunWorkspace());
 }
 
 RunWorkspace CViewRunHost::Workspace() {
@@ -111,11 +107,11 @@ void CViewRunHost::DrawLiveCurves(int anchor, int first, int last, int detail) {
 void CViewRunHost::BeginSweep() {
     m_view.Form().InvalidateRect(m_view.m_rcGraph, true);
     m_view.Form().UpdateWindow();
-    m_view.m_bStripActive = true;
 }
 
-bool CViewRunHost::SweepActive() const {
-    return m_view.m_bStripActive;
+void CViewRunHost::SweepEnded() {
+    m_view.m_nLastX[0] = 0;
+    m_view.UpdateResultPanel(CTarvoView::kPanelFill);
 }
 
 void CViewRunHost::BeforeFinalAnalysis() {
@@ -137,12 +133,14 @@ void CViewRunHost::AfterFinalAnalysis() {
     }
 }
 
-void CViewRunHost::TakeRecordTexts(CTestData& record) {
+std::optional<RecordTexts> CViewRunHost::TextsForRecord() {
     IFormControls& form = m_view.Form();
-    record.m_strTestMass = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestMass));
-    record.m_strTestDate = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestDate));
-    record.m_strStartFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditStartFloor));
-    record.m_strTargetFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditTargetFloor));
+    RecordTexts texts;
+    texts.testMass = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestMass));
+    texts.testDate = Utf8ToGbkLossy(form.GetControlText(ids::kEditTestDate));
+    texts.startFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditStartFloor));
+    texts.targetFloor = Utf8ToGbkLossy(form.GetControlText(ids::kEditTargetFloor));
+    return texts;
 }
 
 void CViewRunHost::ShowStoredRun(int record, int count) {

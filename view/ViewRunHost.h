@@ -23,10 +23,10 @@ public:
     void PrepareLiveDrawing(int mode) override;
     void DrawLiveCurves(int anchor, int first, int last, int detail) override;
     void BeginSweep() override;
-    bool SweepActive() const override;
+    void SweepEnded() override;
     void BeforeFinalAnalysis() override;
     void AfterFinalAnalysis() override;
-    void TakeRecordTexts(CTestData& record) override;
+    std::optional<RecordTexts> TextsForRecord() override;
     void ShowStoredRun(int record, int count) override;
     void Repaint() override;
 

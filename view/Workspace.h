@@ -48,7 +48,6 @@ public:
     bool m_bStarting = false;
     bool m_bPrepared = false;
     int m_nRecalcPending = 0;
-    bool m_bStripActive = false;
 
     Pen m_penBlue{PenStyle::Solid, 1, RGB(0, 0, 250)};
     Pen m_penBlack{PenStyle::Solid, 1, RGB(0, 0, 0)};

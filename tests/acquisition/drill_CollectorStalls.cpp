@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/RecordRun.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
 #include "simulation/CollectorSim.h"
 #include "simulation/SimulatedSerial.h"
-#include "tests/support/FakeForm.h"
+#include "tests/support/SessionFrontEnd.h"
 #include "tests/support/SimProcess.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 namespace {
@@ -26,20 +26,21 @@ protected:
         m_sim = std::make_unique<sim::CollectorSim>(config);
         m_ports.AttachCollector(1, *m_sim);
         ASSERT_TRUE(m_doc.OnNewDocument());
-        m_form.controlRects[1059] = Rect{100, 0, 600, 400};
-        m_view = std::make_unique<CTarvoView>(m_doc, m_form);
-        m_view->m_comm.SetProvider(&m_ports);
-        m_view->SetClock(m_clock);
-        m_view->OnInitialUpdate();
-        m_view->m_nComPort = 1;
-        if (metering) m_view->OnTestModeMetering();
-        m_view->OnStartStop();
+        CTestData& work = m_doc.m_workData;
+        work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = kNominalCountsPerG;
+        m_front = std::make_unique<test::SessionFrontEnd>(m_doc);
+        m_session = std::make_unique<CAcquisitionSession>(*m_front);
+        m_session->Port().SetProvider(&m_ports);
+        m_session->SetClock(m_clock);
+        if (metering) m_front->mode = kModeMetering;
+        m_session->StartTest(1);
     }
+    void TearDown() override { m_session.reset(); }
     // Drives the command to its end, a cycle every 2.5 ms of simulated time.
     // Returns the simulated seconds it took, or -1 when it never ended.
     double Drive(double limitSeconds) {
         const std::int64_t start = m_clock.Ticks();
-        while (m_view->StartTestCycle()) {
+        while (m_session->Cycle()) {
             m_clock.AdvanceUs(2500);
             if ((m_clock.Ticks() - start) / 1e6 > limitSeconds) return -1;
         }
@@ -52,8 +53,8 @@ protected:
     sim::SimulatedPortProvider m_ports{m_clock};
     std::unique_ptr<sim::CollectorSim> m_sim;
     CTarvoDoc m_doc;
-    test::FakeForm m_form;
-    std::unique_ptr<CTarvoView> m_view;
+    std::unique_ptr<test::SessionFrontEnd> m_front;
+    std::unique_ptr<CAcquisitionSession> m_session;
 };
 
 sim::SimConfig Ride() {
@@ -70,12 +71,12 @@ TEST_F(CollectorStallsDrill, ShortStallMidRideOnlyCostsItsFrames) {
     c.faults.stallSeconds = 1.5;
     Start(c, false);
     ASSERT_GT(Drive(200), 0);
-    const CRecordRun& run = *m_view->LastRun();
+    const CRecordRun& run = *m_session->LastRun();
     EXPECT_EQ(run.End(), RunEnd::Finished);
     EXPECT_TRUE(run.EndMessage().empty());
     ASSERT_EQ(m_doc.m_nRecordCount, 1);
     EXPECT_GT(Stored().m_fMaxSpeed, 0.5f);  // analysed: the ride's figures are there
-    EXPECT_EQ(m_view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(m_session->Port().m_hComm, INVALID_HANDLE_VALUE);
 }
 
 TEST_F(CollectorStallsDrill, RideWhoseCollectorFallsSilentEndsAtTheTimeLimit) {
@@ -85,12 +86,12 @@ TEST_F(CollectorStallsDrill, RideWhoseCollectorFallsSilentEndsAtTheTimeLimit) {
     Start(c, false);
     const double took = Drive(200);
     ASSERT_GT(took, 0) << "the run never ended";
-    EXPECT_EQ(m_view->LastRun()->End(), RunEnd::TimeLimit);
+    EXPECT_EQ(m_session->LastRun()->End(), RunEnd::TimeLimit);
     EXPECT_LT(took, 100.0);
     ASSERT_EQ(m_doc.m_nRecordCount, 1);
     EXPECT_GT(Stored().m_dSampleZ[0], 1200);  // the start of the ride is kept
-    EXPECT_FALSE(m_view->IsStartTestBusy());
-    EXPECT_EQ(m_form.texts[1109], "开始");
+    EXPECT_FALSE(m_session->Busy());
+    EXPECT_FALSE(m_front->running);
 }
 
 TEST_F(CollectorStallsDrill, MeteringEndsThreeSecondsIntoALongStall) {
@@ -102,7 +103,7 @@ TEST_F(CollectorStallsDrill, MeteringEndsThreeSecondsIntoALongStall) {
     Start(c, true);
     const double took = Drive(60);
     ASSERT_GT(took, 0) << "the run never ended";
-    EXPECT_EQ(m_view->LastRun()->End(), RunEnd::NoFrames);
+    EXPECT_EQ(m_session->LastRun()->End(), RunEnd::NoFrames);
     ASSERT_EQ(m_doc.m_nRecordCount, 1);
     EXPECT_GT(Stored().m_dSampleZ[0], 0);
     EXPECT_EQ(Stored().m_nTestMode, 5);
@@ -114,26 +115,23 @@ TEST(CollectorStallsOnPty, MeteringStallOnTheLineEndsTheRun) {
     test::SimProcess simulator({"--port", "1", "--scenario", "sine", "--stall-at", "1", "--stall-for", "30"});
     ASSERT_TRUE(simulator.Ready());
     test::ScopedEnv ports("TARVO_PORT_DIR", simulator.Dir());
-    CTarvoDoc doc;
-    ASSERT_TRUE(doc.OnNewDocument());
-    test::FakeForm form;
-    form.controlRects[1059] = Rect{100, 0, 600, 400};
-    auto view = std::make_unique<CTarvoView>(doc, form);
-    view->OnInitialUpdate();
-    view->m_nComPort = 1;
-    view->OnTestModeMetering();
+    auto doc = std::make_unique<CTarvoDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    test::SessionFrontEnd front(*doc);
+    front.mode = kModeMetering;
     // A zero measurement waiting to be used: the run's connection is the
     // first exchange with the simulator.
-    view->m_dZeroZ = 12288;
-    view->m_dZeroX = view->m_dZeroY = 2048;
-    doc.m_workData.m_nFullScaleZ = doc.m_workData.m_nFullScaleX = doc.m_workData.m_nFullScaleY = 4096;
-    view->m_bPrepared = true;
-    view->OnStartStop();
-    view->RunStartTestToEnd();
-    EXPECT_EQ(view->LastRun()->End(), RunEnd::NoFrames);
-    ASSERT_EQ(doc.m_nRecordCount, 1);
-    EXPECT_GT(doc.m_recordList.at(0)->m_dSampleZ[0], 0);
-    EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+    front.zeroZ = 12288;
+    front.zeroX = front.zeroY = 2048;
+    doc->m_workData.m_nFullScaleZ = doc->m_workData.m_nFullScaleX = doc->m_workData.m_nFullScaleY = 4096;
+    front.prepared = true;
+    CAcquisitionSession session(front);
+    session.StartTest(1);
+    session.RunToEnd();
+    EXPECT_EQ(session.LastRun()->End(), RunEnd::NoFrames);
+    ASSERT_EQ(doc->m_nRecordCount, 1);
+    EXPECT_GT(doc->m_recordList.at(0)->m_dSampleZ[0], 0);
+    EXPECT_EQ(session.Port().m_hComm, INVALID_HANDLE_VALUE);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/RecordRun.h"
 #include "document/TarvoDoc.h"
-#include "tests/support/FakeForm.h"
+#include "tests/support/SessionFrontEnd.h"
 #include "tests/support/SimProcess.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 namespace {
@@ -34,34 +34,32 @@ TEST_P(DeviceVanishesDrill, RunEndsRecordIsKeptUserIsTold) {
     ASSERT_TRUE(sim.Ready());
     test::ScopedEnv ports("TARVO_PORT_DIR", sim.Dir());
 
-    CTarvoDoc doc;
+    auto docOwner = std::make_unique<CTarvoDoc>();
+    CTarvoDoc& doc = *docOwner;
     ASSERT_TRUE(doc.OnNewDocument());
-    test::FakeForm form;
-    form.controlRects[1059] = Rect{100, 0, 600, 400};
-    auto view = std::make_unique<CTarvoView>(doc, form);
-    view->OnInitialUpdate();
-    view->m_nComPort = 1;
-    if (c.metering) view->OnTestModeMetering();
+    test::SessionFrontEnd front(doc);
+    if (c.metering) front.mode = kModeMetering;
+    CAcquisitionSession session(front);
 
     // A zero measurement waiting to be used (the simulator's rest levels),
     // so that the run's own connection is the first exchange: on a loaded
     // machine the frames of a preparation can still trickle in after "H\r".
-    view->m_dZeroZ = 12288;
-    view->m_dZeroX = view->m_dZeroY = 2048;
+    front.zeroZ = 12288;
+    front.zeroX = front.zeroY = 2048;
     doc.m_workData.m_nFullScaleZ = doc.m_workData.m_nFullScaleX = doc.m_workData.m_nFullScaleY = 4096;
-    view->m_bPrepared = true;
-    // The command as the start/stop button starts it, on the real clock.
-    view->OnStartStop();
-    view->RunStartTestToEnd();
+    front.prepared = true;
+    // The start-test command, on the real clock.
+    session.StartTest(1);
+    session.RunToEnd();
 
-    const CRecordRun* run = view->LastRun();
+    const CRecordRun* run = session.LastRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->End(), RunEnd::DeviceLost);
     EXPECT_EQ(run->EndMessage(), CRecordRun::kDeviceLostMessage);  // the window shows it
-    EXPECT_FALSE(view->IsStartTestBusy());
-    EXPECT_FALSE(view->m_bRecording);
-    EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_FALSE(session.Busy());
+    EXPECT_FALSE(front.recording);
+    EXPECT_EQ(session.Port().m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(front.running);
 
     ASSERT_EQ(doc.m_nRecordCount, 1);
     const int kept = static_cast<int>(doc.m_recordList.at(0)->m_dSampleZ[0]);
@@ -77,11 +75,11 @@ TEST_P(DeviceVanishesDrill, RunEndsRecordIsKeptUserIsTold) {
     EXPECT_EQ(back.m_recordList.at(0)->m_dSampleZ[0], kept);
 
     // The next command finds no collector and says so; nothing more is recorded.
-    form.messages.clear();
-    view->OnStartStop();
-    view->RunStartTestToEnd();
-    EXPECT_EQ(view->LastRun()->End(), RunEnd::NotConnected);
-    EXPECT_FALSE(form.messages.empty());
+    front.messages.clear();
+    session.StartTest(1);
+    session.RunToEnd();
+    EXPECT_EQ(session.LastRun()->End(), RunEnd::NotConnected);
+    EXPECT_FALSE(front.messages.empty());
     EXPECT_EQ(doc.m_nRecordCount, 1);
 }
 

@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/Protocol.h"
 #include "platform/Clock.h"
-#include "tests/support/FakeForm.h"
-#include "tests/support/SimProcess.h"
-#include "view/TarvoView.h"
+#include "tests/support/SessionFrontEnd.h"
 
 namespace tarvo {
 namespace {
@@ -82,20 +81,19 @@ TEST(IdentifyAfterStream, FramesStillArrivingAfterTheHaltDoNotSpoilTheAnswer) {
         int lingerMs;
         bool answered;
     } cases[] = {{0, true}, {3, true}, {20, true}, {60, true}, {1000, false}};
-    test::ScopedTempCwd cwd;  // the view keeps its port file here
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lingerMs);
         SimulatedClock clock;
         clock.AdvanceMs(1);
         LingeringProvider ports(clock, c.lingerMs);
-        CTarvoDoc doc;
-        test::FakeForm form;
-        auto view = std::make_unique<CTarvoView>(doc, form);
-        view->SetClock(clock);
-        view->m_comm.SetProvider(&ports);
-        ASSERT_TRUE(view->m_comm.Open(1));
-        EXPECT_EQ(view->IdentifyCollector(), c.answered);
-        view->m_comm.ClosePort(view->m_comm.m_hComm);
+        auto doc = std::make_unique<CTarvoDoc>();
+        test::SessionFrontEnd front(*doc);
+        CAcquisitionSession session(front);
+        session.SetClock(clock);
+        session.Port().SetProvider(&ports);
+        ASSERT_TRUE(session.Port().Open(1));
+        EXPECT_EQ(session.IdentifyCollector(), c.answered);
+        session.Port().ClosePort(session.Port().m_hComm);
     }
 }
 

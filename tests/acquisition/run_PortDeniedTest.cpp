@@ -6,14 +6,14 @@
 #include <memory>
 #include <set>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/CollectorLink.h"
 #include "acquisition/PortDenied.h"
 #include "platform/SerialPortInfo.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/FakeForm.h"
 #include "tests/support/Pty.h"
+#include "tests/support/SessionFrontEnd.h"
 #include "tests/support/SimProcess.h"
-#include "view/TarvoView.h"
 
 namespace tarvo {
 namespace {
@@ -58,21 +58,20 @@ TEST(PortDenied, ConnectionCheckNamesTheFirstRefusedDevice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScopedTempCwd cwd;
-        cwd.WriteFile("Comport.TXT", std::string("COM1\0", 5));
-        auto doc = std::make_unique<CTarvoDoc>();  // both too large for the stack
-        test::FakeForm form;
+        auto doc = std::make_unique<CTarvoDoc>();  // too large for the stack
+        test::SessionFrontEnd front(*doc);
         RefusingPorts ports(c.refused);
-        auto view = std::make_unique<CTarvoView>(*doc, form);
-        view->m_comm.SetProvider(&ports);
+        CAcquisitionSession session(front);
+        session.Port().SetProvider(&ports);
         errno = c.staleErrno;
-        EXPECT_FALSE(view->ConnectCollector(1));
-        ASSERT_EQ(form.messages.size(), 1u);
+        EXPECT_FALSE(session.ConnectCollector(1));
+        ASSERT_EQ(front.messages.size(), 1u);
         const std::string expected =
             c.device.empty() ? kClassic
                              : "无权打开串口 " + c.device + "：请将用户加入 dialout 组，然后重新登录。\n" +
                                    "(sudo usermod -aG dialout " + User() + ")\n\n" + kClassic;
-        EXPECT_EQ(form.messages[0], expected);
-        EXPECT_EQ(view->m_comm.DeniedDevice(), c.device);
+        EXPECT_EQ(front.messages[0], expected);
+        EXPECT_EQ(session.Port().DeniedDevice(), c.device);
     }
 }
 
@@ -80,16 +79,16 @@ TEST(PortDenied, ConnectionCheckNamesTheFirstRefusedDevice) {
 TEST(PortDenied, NextCheckForgetsAnEarlierRefusal) {
     test::ScopedTempCwd cwd;
     auto doc = std::make_unique<CTarvoDoc>();
-    test::FakeForm form;
+    test::SessionFrontEnd front(*doc);
     RefusingPorts refusing({3}), silent({});
-    auto view = std::make_unique<CTarvoView>(*doc, form);
-    view->m_comm.SetProvider(&refusing);
-    EXPECT_FALSE(view->ConnectCollector(1));
-    view->m_comm.SetProvider(&silent);
-    EXPECT_FALSE(view->ConnectCollector(1));
-    ASSERT_EQ(form.messages.size(), 2u);
-    EXPECT_NE(form.messages[0], kClassic);
-    EXPECT_EQ(form.messages[1], kClassic);
+    CAcquisitionSession session(front);
+    session.Port().SetProvider(&refusing);
+    EXPECT_FALSE(session.ConnectCollector(1));
+    session.Port().SetProvider(&silent);
+    EXPECT_FALSE(session.ConnectCollector(1));
+    ASSERT_EQ(front.messages.size(), 2u);
+    EXPECT_NE(front.messages[0], kClassic);
+    EXPECT_EQ(front.messages[1], kClassic);
 }
 
 // The machine's own port map on a device file the user may not open (a
@@ -108,15 +107,15 @@ TEST(PortDenied, RealDeviceFileWithoutPermission) {
         ::setenv("TARVO_PORT_DIR", (cwd.Dir() + "/none").c_str(), 1);
         ::setenv("TARVO_PORT_MAP", ("COM2=" + pty.Slave()).c_str(), 1);
         auto doc = std::make_unique<CTarvoDoc>();
-        test::FakeForm form;
-        auto view = std::make_unique<CTarvoView>(*doc, form);
-        if (view->ConnectCollector(1)) return "connected";
-        if (view->m_comm.DeniedDevice() != pty.Slave())
-            return "denied device: '" + view->m_comm.DeniedDevice() + "'";
+        test::SessionFrontEnd front(*doc);
+        CAcquisitionSession session(front);
+        if (session.ConnectCollector(1)) return "connected";
+        if (session.Port().DeniedDevice() != pty.Slave())
+            return "denied device: '" + session.Port().DeniedDevice() + "'";
         const std::string first = "无权打开串口 " + pty.Slave() + "：请将用户加入 " + group +
                                   " 组，然后重新登录。\n(sudo usermod -aG " + group + " " + User() + ")\n\n";
-        if (form.messages.size() != 1 || form.messages[0] != first + kClassic)
-            return "message: " + (form.messages.empty() ? std::string("none") : form.messages[0]);
+        if (front.messages.size() != 1 || front.messages[0] != first + kClassic)
+            return "message: " + (front.messages.empty() ? std::string("none") : front.messages[0]);
         return "";
     });
     EXPECT_EQ(result, "");

@@ -1,7 +1,8 @@
 // The recording run against a scripted collector on a simulated clock: the
 // trigger, the end detection stages and limits, cancelling, substitute
 // samples, the preparation inside the start-test command, metering and the
-// storing of the record.
+// storing of the record. The acquisition session drives it for a front end
+// that is neither a view nor a form.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/AcquisitionSession.h"
 #include "acquisition/Protocol.h"
 #include "acquisition/RecordRun.h"
 #include "platform/Clock.h"
 #include "simulation/ScriptedCollector.h"
-#include "tests/support/FakeForm.h"
-#include "view/TarvoView.h"
+#include "tests/support/SessionFrontEnd.h"
 
 namespace tarvo::test {
 namespace {
@@ -41,8 +42,8 @@ protected:
     sim::ScriptedCollector line{clock};
     sim::ScriptedProvider provider{line};
     CTarvoDoc doc;
-    FakeForm form;
-    std::unique_ptr<CTarvoView> view;
+    std::unique_ptr<SessionFrontEnd> front;
+    std::unique_ptr<CAcquisitionSession> session;
     std::filesystem::path oldDir, tmpDir;
 
     void SetUp() override {
@@ -53,26 +54,24 @@ protected:
         tmpDir = pattern;
         std::filesystem::current_path(tmpDir);
 
-        form.controlRects[1059] = Rect{100, 0, 600, 400};
         ASSERT_TRUE(doc.OnNewDocument());
-        view = std::make_unique<CTarvoView>(doc, form);
-        view->SetClock(clock);
-        view->m_comm.SetProvider(&provider);
-        view->OnInitialUpdate();
-        // What the user typed; the run stores the edits' texts.
-        form.texts[1047] = "2024-05-06";
-        form.texts[1021] = "十";  // GBK CA AE
-        view->m_nComPort = 1;
+        front = std::make_unique<SessionFrontEnd>(doc);
+        session = std::make_unique<CAcquisitionSession>(*front);
+        session->SetClock(clock);
+        session->Port().SetProvider(&provider);
+        // What the user gave; the run stores these texts.
+        front->texts = RecordTexts{"", "2024-05-06", "", "\xca\xae"};  // 十 in GBK
         // A zero measurement waiting to be used, as after the prepare command.
-        view->m_dZeroZ = kZeroZ;
-        view->m_dZeroX = view->m_dZeroY = kZeroXY;
+        front->zeroZ = kZeroZ;
+        front->zeroX = front->zeroY = kZeroXY;
         CTestData& work = doc.m_workData;
         work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
-        view->m_bPrepared = true;
+        front->prepared = true;
         doc.SetModifiedFlag(false);
     }
 
     void TearDown() override {
+        session.reset();
         std::filesystem::current_path(oldDir);
         std::filesystem::remove_all(tmpDir);
     }
@@ -97,13 +96,15 @@ protected:
         const double start = Now();
         for (;;) {
             if (before) before();
-            if (!view->StartTestCycle()) return true;
+            if (!session->Cycle()) return true;
             clock.AdvanceUs(2500);
             if (Now() - start > limitSeconds) return false;
         }
     }
 
-    const CRecordRun& Run() const { return *view->LastRun(); }
+    void StartTest() { session->StartTest(1); }
+    const CRecordRun& Run() const { return *session->LastRun(); }
+    float AccZCount() const { return front->analysis->m_fAccZ[0]; }
     const CTestData& Stored(int index) const { return *doc.m_recordList.at(static_cast<std::size_t>(index)); }
 };
 
@@ -117,7 +118,7 @@ TEST_F(RecordRunTest, RideThatNeverTriggersKeepsNewest1200SamplesAndStopsAfter96
     for (std::size_t k = 0; k < line.frames.size(); ++k)
         line.frames[k] = Frame(kZeroZ + z[k], static_cast<int>(k % 4096), kZeroXY);
 
-    view->OnStartTest();
+    StartTest();
     const double start = Now();
     ASSERT_TRUE(Drive(120));
     const double took = Now() - start;
@@ -147,10 +148,10 @@ TEST_F(RecordRunTest, RideThatNeverTriggersKeepsNewest1200SamplesAndStopsAfter96
             EXPECT_EQ(r.Figure(i), 0.0f) << i;
         }
     }
-    EXPECT_EQ(view->m_fAccZ[0], 0.0f);
+    EXPECT_EQ(AccZCount(), 0.0f);
     EXPECT_EQ(line.commands.back(), kCmdHalt);
     EXPECT_EQ(line.opens, line.closes);
-    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_FALSE(front->running);
     EXPECT_EQ(r.m_strTargetFloor, "\xca\xae");
     EXPECT_EQ(r.m_strTestDate, "2024-05-06");
 }
@@ -168,11 +169,10 @@ TEST_F(RecordRunTest, RideTriggersOnMeanAboveThresholdOnly) {
         Append(z, 1000, 0);
         Append(z, 2000, counts);
         Script(z);
-        view->m_nRecord = doc.m_nRecordCount + 1;
-        view->m_bPrepared = true;
-        view->OnStartTest();
+        front->prepared = true;
+        StartTest();
         ASSERT_TRUE(Drive(10, [&] {
-            if (line.sent == 1500) form.pendingKeys.push_back('a');
+            if (line.sent == 1500) front->pendingKeys.push_back('a');
         }));
         const RunStats& s = Run().Stats();
         if (c.triggers) {
@@ -206,9 +206,8 @@ TEST_F(RecordRunTest, RideEndsSevenSecondsAfterDeceleratingOrFiveAfterStopping) 
         const int quiet = static_cast<int>(z.size());  // first frame with speed low and no acceleration
         Append(z, 20000, 0);
         Script(z);
-        view->m_nRecord = doc.m_nRecordCount + 1;
-        view->m_bPrepared = true;
-        view->OnStartTest();
+        front->prepared = true;
+        StartTest();
         ASSERT_TRUE(Drive(30));
         EXPECT_EQ(Run().End(), RunEnd::Finished);
         const double after = Now() - FrameDue(quiet);
@@ -220,22 +219,21 @@ TEST_F(RecordRunTest, RideEndsSevenSecondsAfterDeceleratingOrFiveAfterStopping) 
         if (c.decelFrames == 800) {
             EXPECT_NEAR(r.m_fMaxSpeed, 1.0, 0.05);
         }
-        EXPECT_GT(view->m_fAccZ[0], 0.0f);
+        EXPECT_GT(AccZCount(), 0.0f);
     }
-    bool red = false;
-    for (const auto& l : form.graph.lines) red = red || l.pen == view->m_penRed;
-    EXPECT_TRUE(red);
+    // Both finished runs were analysed at their end.
+    EXPECT_EQ(front->finalAnalyses, 2);
 }
 
 TEST_F(RecordRunTest, FallTestEndsThreeSecondsAfterDecelerating) {
-    view->OnTestModeFall();
+    front->mode = kModeFall;
     std::vector<int> z;
     Append(z, 900, 0);
     Append(z, 240, -4096);  // free fall for 0.3 s
     Append(z, 240, 4096);   // braked to a stop
     Append(z, 20000, 0);
     Script(z);
-    view->OnStartTest();
+    StartTest();
     ASSERT_TRUE(Drive(60));
     EXPECT_EQ(Run().End(), RunEnd::Finished);
     // End detection may begin at sample 1601 of the kept window.
@@ -258,39 +256,38 @@ TEST_F(RecordRunTest, KeyOrButtonCancelsRideAndStoresItWithoutAnalysis) {
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "key" : "button");
         line.commands.clear();
-        view->m_nRecord = doc.m_nRecordCount + 1;
-        view->m_bPrepared = true;
-        view->OnStartStop();
-        EXPECT_EQ(form.texts[1109], "结束");
-        EXPECT_TRUE(view->IsStartTestBusy());
-        EXPECT_FALSE(view->OnUpdateStartTest());
+        front->prepared = true;
+        StartTest();
+        EXPECT_TRUE(front->running);
+        EXPECT_TRUE(session->Busy());
         ASSERT_TRUE(Drive(10, [&] {
             if (line.sent != 1600) return;
             if (byKey) {
-                form.pendingKeys.push_back(' ');
+                front->pendingKeys.push_back(' ');
             } else {
-                view->OnStartStop();
+                session->PressStop();
             }
         }));
         EXPECT_EQ(Run().End(), RunEnd::Cancelled);
         EXPECT_GT(Run().Stats().triggerSample, 0);
         EXPECT_EQ(line.commands, (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt}));
-        EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(session->Port().m_hComm, INVALID_HANDLE_VALUE);
         EXPECT_EQ(line.opens, line.closes);
-        EXPECT_EQ(form.texts[1109], "开始");
-        EXPECT_FALSE(view->m_bRecording);
+        EXPECT_FALSE(front->running);
+        EXPECT_FALSE(front->recording);
         const CTestData& r = Stored(doc.m_nRecordCount - 1);
         EXPECT_EQ(r.m_fAccTime, 0.0f);
         EXPECT_EQ(r.m_fMaxAcc, 0.0f);
         EXPECT_GT(r.m_fMaxSpeed, 0.0f);  // kept current by the run itself
-        EXPECT_EQ(view->m_fAccZ[0], 0.0f);
+        EXPECT_EQ(AccZCount(), 0.0f);
         // The cancel takes effect in the cycle that saw it.
         EXPECT_LE(Run().Stats().framesTaken, 1600);
     }
     EXPECT_EQ(doc.m_nRecordCount, 2);
     EXPECT_EQ(doc.m_recordList.size(), 2u);
-    EXPECT_EQ(view->m_nRecord, 2);
-    EXPECT_EQ(form.spinRanges[1014], std::make_pair(1, 3));
+    // The new record is shown, with room for the next one after it.
+    EXPECT_EQ(front->storedSlot, 2);
+    EXPECT_EQ(front->storedCount, 2);
 }
 
 TEST_F(RecordRunTest, DamagedFieldsBecomeSubstituteSamples) {
@@ -311,9 +308,9 @@ TEST_F(RecordRunTest, DamagedFieldsBecomeSubstituteSamples) {
     line.frames.push_back("U3000XABCY800\r");
     line.frames.push_back(Frame(kZeroZ, kZeroXY, kZeroXY));
 
-    view->OnStartTest();
+    StartTest();
     ASSERT_TRUE(Drive(10, [&] {
-        if (line.sent == 100) form.pendingKeys.push_back('x');
+        if (line.sent == 100) front->pendingKeys.push_back('x');
     }));
     const CTestData& r = Stored(0);
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.m_dSampleZ[i + 1], expected[i]) << i + 1;
@@ -347,32 +344,21 @@ TEST(RecordRunSubstitute, FollowsTheLastStep) {
     }
 }
 
-TEST_F(RecordRunTest, StartTestIsEnabledOnTheEmptySlotOnly) {
-    EXPECT_TRUE(view->OnUpdateStartTest());  // new document: slot 1 of 0 records
-    doc.m_nRecordCount = 2;
-    view->m_nRecord = 1;
-    EXPECT_FALSE(view->OnUpdateStartTest());
-    view->m_nRecord = 2;
-    EXPECT_FALSE(view->OnUpdateStartTest());
-    view->m_nRecord = 3;
-    EXPECT_TRUE(view->OnUpdateStartTest());
-}
-
 TEST_F(RecordRunTest, WithoutPreparationTheCommandPreparesFirst) {
-    view->m_bPrepared = false;
-    view->m_dZeroZ = 0;
+    front->prepared = false;
+    front->zeroZ = 0;
     std::vector<int> z;
     Append(z, 5000, 0);
     Script(z);
-    view->OnStartTest();
+    StartTest();
     ASSERT_TRUE(Drive(10, [&] {
-        if (view->LastRun() && line.sent == 800) form.pendingKeys.push_back('q');
+        if (session->LastRun() && line.sent == 800) front->pendingKeys.push_back('q');
     }));
     EXPECT_EQ(line.commands, (std::vector<std::string>{kCmdHalt, kCmdIdentify, kCmdStart, kCmdHalt, kCmdHalt,
                                                        kCmdIdentify, kCmdStart, kCmdHalt}));
-    EXPECT_EQ(view->m_dZeroZ, kZeroZ);
-    EXPECT_FALSE(view->m_bPrepared);
-    EXPECT_FALSE(view->m_bStarting);
+    EXPECT_EQ(front->zeroZ, kZeroZ);
+    EXPECT_FALSE(front->prepared);
+    EXPECT_FALSE(session->Busy());
     EXPECT_EQ(doc.m_nRecordCount, 1);
     EXPECT_EQ(Stored(0).m_dSampleZ[1], 0);
 }
@@ -382,24 +368,24 @@ TEST_F(RecordRunTest, NoCollectorRecordsNothing) {
         std::unique_ptr<ISerialDevice> OpenPort(int) override { return nullptr; }
         std::string DeviceName(int) const override { return {}; }
     } none;
-    view->m_comm.SetProvider(&none);
-    view->OnStartStop();
-    EXPECT_FALSE(view->StartTestCycle());
-    EXPECT_FALSE(view->IsStartTestBusy());
+    session->Port().SetProvider(&none);
+    StartTest();
+    EXPECT_FALSE(session->Cycle());
+    EXPECT_FALSE(session->Busy());
     EXPECT_EQ(Run().End(), RunEnd::NotConnected);
-    EXPECT_EQ(form.texts[1109], "开始");
-    EXPECT_FALSE(view->m_bRecording);
+    EXPECT_FALSE(front->running);
+    EXPECT_FALSE(front->recording);
     EXPECT_EQ(doc.m_nRecordCount, 0);
-    EXPECT_EQ(form.messages.size(), 1u);
+    EXPECT_EQ(front->messages.size(), 1u);
 }
 
 TEST_F(RecordRunTest, MeteringEndsThreeSecondsAfterTheLastFrame) {
-    view->OnTestModeMetering();
+    front->mode = kModeMetering;
     std::vector<int> z;
     for (int k = 0; k < 6000; ++k) z.push_back(static_cast<int>(std::lround(2000 * std::sin(k * 0.05))));
     Script(z);
     line.silentAfterScript = true;
-    view->OnStartTest();
+    StartTest();
     ASSERT_TRUE(Drive(30));
     EXPECT_EQ(Run().End(), RunEnd::NoFrames);
     const double after = Now() - FrameDue(5999);
@@ -407,7 +393,9 @@ TEST_F(RecordRunTest, MeteringEndsThreeSecondsAfterTheLastFrame) {
     EXPECT_LT(after, 3.01);
     // Several sweeps, each compacting the strip; the record holds what the
     // strip held at the end.
-    EXPECT_GE(form.invalidations, 3);
+    EXPECT_GE(front->sweepsBegun, 3);
+    EXPECT_EQ(front->sweepsEnded, front->sweepsBegun - 1);
+    EXPECT_EQ(Run().Stats().sweeps, front->sweepsEnded);
     const CTestData& r = Stored(0);
     EXPECT_EQ(r.m_nTestMode, 5);
     EXPECT_GT(r.m_dSampleZ[0], 400);
@@ -422,14 +410,14 @@ TEST_F(RecordRunTest, VanishedCollectorEndsTheRunAndKeepsTheRecord) {
     Append(z, 5000, 0);
     Script(z);
     line.vanishAfterFrames = 2000;
-    view->OnStartTest();
+    StartTest();
     ASSERT_TRUE(Drive(10));
     EXPECT_EQ(Run().End(), RunEnd::DeviceLost);
     EXPECT_FALSE(Run().EndMessage().empty());
     EXPECT_EQ(doc.m_nRecordCount, 1);
     EXPECT_EQ(Stored(0).m_dSampleZ[0], 1200);
-    EXPECT_EQ(view->m_comm.m_hComm, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(form.texts[1109], "开始");
+    EXPECT_EQ(session->Port().m_hComm, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(front->running);
     EXPECT_TRUE(doc.IsModified());
 }
 

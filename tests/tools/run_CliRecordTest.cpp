@@ -193,6 +193,42 @@ TEST(CliRecord, NoCollectorRecordsNothing) {
     EXPECT_FALSE(std::filesystem::exists(cwd.Dir() + "/f.lif"));
 }
 
+// The record's texts come from the options, in GBK as the record keeps
+// them; one not given is the document's own. A text GBK cannot hold is
+// refused before anything is recorded.
+TEST(CliRecord, TheRecordTakesItsTextsFromTheOptions) {
+    SimProcess collector({"--scenario", "sine"});
+    ASSERT_TRUE(collector.Ready());
+    ScopedEnv ports("TARVO_PORT_DIR", collector.Dir());
+    ScopedTempCwd cwd;
+    CTarvoDoc made;
+    ASSERT_TRUE(made.OnNewDocument());
+    // The record a document opens with is its working record.
+    made.m_recordList[0]->m_strTestDate = "2020-01-01";
+    ASSERT_TRUE(made.OnSaveDocument("t.lif").ok);
+    CTarvoDoc before;
+    ASSERT_TRUE(before.OnOpenDocument("t.lif").ok);
+    const int count = before.m_nRecordCount;
+
+    const ShellResult refused =
+        Cli("record --port 1 --mode metering --out t.lif --max-seconds 1 --load '\xf0\x9f\x98\x80' 2>&1");
+    EXPECT_EQ(refused.status, 2) << refused.out;
+    EXPECT_NE(refused.out.find("--load"), std::string::npos) << refused.out;
+
+    const ShellResult run =
+        Cli("record --port 1 --mode metering --out t.lif --max-seconds 1.5 --load '1000 kg' --start-floor 1 "
+            "--target-floor '十' 2>&1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    CTarvoDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("t.lif").ok);
+    ASSERT_EQ(doc.m_nRecordCount, count + 1) << "the refused command recorded nothing";
+    const CTestData& r = *doc.GetRecord(count);
+    EXPECT_EQ(r.m_strTestMass, "1000 kg");
+    EXPECT_EQ(r.m_strStartFloor, "1");
+    EXPECT_EQ(r.m_strTargetFloor, "\xca\xae");
+    EXPECT_EQ(r.m_strTestDate, "2020-01-01");
+}
+
 // A document whose stored count disagrees with its list: the run goes after
 // the records the list holds and the saved count fits the list.
 TEST(CliRecord, RecordingIntoAFileWithAHostileCountAppendsAfterTheList) {

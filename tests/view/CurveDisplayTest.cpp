@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "acquisition/MeteringSweep.h"
 #include "tests/view/ViewFixture.h"
 
 namespace tarvo::test {
@@ -377,7 +378,6 @@ protected:
         view->m_nViewStart = 400;
         view->m_fPxPerSample = 0.5f;  // x reaches right (left + 500) exactly at sample 1398
         view->m_fPxPerCount[0] = 80.0f;
-        view->m_bStripActive = true;
         auto& z = rec().m_dSampleZ;
         z[0] = 300;
         for (int p = 1; p <= 300; ++p) z[p] = 1000 + p;
@@ -392,7 +392,6 @@ TEST_F(MeteringSweepTest, ASweepShortOfTheEdgeGoesOnWhereItStopped) {
     view->DrawCurves(dc, 400, 400, 900, 1);
     ASSERT_EQ(dc.lines.size(), 500u);
     EXPECT_EQ(dc.lines.back().to.x, rc().left + 250);  // trunc(499 * 0.5) + 1
-    EXPECT_TRUE(view->m_bStripActive);
     EXPECT_EQ(view->m_nLastX[0], rc().left + 250);
     EXPECT_EQ(rec().m_dSampleZ[0], 300);
 
@@ -401,40 +400,28 @@ TEST_F(MeteringSweepTest, ASweepShortOfTheEdgeGoesOnWhereItStopped) {
     EXPECT_EQ(dc.lines.front().from.x, rc().left + 250);
 }
 
-TEST_F(MeteringSweepTest, ReachingTheRightEdgeEndsTheSweepAndCompactsTheBuffers) {
+// The run ends a sweep where its own reckoning says the right edge is; the
+// drawing stops at the same point, and the view as the run's front end shows
+// the sweep's figures and starts the next sweep at the left edge.
+TEST_F(MeteringSweepTest, TheDrawingStopsWhereTheRunEndsTheSweep) {
     view->ShowRecordCurves(dc, 400, 400, 2000, 1);
-
     // Samples 400..1398: the last one lands exactly on the right edge.
     ASSERT_EQ(dc.lines.size(), 999u);
     EXPECT_EQ(dc.lines.back().to.x, rc().right);
-    EXPECT_FALSE(view->m_bStripActive);
-    EXPECT_EQ(view->m_nLastX[0], 0);
+    EXPECT_EQ(SweepEdge({rc().right - rc().left, view->m_fPxPerSample}, 400, 400, 2000), 1398);
+    EXPECT_EQ(view->MakeRunWorkspace().strip.width, rc().right - rc().left);
 
-    // b = (1398 - 400) / 10 = 99: raw samples 99..300 move to the front, and
-    // with each its block of ten interpolated values while they exist.
-    const auto& z = rec().m_dSampleZ;
-    EXPECT_EQ(z[0], 300 - 99 + 1);
-    EXPECT_EQ(z[1], z0[99]);
-    EXPECT_EQ(z[202], z0[300]);
-    const auto& a = view->m_fAccZ;
-    // Block p = 200 is the last one (10 * 199 + 11 >= 2000) and sets the count.
-    EXPECT_EQ(a[0], 10.0f * (200 - 99 + 1));
-    for (int j = 1; j <= 102; ++j)
-        for (int q = 1; q <= 10; ++q)
-            ASSERT_EQ(a[10 * (j - 1) + q], a0[10 * (j + 98 - 1) + q]) << j << "," << q;
-    // The panel was filled from the record's metering figures.
+    rec().m_nTestMode = 5;
+    view->m_runHost.SweepEnded();
+    EXPECT_EQ(view->m_nLastX[0], 0);
     EXPECT_FALSE(form.texts[1112].empty());
 }
 
-// An anchor within ten samples of the edge (or past it) would start the
-// compaction at raw sample 0 or before: it copied the count over the samples
-// and never ended. The sweep now keeps every sample in place.
 // Drawing only draws: the speed scale, the result panel, the record's samples
 // and the sweep's state are left to the steps before and after it.
 TEST_F(MeteringSweepTest, DrawingAloneChangesNothingButTheDrawing) {
     view->DrawCurves(dc, 400, 400, 2000, 1);
     EXPECT_EQ(dc.lines.back().to.x, rc().right);
-    EXPECT_TRUE(view->m_bStripActive);
     EXPECT_TRUE(form.texts[1112].empty());
     const auto& z = rec().m_dSampleZ;
     for (int p = 0; p <= 300; ++p) ASSERT_EQ(z[p], z0[p]) << p;
@@ -453,15 +440,6 @@ TEST_F(MeteringSweepTest, DrawingAloneChangesNothingButTheDrawing) {
         EXPECT_EQ(view->m_nRecalcPending, 1) << "mode " << mode;
         EXPECT_TRUE(form.texts.empty()) << "mode " << mode;
     }
-}
-
-TEST_F(MeteringSweepTest, AnAnchorNearTheEdgeKeepsTheSamples) {
-    view->ShowRecordCurves(dc, 1395, 400, 2000, 1);
-    EXPECT_FALSE(view->m_bStripActive);
-    const auto& z = rec().m_dSampleZ;
-    EXPECT_EQ(z[0], 300);
-    for (int p = 1; p <= 300; ++p) ASSERT_EQ(z[p], z0[p]) << p;
-    for (int k = 1; k <= 2000; ++k) ASSERT_EQ(view->m_fAccZ[k], a0[k]) << k;
 }
 
 TEST_F(CurveDisplayTest, PaintingDrawsTheHatchedGridAndTheTimeScaleCaption) {

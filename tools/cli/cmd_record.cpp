@@ -1,10 +1,13 @@
 // tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif
-//                  [--max-seconds S]
+//                  [--max-seconds S] [--load T] [--date T] [--start-floor T]
+//                  [--target-floor T]
 // Records one run from the collector exactly as the window's start button
 // does (the preparation first, then the run), appends it to FILE (a new
 // document when FILE does not exist), saves FILE and prints the figures.
 // Ctrl+C is the key press that cancels a run; --max-seconds presses it after
-// S seconds.
+// S seconds. The record's texts are those of FILE's working record unless an
+// option gives them. The command drives the acquisition session itself: no
+// form, no drawing.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -23,22 +26,23 @@
 #include <vector>
 
 #include "acquisition/AcquisitionSession.h"
+#include "acquisition/MeteringSweep.h"
 #include "acquisition/RecordRun.h"
+#include "analysis/Kernels.h"
 #include "analysis/Numeric.h"
+#include "document/Gbk.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
 #include "document/TestMode.h"
 #include "platform/Clock.h"
-#include "platform/ControlIds.h"
-#include "platform/HeadlessForm.h"
 #include "platform/NumberText.h"
+#include "platform/TextTranslator.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
-#include "view/TarvoView.h"
 
 namespace tarvo::cli {
 namespace {
@@ -48,26 +52,73 @@ void OnInterrupt(int) {
     g_interrupted = 1;
 }
 
-// The form of a run nobody watches. The graph has the size of the window's,
-// so that metering sweeps end where they would on screen. Ctrl+C or the
-// time limit count as one key press; it stays pending until the run itself
-// has taken it, so a press during the preparation also ends the run.
-class RecordForm : public HeadlessForm {
+// The front end of a run nobody watches. Metering sweeps run across a graph
+// as wide as the window's, so that they end where they would on screen.
+// Ctrl+C or the time limit count as one key press; it stays pending until the
+// run itself has taken it, so a press during the preparation also ends the
+// run.
+class RecordFrontEnd final : public CAcquisitionSession::IFrontEnd {
 public:
-    RecordForm(CTarvoView*& view, IClock& clock, double maxSeconds)
-        : m_view(view), m_clock(clock), m_maxSeconds(maxSeconds), m_tStart(clock.Ticks()) {
-        // The graph frame 1059; the graph itself starts 8 pixels lower.
-        SetControlRect(ids::kGraphFrame, Rect{170, 6, 551 + 170, 6 + 398});
+    struct Analysis : FilterKernels, ScaleFactors, Phases, AnalysisCurves {};
+
+    RecordFrontEnd(CTarvoDoc& doc, int mode, const RecordTexts& texts, IClock& clock, double maxSeconds)
+        : m_doc(doc),
+          m_analysis(std::make_unique<Analysis>()),
+          m_nMode(mode),
+          m_texts(texts),
+          m_clock(clock),
+          m_maxSeconds(maxSeconds),
+          m_tStart(clock.Ticks()) {
+        BuildFilterKernels(*m_analysis);
+        // The calibration in force is the document's, with the nominal
+        // counts per g until the preparation measures them.
+        const CTestData& work = doc.m_workData;
+        m_coefficients = {work.m_fCoefZ, work.m_fCoefX, work.m_fCoefY};
+        CTestData& w = doc.m_workData;
+        w.m_nFullScaleZ = w.m_nFullScaleX = w.m_nFullScaleY = kNominalCountsPerG;
+    }
+
+    void SetSession(const CAcquisitionSession& session) { m_pSession = &session; }
+    const Phases& PhasesFound() const { return *m_analysis; }
+    double ZeroZ() const { return m_dZeroZ; }
+    double ZeroX() const { return m_dZeroX; }
+    double ZeroY() const { return m_dZeroY; }
+
+    RunWorkspace Workspace() override {
+        return RunWorkspace{m_doc,
+                            m_doc.m_workData,
+                            *m_analysis,
+                            *m_analysis,
+                            *m_analysis,
+                            *m_analysis,
+                            m_nViewStart,
+                            kSamplePeriod,
+                            {kStripWidth, MeteringPxPerPoint(kSamplePeriod)},
+                            m_nMode,
+                            m_coefficients,
+                            {m_dZeroZ, m_dZeroX, m_dZeroY, m_bPrepared},
+                            {m_bRecording, m_bContinueRun}};
     }
 
     bool TakeKeyPress(int& key) override {
         if (!m_pressed && (g_interrupted || TimeIsUp())) m_pressed = true;
         if (!m_pressed) return false;
-        const bool running = m_view && m_view->LastRun() && m_view->LastRun()->IsActive();
+        const bool running = m_pSession && m_pSession->RunActive();
         if (running) m_pressed = false;  // the run has it; the preparation only sees it
         key = ' ';
         return true;
     }
+
+    // A message the window would show in a box: on standard error, in the
+    // command's language, with the core's line breaks.
+    void ShowMessage(const std::string& utf8) override {
+        std::string text = TranslateText(utf8);
+        for (char& c : text)
+            if (c == '\r') c = '\n';
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+
+    std::optional<RecordTexts> TextsForRecord() override { return m_texts; }
 
 private:
     bool TimeIsUp() const {
@@ -76,7 +127,16 @@ private:
                m_maxSeconds;
     }
 
-    CTarvoView*& m_view;
+    CTarvoDoc& m_doc;
+    std::unique_ptr<Analysis> m_analysis;
+    int m_nMode;
+    RecordTexts m_texts;
+    SensorCoefficients m_coefficients;
+    int m_nViewStart = 0;
+    // The rest levels before any preparation, as the window starts with them.
+    double m_dZeroZ = 4096.0, m_dZeroX = 0.0, m_dZeroY = 0.0;
+    bool m_bPrepared = false, m_bRecording = false, m_bContinueRun = false;
+    const CAcquisitionSession* m_pSession = nullptr;
     IClock& m_clock;
     double m_maxSeconds;
     std::int64_t m_tStart;
@@ -138,6 +198,14 @@ int Usage(const std::string& message) {
     return UsageError("record", message);
 }
 
+// The value of an option that was given (possibly empty), or none.
+std::optional<std::string> GivenOption(const Args& args, const std::string& name) {
+    const std::string absent(1, '\0');
+    std::string value = OptionValue(args, name, absent);
+    if (value == absent) return std::nullopt;
+    return value;
+}
+
 std::optional<int> ParseMode(const std::string& text) {
     if (text == "ride") return kModeRide;
     if (text == "fall") return kModeFall;
@@ -165,11 +233,11 @@ const char* EndName(RunEnd end) {
     return "unknown";
 }
 
-void WriteResult(JsonWriter& json, const std::string& path, int number, const CTarvoView& view,
+void WriteResult(JsonWriter& json, const std::string& path, int number, const RecordFrontEnd& front,
                  const CTestData& record, const CRecordRun& run, double seconds) {
     json.BeginObject();
     json.Key("file").String(path);
-    WriteAnalysisMembers(json, number, view, record);
+    WriteAnalysisMembers(json, number, front.PhasesFound(), record);
     const RunStats& s = run.Stats();
     json.Key("run").BeginObject();
     json.Key("end").String(EndName(run.End()));
@@ -183,9 +251,9 @@ void WriteResult(JsonWriter& json, const std::string& path, int number, const CT
     json.Key("trigger_sample").Int(s.triggerSample);
     json.Key("zero_levels")
         .BeginArray()
-        .Double(view.m_dZeroZ)
-        .Double(view.m_dZeroX)
-        .Double(view.m_dZeroY)
+        .Double(front.ZeroZ())
+        .Double(front.ZeroX())
+        .Double(front.ZeroY())
         .EndArray();
     json.EndObject();
     json.EndObject();
@@ -193,9 +261,12 @@ void WriteResult(JsonWriter& json, const std::string& path, int number, const CT
 
 int RunRecord(const Args& args) {
     const char* usage =
-        "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]";
-    if (!OnlyKnownOptions("record", args, {"--port", "--mode", "--out", "--max-seconds"})) return kExitUsage;
-    if (!Positionals(args, {"--port", "--mode", "--out", "--max-seconds"}).empty()) return Usage(usage);
+        "usage: tarvo-cli record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S] "
+        "[--load TEXT] [--date TEXT] [--start-floor TEXT] [--target-floor TEXT]";
+    const std::vector<std::string> valueOptions = {"--port", "--mode", "--out",         "--max-seconds",
+                                                   "--load", "--date", "--start-floor", "--target-floor"};
+    if (!OnlyKnownOptions("record", args, valueOptions)) return kExitUsage;
+    if (!Positionals(args, valueOptions).empty()) return Usage(usage);
     const std::string portText = OptionValue(args, "--port");
     const std::string modeText = OptionValue(args, "--mode");
     const std::string out = OptionValue(args, "--out");
@@ -233,19 +304,29 @@ int RunRecord(const Args& args) {
     if (!note.empty()) Fail(note);
     if (created) SayLines("record", doc->m_strSensorFileError);
 
+    // The record's texts: the working record's, each replaced by its option.
+    const CTestData& work = doc->m_workData;
+    RecordTexts texts{work.m_strTestMass, work.m_strTestDate, work.m_strStartFloor, work.m_strTargetFloor};
+    const struct {
+        const char* option;
+        std::string* text;
+    } textOptions[] = {{"--load", &texts.testMass},
+                       {"--date", &texts.testDate},
+                       {"--start-floor", &texts.startFloor},
+                       {"--target-floor", &texts.targetFloor}};
+    for (const auto& t : textOptions) {
+        const std::optional<std::string> given = GivenOption(args, t.option);
+        if (!given) continue;
+        std::optional<std::string> gbk = Utf8ToGbk(*given);
+        if (!gbk) return Usage(std::string(t.option) + " takes a text in UTF-8 that GBK can hold");
+        *t.text = std::move(*gbk);
+    }
+
     SystemClock& clock = SystemClock::Instance();
-    CTarvoView* viewPtr = nullptr;
-    RecordForm form(viewPtr, clock, maxSeconds);
-    auto view = std::make_unique<CTarvoView>(*doc, form);
-    viewPtr = view.get();
-    view->SetClock(clock);
-    view->OnInitialUpdate();
-    if (*mode == kModeRide) view->OnTestModeRide();
-    if (*mode == kModeFall) view->OnTestModeFall();
-    if (*mode == kModeMetering) view->OnTestModeMetering();
-    // The empty slot after the last record, as the window shows it before a run.
-    view->m_nRecord = doc->m_nRecordCount + 1;
-    view->m_nComPort = static_cast<int>(port);
+    RecordFrontEnd front(*doc, *mode, texts, clock, maxSeconds);
+    CAcquisitionSession session(front);
+    front.SetSession(session);
+    session.SetClock(clock);
 
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
@@ -266,25 +347,24 @@ int RunRecord(const Args& args) {
     // port may belong to another lift. A collector that answers but sends
     // nothing usable ends the command after the preparation's message
     // instead of in an empty run that waits for its time limit.
-    CAcquisitionSession& session = view->m_session;
     session.SetSearchOtherPorts(false);
     session.SetStopWhenPreparationFails(true);
 
     const std::int64_t t0 = clock.Ticks();
-    view->OnStartStop();
-    view->RunStartTestToEnd();
+    session.StartTest(static_cast<int>(port));
+    session.RunToEnd();
     const double seconds = static_cast<double>(clock.Ticks() - t0) / static_cast<double>(clock.Frequency());
     if (session.StoppedAfterPreparation()) {
         Failed("record",
                "the collector on COM" + std::to_string(port) + " sent nothing usable; nothing was recorded");
         return kExitDeviceLost;
     }
-    const CRecordRun* run = view->LastRun();
+    const CRecordRun* run = session.LastRun();
     if (!run || run->End() == RunEnd::NotConnected) {
         Failed("record", "no collector answered on COM" + std::to_string(port) + "; nothing was recorded");
         return kExitDeviceLost;
     }
-    if (!run->EndMessage().empty()) form.MessageBox(run->EndMessage(), MsgType::Ok);
+    if (!run->EndMessage().empty()) front.ShowMessage(run->EndMessage());
     if (!run->Stored()) return Fail("the run could not be stored; " + out + " is left as it was");
 
     DocResult saved = doc->OnSaveDocument(out);
@@ -297,14 +377,16 @@ int RunRecord(const Args& args) {
 
     JsonWriter json;
     const int number = doc->m_nRecordCount;
-    WriteResult(json, out, number, *view, *doc->GetRecord(static_cast<int>(doc->m_recordList.size()) - 1),
+    WriteResult(json, out, number, front, *doc->GetRecord(static_cast<int>(doc->m_recordList.size()) - 1),
                 *run, seconds);
     std::printf("%s\n", json.str().c_str());
     return run->End() == RunEnd::DeviceLost ? kExitDeviceLost : kExitOk;
 }
 
-const Registrar kRecord{
-    {"record", "record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S]", RunRecord}};
+const Registrar kRecord{{"record",
+                         "record --port N --mode ride|fall|metering --out FILE.lif [--max-seconds S] "
+                         "[--load T] [--date T] [--start-floor T] [--target-floor T]",
+                         RunRecord}};
 
 }  // namespace
 }  // namespace tarvo::cli
