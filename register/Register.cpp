@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "register/Schema.h"
 
@@ -485,11 +488,62 @@ std::optional<bool> Register::HasRun(const std::string& fingerprint) {
 }
 
 std::string TrendQuery(bool withPurpose) {
+    // The purposes are three parameters so that "ride" can stand for either
+    // direction as well; any other purpose is given three times.
     return std::string(
                "SELECT date, value, result, file, record FROM figure_points WHERE lift_id = ? AND name = ?") +
-           (withPurpose ? " AND purpose = ?" : "") +
+           (withPurpose ? " AND purpose IN (?, ?, ?)" : "") +
            " ORDER BY lift_id, name, date, recorded, file, record, run_id";
 }
+
+namespace {
+
+std::vector<std::string> TrendPurposes(const std::string& purpose) {
+    // A ride recorded with its direction is still a ride.
+    if (purpose == "ride") return {"ride", "ride_up", "ride_down"};
+    return {purpose, purpose, purpose};
+}
+
+constexpr std::uint32_t kNoResult = UINT32_MAX;
+
+// A trend's point as read, before it becomes a TrendPoint: small and of
+// fixed size, so that the answer is made in one allocation of the right size
+// instead of moving grown points around. The paths go one after the other
+// into one text (looking each up among those seen costs more than copying
+// it); the dates and results, which repeat from point to point, are kept
+// once.
+struct ReadPoint {
+    double value = 0.0;
+    std::size_t fileAt = 0;  // where the path starts in the paths' text
+    std::uint32_t fileSize = 0;
+    std::int32_t record = 0;
+    std::uint32_t date = 0;            // index into the dates, which come in order
+    std::uint32_t result = kNoResult;  // index into the results
+    bool hasValue = false;
+};
+
+// The distinct texts of one column, each kept once. Most points repeat the
+// text of the one before (a file's records, a date's runs), so that one is
+// looked at first.
+class TextIndex {
+public:
+    std::uint32_t Of(std::string_view text) {
+        if (!m_texts.empty() && m_texts[m_last] == text) return m_last;
+        const auto found = m_index.find(text);
+        if (found != m_index.end()) return m_last = found->second;
+        m_last = static_cast<std::uint32_t>(m_texts.size());
+        m_index.emplace(m_texts.emplace_back(text), m_last);
+        return m_last;
+    }
+    const std::string& operator[](std::uint32_t i) const { return m_texts[i]; }
+
+private:
+    std::deque<std::string> m_texts;  // stays in place: the index points into it
+    std::unordered_map<std::string_view, std::uint32_t> m_index;
+    std::uint32_t m_last = 0;
+};
+
+}  // namespace
 
 std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,
                                                        const std::optional<std::string>& purpose,
@@ -506,19 +560,38 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
     // One range of figure_points, read in the order of its key: no sort,
     // no lookup per run.
     SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
-    if (purpose) params.push_back(*purpose);
-    std::vector<TrendPoint> out;
+    if (purpose)
+        for (std::string& p : TrendPurposes(*purpose)) params.push_back(std::move(p));
+    std::vector<ReadPoint> read;
+    TextIndex dates, results;
+    std::string paths;
     const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
-        TrendPoint& p = out.emplace_back();
-        p.date = row.Text(0);
-        p.value = row.Double(1);
-        if (!row.IsNull(2)) p.result = std::string(row.Text(2));
-        p.file = row.Text(3);
-        p.record = static_cast<int>(row.Int(4).value_or(0));
+        ReadPoint& p = read.emplace_back();
+        p.date = dates.Of(row.Text(0));
+        if (const auto v = row.Double(1)) {
+            p.value = *v;
+            p.hasValue = true;
+        }
+        if (!row.IsNull(2)) p.result = results.Of(row.Text(2));
+        const std::string_view file = row.Text(3);
+        p.fileAt = paths.size();
+        p.fileSize = static_cast<std::uint32_t>(file.size());
+        paths += file;
+        p.record = static_cast<std::int32_t>(row.Int(4).value_or(0));
     });
     if (!r.ok) {
         error = "cannot read the register: " + r.error;
         return std::nullopt;
+    }
+    std::vector<TrendPoint> out(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const ReadPoint& from = read[i];
+        TrendPoint& p = out[i];
+        p.date = dates[from.date];
+        if (from.hasValue) p.value = from.value;
+        if (from.result != kNoResult) p.result = results[from.result];
+        p.file.assign(paths, from.fileAt, from.fileSize);
+        p.record = from.record;
     }
     return out;
 }
