@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <set>
 #include <thread>
-#include <unordered_map>
 
 #include "register/Schema.h"
 
@@ -506,41 +504,27 @@ std::vector<std::string> TrendPurposes(const std::string& purpose) {
 
 constexpr std::uint32_t kNoResult = UINT32_MAX;
 
-// A trend's point as read, before it becomes a TrendPoint: small and of
-// fixed size, so that the answer is made in one allocation of the right size
-// instead of moving grown points around. The paths go one after the other
-// into one text (looking each up among those seen costs more than copying
-// it); the dates and results, which repeat from point to point, are kept
-// once.
-struct ReadPoint {
-    double value = 0.0;
-    std::size_t fileAt = 0;  // where the path starts in the paths' text
-    std::uint32_t fileSize = 0;
-    std::int32_t record = 0;
-    std::uint32_t date = 0;            // index into the dates, which come in order
-    std::uint32_t result = kNoResult;  // index into the results
-    bool hasValue = false;
-};
-
-// The distinct texts of one column, each kept once. Most points repeat the
-// text of the one before (a file's records, a date's runs), so that one is
-// looked at first.
-class TextIndex {
+// The distinct texts of a column, each kept once, for columns whose texts
+// repeat from point to point: the dates (in order, so a date that is not the
+// last one seen is a new one) and the results (a handful of words, looked
+// for among those seen).
+class RepeatedTexts {
 public:
+    explicit RepeatedTexts(bool ordered) : m_ordered(ordered) {}
     std::uint32_t Of(std::string_view text) {
         if (!m_texts.empty() && m_texts[m_last] == text) return m_last;
-        const auto found = m_index.find(text);
-        if (found != m_index.end()) return m_last = found->second;
-        m_last = static_cast<std::uint32_t>(m_texts.size());
-        m_index.emplace(m_texts.emplace_back(text), m_last);
-        return m_last;
+        if (!m_ordered)
+            for (std::uint32_t i = 0; i < m_texts.size(); ++i)
+                if (m_texts[i] == text) return m_last = i;
+        m_texts.emplace_back(text);
+        return m_last = static_cast<std::uint32_t>(m_texts.size() - 1);
     }
     const std::string& operator[](std::uint32_t i) const { return m_texts[i]; }
 
 private:
-    std::deque<std::string> m_texts;  // stays in place: the index points into it
-    std::unordered_map<std::string_view, std::uint32_t> m_index;
+    std::vector<std::string> m_texts;
     std::uint32_t m_last = 0;
+    bool m_ordered;
 };
 
 }  // namespace
@@ -562,35 +546,40 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
     SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
     if (purpose)
         for (std::string& p : TrendPurposes(*purpose)) params.push_back(std::move(p));
-    std::vector<ReadPoint> read;
-    TextIndex dates, results;
-    std::string paths;
+    // The points are read into a small form of fixed size first, so that
+    // the answer is made in one allocation of the right size instead of
+    // moving grown points around. The paths go one after the other into one
+    // text (looking each up among those seen costs more than copying it);
+    // the dates and results, which repeat from point to point, are kept once.
+    m_trendRead.clear();
+    m_trendPaths.clear();
+    RepeatedTexts dates(true), results(false);
     const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
-        ReadPoint& p = read.emplace_back();
+        TrendRead& p = m_trendRead.emplace_back();
         p.date = dates.Of(row.Text(0));
         if (const auto v = row.Double(1)) {
             p.value = *v;
             p.hasValue = true;
         }
-        if (!row.IsNull(2)) p.result = results.Of(row.Text(2));
+        p.result = row.IsNull(2) ? kNoResult : results.Of(row.Text(2));
         const std::string_view file = row.Text(3);
-        p.fileAt = paths.size();
+        p.fileAt = m_trendPaths.size();
         p.fileSize = static_cast<std::uint32_t>(file.size());
-        paths += file;
+        m_trendPaths += file;
         p.record = static_cast<std::int32_t>(row.Int(4).value_or(0));
     });
     if (!r.ok) {
         error = "cannot read the register: " + r.error;
         return std::nullopt;
     }
-    std::vector<TrendPoint> out(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const ReadPoint& from = read[i];
+    std::vector<TrendPoint> out(m_trendRead.size());
+    for (std::size_t i = 0; i < m_trendRead.size(); ++i) {
+        const TrendRead& from = m_trendRead[i];
         TrendPoint& p = out[i];
         p.date = dates[from.date];
         if (from.hasValue) p.value = from.value;
         if (from.result != kNoResult) p.result = results[from.result];
-        p.file.assign(paths, from.fileAt, from.fileSize);
+        p.file.assign(m_trendPaths, from.fileAt, from.fileSize);
         p.record = from.record;
     }
     return out;
