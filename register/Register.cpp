@@ -504,17 +504,18 @@ std::vector<std::string> TrendPurposes(const std::string& purpose) {
 
 constexpr std::uint32_t kNoResult = UINT32_MAX;
 
-// The distinct texts of a column, each kept once, for columns whose texts
-// repeat from point to point: the dates (in order, so a date that is not the
-// last one seen is a new one) and the results (a handful of words, looked
-// for among those seen).
+// The texts of a column whose texts repeat from point to point, kept once:
+// the dates (in order, so a date that is not the last one seen is a new one)
+// and the results (a handful of words, looked for among the first seen; a
+// register with results of every kind only keeps some twice).
 class RepeatedTexts {
 public:
     explicit RepeatedTexts(bool ordered) : m_ordered(ordered) {}
     std::uint32_t Of(std::string_view text) {
         if (!m_texts.empty() && m_texts[m_last] == text) return m_last;
+        constexpr std::size_t kLookedAt = 8;
         if (!m_ordered)
-            for (std::uint32_t i = 0; i < m_texts.size(); ++i)
+            for (std::uint32_t i = 0; i < std::min(m_texts.size(), kLookedAt); ++i)
                 if (m_texts[i] == text) return m_last = i;
         m_texts.emplace_back(text);
         return m_last = static_cast<std::uint32_t>(m_texts.size() - 1);
