@@ -109,17 +109,21 @@ void BM_ImportFolder200Records(benchmark::State& state) {
 BENCHMARK(BM_ImportFolder200Records)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // A register of lifts x runsPerLift runs, each with the 32 figures of a ride
-// (18 classic, 14 standard), ten inspections a lift, stored through
-// StoreFile as an import stores them. Filling one takes minutes, so it is
-// kept under the current folder (the build's bench-run) and used again by
-// the next run of the bench; its name carries the schema version, so a
-// register of an older schema is never measured. The file is written under
-// another name and renamed only when it is complete.
+// (18 classic, 14 standard), ten runs a file, on dates out of order, stored
+// through StoreFile as an import stores them. Filling one takes minutes, so
+// it is kept under the current folder (the build's bench-run) and used again
+// by the next run of the bench; its name carries the schema version and
+// that of the fill (kFill: raise it when the rows below change), so a stale
+// register is never measured. The file is written under another name and
+// renamed only when it is complete.
+constexpr int kFill = 1;
+
 std::string CachedRegister(const std::string& name, int lifts, int runsPerLift) {
     const std::string folder = "tarvo-bench-register-cache";
     fs::create_directories(folder);
     const std::string path =
-        fs::absolute(folder + "/" + name + "-schema" + std::to_string(reg::SchemaVersion()) + ".sqlite")
+        fs::absolute(folder + "/" + name + "-schema" + std::to_string(reg::SchemaVersion()) + "-fill" +
+                     std::to_string(kFill) + ".sqlite")
             .string();
     if (fs::exists(path)) return path;
     const std::string partial = path + ".partial";
