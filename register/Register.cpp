@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -485,11 +486,49 @@ std::optional<bool> Register::HasRun(const std::string& fingerprint) {
 }
 
 std::string TrendQuery(bool withPurpose) {
+    // The purposes are three parameters so that "ride" can stand for either
+    // direction as well; any other purpose is given three times.
     return std::string(
                "SELECT date, value, result, file, record FROM figure_points WHERE lift_id = ? AND name = ?") +
-           (withPurpose ? " AND purpose = ?" : "") +
+           (withPurpose ? " AND purpose IN (?, ?, ?)" : "") +
            " ORDER BY lift_id, name, date, recorded, file, record, run_id";
 }
+
+namespace {
+
+std::vector<std::string> TrendPurposes(const std::string& purpose) {
+    // A ride recorded with its direction is still a ride.
+    if (purpose == "ride") return {"ride", "ride_up", "ride_down"};
+    return {purpose, purpose, purpose};
+}
+
+constexpr std::uint32_t kNoResult = UINT32_MAX;
+
+// The texts of a column whose texts repeat from point to point, kept once:
+// the dates (in order, so a date that is not the last one seen is a new one)
+// and the results (a handful of words, looked for among the first seen; a
+// register with results of every kind only keeps some twice).
+class RepeatedTexts {
+public:
+    explicit RepeatedTexts(bool ordered) : m_ordered(ordered) {}
+    std::uint32_t Of(std::string_view text) {
+        if (!m_texts.empty() && m_texts[m_last] == text) return m_last;
+        constexpr std::size_t kLookedAt = 8;
+        if (!m_ordered)
+            for (std::uint32_t i = 0; i < std::min(m_texts.size(), kLookedAt); ++i)
+                if (m_texts[i] == text) return m_last = i;
+        m_texts.emplace_back(text);
+        return m_last = static_cast<std::uint32_t>(m_texts.size() - 1);
+    }
+    const std::string& operator[](std::uint32_t i) const { return m_texts[i]; }
+
+private:
+    std::vector<std::string> m_texts;
+    std::uint32_t m_last = 0;
+    bool m_ordered;
+};
+
+}  // namespace
 
 std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,
                                                        const std::optional<std::string>& purpose,
@@ -506,19 +545,43 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
     // One range of figure_points, read in the order of its key: no sort,
     // no lookup per run.
     SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
-    if (purpose) params.push_back(*purpose);
-    std::vector<TrendPoint> out;
+    if (purpose)
+        for (std::string& p : TrendPurposes(*purpose)) params.push_back(std::move(p));
+    // The points are read into a small form of fixed size first, so that
+    // the answer is made in one allocation of the right size instead of
+    // moving grown points around. The paths go one after the other into one
+    // text (looking each up among those seen costs more than copying it);
+    // the dates and results, which repeat from point to point, are kept once.
+    m_trendRead.clear();
+    m_trendPaths.clear();
+    RepeatedTexts dates(true), results(false);
     const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
-        TrendPoint& p = out.emplace_back();
-        p.date = row.Text(0);
-        p.value = row.Double(1);
-        if (!row.IsNull(2)) p.result = std::string(row.Text(2));
-        p.file = row.Text(3);
-        p.record = static_cast<int>(row.Int(4).value_or(0));
+        TrendRead& p = m_trendRead.emplace_back();
+        p.date = dates.Of(row.Text(0));
+        if (const auto v = row.Double(1)) {
+            p.value = *v;
+            p.hasValue = true;
+        }
+        p.result = row.IsNull(2) ? kNoResult : results.Of(row.Text(2));
+        const std::string_view file = row.Text(3);
+        p.fileAt = m_trendPaths.size();
+        p.fileSize = static_cast<std::uint32_t>(file.size());
+        m_trendPaths += file;
+        p.record = static_cast<std::int32_t>(row.Int(4).value_or(0));
     });
     if (!r.ok) {
         error = "cannot read the register: " + r.error;
         return std::nullopt;
+    }
+    std::vector<TrendPoint> out(m_trendRead.size());
+    for (std::size_t i = 0; i < m_trendRead.size(); ++i) {
+        const TrendRead& from = m_trendRead[i];
+        TrendPoint& p = out[i];
+        p.date = dates[from.date];
+        if (from.hasValue) p.value = from.value;
+        if (from.result != kNoResult) p.result = results[from.result];
+        p.file.assign(m_trendPaths, from.fileAt, from.fileSize);
+        p.record = from.record;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // The inspection register: lifts, their inspections and the runs recorded in
 // them, with the figures and verdicts the analysis gave each run. One code
 // path over either engine (an SQLite file or a shared PostgreSQL database).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,6 +184,21 @@ private:
     std::unique_ptr<SqlConnection> m_db;
     std::string m_location;
     std::string m_readOnly;
+
+    // What a trend reads before it makes its answer (register/Register.cpp),
+    // kept from one trend to the next: a long trend shown again then reuses
+    // the memory of the last one instead of asking the system for it anew.
+    struct TrendRead {
+        double value = 0.0;
+        std::size_t fileAt = 0;  // where its path starts in m_trendPaths
+        std::uint32_t fileSize = 0;
+        std::uint32_t date = 0;    // index of its date among the trend's dates
+        std::uint32_t result = 0;  // index of its result, or none
+        std::int32_t record = 0;
+        bool hasValue = false;
+    };
+    std::vector<TrendRead> m_trendRead;
+    std::string m_trendPaths;
 };
 
 // ---- One inspection whole, for its report (register/RegisterReport.cpp) ----

@@ -31,21 +31,29 @@ public:
         sqlite3_stmt* stmt = nullptr;
         int rc = Bound(sql, params, stmt);
         if (!stmt) return Error(rc);
+        // Each cell is taken once as a value and read from there: the
+        // column calls each check the statement again, which a long trend
+        // pays on every cell of every row.
         struct View final : SqlRowView {
             sqlite3_stmt* s = nullptr;
-            bool IsNull(int c) const override { return sqlite3_column_type(s, c) == SQLITE_NULL; }
+            bool IsNull(int c) const override {
+                return sqlite3_value_type(sqlite3_column_value(s, c)) == SQLITE_NULL;
+            }
             std::string_view Text(int c) const override {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-                return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)))
+                sqlite3_value* v = sqlite3_column_value(s, c);
+                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v)))
                          : std::string_view();
             }
             std::optional<double> Double(int c) const override {
-                if (IsNull(c)) return std::nullopt;
-                return sqlite3_column_double(s, c);
+                sqlite3_value* v = sqlite3_column_value(s, c);
+                if (sqlite3_value_type(v) == SQLITE_NULL) return std::nullopt;
+                return sqlite3_value_double(v);
             }
             std::optional<long long> Int(int c) const override {
-                if (IsNull(c)) return std::nullopt;
-                return sqlite3_column_int64(s, c);
+                sqlite3_value* v = sqlite3_column_value(s, c);
+                if (sqlite3_value_type(v) == SQLITE_NULL) return std::nullopt;
+                return sqlite3_value_int64(v);
             }
         } view;
         view.s = stmt;

@@ -217,6 +217,49 @@ TEST_P(RegisterStore, TrendsFollowEveryEditOfTheRunsUnderThem) {
     EXPECT_NE(e2[1].find(" 42 fail "), std::string::npos) << e2[1];
 }
 
+TEST_P(RegisterStore, ATrendOfRidesTakesEitherDirection) {
+    ASSERT_EQ(Register("add-lift P-1").status, 0);
+    auto r = Open();
+    ASSERT_TRUE(r);
+    // One run of each purpose, record k of the file, on dates out of order.
+    const char* purposes[] = {"ride_down", "safety_gear", "ride", "ride_up", "rides", ""};
+    std::vector<reg::NewRun> runs;
+    for (int k = 1; k <= 6; ++k) {
+        reg::NewRun& run = runs.emplace_back();
+        run.record = k;
+        run.fingerprint = "run " + std::to_string(k);
+        run.mode = 1;
+        if (*purposes[k - 1]) run.purpose = purposes[k - 1];
+        run.date = "2024-0" + std::to_string(7 - k) + "-01";
+        run.kind = "ride";
+        run.method = "m";
+        run.figures.push_back({"v95", 1.0 + k, std::string("pass"), "", false});
+    }
+    ASSERT_TRUE(r->StoreFile("P-1", reg::InspectionFields{}, "/p.lif", runs).ok);
+    const struct {
+        const char* purpose;  // nullptr for none
+        std::vector<int> records;
+    } cases[] = {
+        {nullptr, {6, 5, 4, 3, 2, 1}},
+        {"ride", {4, 3, 1}},
+        {"ride_up", {4}},
+        {"ride_down", {1}},
+        {"safety_gear", {2}},
+        {"rides", {5}},  // no prefix match
+        {"", {}},        // an empty purpose matches no run, not every run
+        {"ride%", {}},   // nor a pattern
+    };
+    for (const auto& c : cases) {
+        std::string cli = "trend --lift P-1 --figure v95";
+        if (c.purpose) cli += std::string(" --purpose ") + Quoted(c.purpose);
+        const JsonValue trend = Json(Register(cli));
+        std::vector<int> records;
+        for (const JsonValue& p : trend["points"].items)
+            records.push_back(static_cast<int>(p["record"].number));
+        EXPECT_EQ(records, c.records) << (c.purpose ? c.purpose : "(any purpose)");
+    }
+}
+
 TEST_P(RegisterStore, ARunThatLeftBeforeItsFileWasStoredStoresNothing) {
     ASSERT_EQ(Register("add-lift S-1").status, 0);
     auto r = Open();
@@ -301,7 +344,8 @@ TEST(RegisterTrendPlan, ReadsOneRangeInOrder) {
     ASSERT_TRUE(r) << error;
     for (const bool withPurpose : {false, true}) {
         reg::SqlParams params = {1LL, std::string("v95")};
-        if (withPurpose) params.push_back(std::string("ride"));
+        if (withPurpose)
+            for (const char* p : {"ride", "ride_up", "ride_down"}) params.push_back(std::string(p));
         const reg::SqlResult plan =
             r->Connection().Exec("EXPLAIN QUERY PLAN " + reg::TrendQuery(withPurpose), params);
         ASSERT_TRUE(plan.ok) << plan.error;

@@ -41,7 +41,7 @@ const char* kVerbs =
     "  import [--lift CODE] [--date YYYY-MM-DD] [--kind acceptance|periodic|after_repair|other]\n"
     "         [--inspector NAME] [--notes TEXT] FILE.lif|DIR ...\n"
     "         (without --lift, each file goes to the lift whose code names the nearest of its folders)\n"
-    "  trend --lift CODE --figure F [--purpose P]\n"
+    "  trend --lift CODE --figure F [--purpose P]   (--purpose ride: ride, ride_up and ride_down)\n"
     "  export --lift CODE --csv OUT.csv\n"
     "  report INSPECTION_ID --pdf OUT.pdf [--lang en]";
 
