@@ -18,6 +18,7 @@
 #include "app/CommandTable.h"
 #include "app/MessageBox.h"
 #include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "platform/TextTranslator.h"
 
 namespace tarvo::app {
@@ -127,6 +128,7 @@ void InstallLanguage(QObject* owner, const QString& lang) {
             delete toolkit;
         }
     }
+    SetShownLanguage(english ? Language::English : Language::Chinese);
     SetTextTranslator(english ? &Core() : nullptr);
 }
 

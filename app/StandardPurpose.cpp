@@ -13,8 +13,9 @@ namespace tarvo::app {
 
 namespace {
 
-QString U(const char* s) {
-    return TranslateCoreText(QString::fromUtf8(s));
+// The core renders its texts in the window's language.
+QString U(const std::string& s) {
+    return QString::fromStdString(s);
 }
 
 }  // namespace

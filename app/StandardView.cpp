@@ -153,8 +153,9 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     form->addRow(tr("规则集:"), m_pRuleSet);
     // The standard curves over the graph, each beside its classic row.
     auto* curves = new QGridLayout;
-    const QString names[4] = {U(StandardJerkStyle().caption), U(StandardVibrationStyle('z').caption),
-                              U(StandardVibrationStyle('x').caption), U(StandardVibrationStyle('y').caption)};
+    const QString names[4] = {
+        U(Text(StandardJerkStyle().caption)), U(Text(StandardVibrationStyle('z').caption)),
+        U(Text(StandardVibrationStyle('x').caption)), U(Text(StandardVibrationStyle('y').caption))};
     const char* ids[4] = {"curveJerk", "curveVibZ", "curveVibX", "curveVibY"};
     bool StandardGraphCurves::*const flags[4] = {&StandardGraphCurves::jerk, &StandardGraphCurves::vibZ,
                                                  &StandardGraphCurves::vibX, &StandardGraphCurves::vibY};

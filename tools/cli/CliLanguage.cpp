@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "platform/TextTranslator.h"
 #include "tools/tstable/TextPair.h"
 
@@ -49,6 +50,7 @@ const std::string& Language() {
 void InstallLanguage(const std::string& lang) {
     const bool english = lang == kLanguageEnglish;
     Installed() = english ? kLanguageEnglish : kLanguageChinese;
+    SetShownLanguage(english ? Language::English : Language::Chinese);
     SetTextTranslator(english ? &English() : nullptr);
 }
 
