@@ -32,6 +32,45 @@ struct Rollback {
     }
 };
 
+// How a change made inside a write transaction ended.
+enum class Change {
+    Done,       // commit it
+    Unchanged,  // nothing to do: succeed without writing
+    Refused,    // the change found its own reason (in error); nothing is written
+    Failed,     // a write failed (the database's words in error); nothing is written
+};
+
+// One change of the register, all or nothing: the write is begun, change()
+// runs, and only a Done change is committed; every other end rolls back.
+// action names the change for the user ("move the run").
+template <class ChangeFn>
+bool ChangeInOneWrite(SqlConnection& db, const char* action, std::string& error, ChangeFn change) {
+    SqlResult r = db.BeginWrite();
+    if (!r.ok) {
+        error = "cannot change the register: " + r.error;
+        return false;
+    }
+    Rollback guard{db};
+    switch (change(error)) {
+        case Change::Unchanged:
+            return true;
+        case Change::Refused:
+            return false;
+        case Change::Failed:
+            error = std::string("cannot ") + action + ": " + error;
+            return false;
+        case Change::Done:
+            break;
+    }
+    r = db.Exec("COMMIT", {});
+    if (!r.ok) {
+        error = std::string("cannot ") + action + ": " + r.error;
+        return false;
+    }
+    guard.done = true;
+    return true;
+}
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -158,84 +197,67 @@ bool Register::UpdateInspectionResult(long long id, std::string& error) {
 
 bool Register::MoveRun(const std::string& fingerprint, long long inspectionId, std::string& error) {
     if (!Writable(error)) return false;
-    SqlResult r = m_db->BeginWrite();
-    if (!r.ok) {
-        error = "cannot change the register: " + r.error;
-        return false;
-    }
-    Rollback guard{*m_db};
-    r = m_db->Exec(
-        "SELECT r.inspection_id, i.lift_id FROM runs r JOIN inspections i ON i.id = r.inspection_id WHERE "
-        "r.fingerprint = ?",
-        {fingerprint});
-    SqlResult target = r.ok ? m_db->Exec("SELECT lift_id FROM inspections WHERE id = ?", {inspectionId}) : r;
-    if (!target.ok) {
-        error = "cannot read the register: " + target.error;
-        return false;
-    }
-    if (r.rows.empty()) {
-        error = "that run is not in the register";
-        return false;
-    }
-    if (target.rows.empty()) {
-        error = "no inspection " + std::to_string(inspectionId) + " in the register";
-        return false;
-    }
-    // A run belongs to the lift it was recorded on; only its inspection changes.
-    if (CellText(r.rows[0][1]) != CellText(target.rows[0][0])) {
-        error = "the run belongs to another lift; it can be moved only between inspections of its own lift";
-        return false;
-    }
-    const long long from = CellInt(r.rows[0][0]).value_or(0);
-    if (from == inspectionId) return true;
-    r = m_db->Exec("UPDATE runs SET inspection_id = ? WHERE fingerprint = ?", {inspectionId, fingerprint});
-    if (!r.ok || !UpdateInspectionResult(from, error) || !UpdateInspectionResult(inspectionId, error)) {
-        if (!r.ok) error = r.error;
-        error = "cannot move the run: " + error;
-        return false;
-    }
-    r = m_db->Exec("COMMIT", {});
-    if (!r.ok) {
-        error = "cannot move the run: " + r.error;
-        return false;
-    }
-    guard.done = true;
-    return true;
+    return ChangeInOneWrite(*m_db, "move the run", error, [&](std::string& why) {
+        SqlResult r = m_db->Exec(
+            "SELECT r.inspection_id, i.lift_id FROM runs r JOIN inspections i ON i.id = r.inspection_id "
+            "WHERE "
+            "r.fingerprint = ?",
+            {fingerprint});
+        SqlResult target =
+            r.ok ? m_db->Exec("SELECT lift_id FROM inspections WHERE id = ?", {inspectionId}) : r;
+        if (!target.ok) {
+            why = "cannot read the register: " + target.error;
+            return Change::Refused;
+        }
+        if (r.rows.empty()) {
+            why = "that run is not in the register";
+            return Change::Refused;
+        }
+        if (target.rows.empty()) {
+            why = "no inspection " + std::to_string(inspectionId) + " in the register";
+            return Change::Refused;
+        }
+        // A run belongs to the lift it was recorded on; only its inspection changes.
+        if (CellText(r.rows[0][1]) != CellText(target.rows[0][0])) {
+            why = "the run belongs to another lift; it can be moved only between inspections of its own lift";
+            return Change::Refused;
+        }
+        const long long from = CellInt(r.rows[0][0]).value_or(0);
+        if (from == inspectionId) return Change::Unchanged;
+        r = m_db->Exec("UPDATE runs SET inspection_id = ? WHERE fingerprint = ?",
+                       {inspectionId, fingerprint});
+        if (!r.ok) {
+            why = r.error;
+            return Change::Failed;
+        }
+        return UpdateInspectionResult(from, why) && UpdateInspectionResult(inspectionId, why)
+                   ? Change::Done
+                   : Change::Failed;
+    });
 }
 
 bool Register::RemoveRun(const std::string& fingerprint, std::string& error) {
     if (!Writable(error)) return false;
-    SqlResult r = m_db->BeginWrite();
-    if (!r.ok) {
-        error = "cannot change the register: " + r.error;
-        return false;
-    }
-    Rollback guard{*m_db};
-    r = m_db->Exec("SELECT id, inspection_id FROM runs WHERE fingerprint = ?", {fingerprint});
-    if (!r.ok) {
-        error = "cannot read the register: " + r.error;
-        return false;
-    }
-    if (r.rows.empty()) {
-        error = "that run is not in the register";
-        return false;
-    }
-    const long long run = CellInt(r.rows[0][0]).value_or(0);
-    const long long inspection = CellInt(r.rows[0][1]).value_or(0);
-    r = m_db->Exec("DELETE FROM run_figures WHERE run_id = ?", {run});
-    if (r.ok) r = m_db->Exec("DELETE FROM runs WHERE id = ?", {run});
-    if (!r.ok || !UpdateInspectionResult(inspection, error)) {
-        if (!r.ok) error = r.error;
-        error = "cannot remove the run: " + error;
-        return false;
-    }
-    r = m_db->Exec("COMMIT", {});
-    if (!r.ok) {
-        error = "cannot remove the run: " + r.error;
-        return false;
-    }
-    guard.done = true;
-    return true;
+    return ChangeInOneWrite(*m_db, "remove the run", error, [&](std::string& why) {
+        SqlResult r = m_db->Exec("SELECT id, inspection_id FROM runs WHERE fingerprint = ?", {fingerprint});
+        if (!r.ok) {
+            why = "cannot read the register: " + r.error;
+            return Change::Refused;
+        }
+        if (r.rows.empty()) {
+            why = "that run is not in the register";
+            return Change::Refused;
+        }
+        const long long run = CellInt(r.rows[0][0]).value_or(0);
+        const long long inspection = CellInt(r.rows[0][1]).value_or(0);
+        r = m_db->Exec("DELETE FROM run_figures WHERE run_id = ?", {run});
+        if (r.ok) r = m_db->Exec("DELETE FROM runs WHERE id = ?", {run});
+        if (!r.ok) {
+            why = r.error;
+            return Change::Failed;
+        }
+        return UpdateInspectionResult(inspection, why) ? Change::Done : Change::Failed;
+    });
 }
 
 bool LocationHoldsPassword(const std::string& location) {
