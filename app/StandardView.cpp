@@ -52,12 +52,10 @@ namespace tarvo::app {
 
 namespace {
 
-// Texts from the core (captions, verdicts, reasons) in the user's language.
+// Texts from the core come rendered in the window's language (captions,
+// verdicts, reasons); data (rule sets, sources, file names) as it is.
 QString U(const std::string& s) {
-    return TranslateCoreText(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-}
-QString U(const char* s) {
-    return TranslateCoreText(QString::fromUtf8(s));
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 // A reason of the analysis in the user's language.
 QString Reason(const std::string& s) {
