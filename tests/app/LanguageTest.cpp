@@ -240,9 +240,10 @@ private slots:
         QCOMPARE(TranslateCoreText(core), core);
     }
 
-    // Every Chinese text in the core's sources reaches the user in English:
-    // whole, as a template, or (the few pieces a text is put together from)
-    // through the template it is part of.
+    // Every Chinese text in the core's sources (the catalogue's, and those of
+    // the sites that still pass finished sentences) reaches the English
+    // window in English: whole, as a template, or (the few pieces a text is
+    // put together from) through the template it is part of.
     void everyCoreSourceTextTranslated() {
         InstallLanguage(qApp, kLanguageEnglish);
         const QSet<QString> pieces = {QStringLiteral("地点: "),
@@ -272,8 +273,9 @@ private slots:
         }
         QVERIFY(folders.contains(root.filePath(QStringLiteral("analysis"))));
         for (const QString& folder : folders) {
-            for (QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                                 QDirIterator::Subdirectories);
+            for (QDirIterator it(folder,
+                                 {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")},
+                                 QDir::Files, QDirIterator::Subdirectories);
                  it.hasNext();) {
                 const QString path = it.next();
                 QFile f(path);
