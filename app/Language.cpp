@@ -11,20 +11,18 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTranslator>
-#include <string>
-#include <vector>
 
 #include "app/AppStrings.h"
 #include "app/CommandTable.h"
 #include "app/MessageBox.h"
 #include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 
 namespace {
 
-constexpr char kCoreContext[] = "core";
 const QString kLanguageKey = QStringLiteral("Settings/Language");
 
 QString& CommandLineLanguage() {
@@ -44,21 +42,6 @@ struct Installed {
 Installed& Translators() {
     static Installed t;
     return t;
-}
-
-// The core's texts through the window's catalogue ("core" context), by the
-// rules every front end shares.
-const CoreTextTranslator& Core() {
-    static const CoreTextTranslator core(
-        [] {
-            std::vector<std::string> sources;
-            for (const QString& s : CoreTexts()) sources.push_back(s.toStdString());
-            return sources;
-        }(),
-        [](const std::string& source) {
-            return QCoreApplication::translate(kCoreContext, source.c_str()).toStdString();
-        });
-    return core;
 }
 
 }  // namespace
@@ -127,12 +110,13 @@ void InstallLanguage(QObject* owner, const QString& lang) {
             delete toolkit;
         }
     }
-    SetTextTranslator(english ? &Core() : nullptr);
+    SetShownLanguage(english ? Language::English : Language::Chinese);
+    SetTextTranslator(english ? &CatalogueEnglish() : nullptr);
 }
 
 QString TranslateCoreText(const QString& text) {
     if (InstalledLanguage() == kLanguageChinese) return text;
-    return QString::fromStdString(Core().Translate(text.toStdString()));
+    return QString::fromStdString(CatalogueEnglish().Translate(text.toStdString()));
 }
 
 void AddLanguageMenu(QMainWindow& frame) {

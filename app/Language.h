@@ -4,10 +4,9 @@
 // applied when the program starts; the View menu's "语言 / Language" submenu
 // stores the choice for the next start.
 //
-// The core writes its texts in Chinese and knows nothing of Qt: its captions
-// and messages are looked up here at the edge ("core" context), whole, as a
-// template with arguments (file names, numbers), or line by line and sentence
-// by sentence.
+// The core knows nothing of Qt: its texts come from its own catalogue of
+// Chinese and English texts by id (platform/Messages.h), rendered in the
+// language installed here.
 #include <QString>
 
 class QMainWindow;
@@ -38,12 +37,10 @@ void StoreLanguage(const QString& lang);
 void InstallLanguage(QObject* owner);
 void InstallLanguage(QObject* owner, const QString& lang);
 
-// A core text in the current language (see above); unchanged when there is
-// no translation.
+// A core text still passed as a finished Chinese sentence, in the current
+// language (a bridge until every site passes message ids); unchanged when
+// the catalogue does not hold it.
 QString TranslateCoreText(const QString& text);
-// Every source text the core may show whole or as a template, for the
-// pattern lookup and for tests.
-const QStringList& CoreTexts();
 
 // Appends the "语言 / Language" submenu to the frame's View menu.
 void AddLanguageMenu(QMainWindow& frame);

@@ -22,7 +22,8 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) {
-    // The core's messages arrive in its own words: shown in the window's language.
+    // The core's messages arrive rendered in the window's language; the few
+    // still passed as finished Chinese sentences go through the bridge.
     // Control characters of a file name in it never reach the dialog raw.
     const QString text = ShownMessage(TranslateCoreText(message));
     if (Hook()) return Hook()(text, type);

@@ -6,15 +6,15 @@
 #include <QSignalBlocker>
 
 #include "analysis/standard/StandardTypes.h"
-#include "app/Language.h"
 #include "view/StandardLabels.h"
 
 namespace tarvo::app {
 
 namespace {
 
-QString U(const char* s) {
-    return TranslateCoreText(QString::fromUtf8(s));
+// The core renders its texts in the window's language.
+QString U(const std::string& s) {
+    return QString::fromStdString(s);
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ StandardPurposeBox::StandardPurposeBox(QWidget* parent)
         m_pChoice->addItem(U(StandardPurposeText(key)), QString::fromStdString(key));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(U("试验目的:"), m_pChoice);
-    form->addRow(U("运动:"), m_pMotion);
+    form->addRow(U(Text(Msg::LabelTestPurpose)), m_pChoice);
+    form->addRow(U(Text(Msg::LabelMotion)), m_pMotion);
     connect(m_pChoice, &QComboBox::activated, this,
             [this] { emit PurposeChosen(m_pChoice->currentData().toString().toStdString()); });
     hide();

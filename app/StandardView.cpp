@@ -52,12 +52,10 @@ namespace tarvo::app {
 
 namespace {
 
-// Texts from the core (captions, verdicts, reasons) in the user's language.
+// Texts from the core come rendered in the window's language (captions,
+// verdicts, reasons); data (rule sets, sources, file names) as it is.
 QString U(const std::string& s) {
-    return TranslateCoreText(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-}
-QString U(const char* s) {
-    return TranslateCoreText(QString::fromUtf8(s));
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 // A reason of the analysis in the user's language.
 QString Reason(const std::string& s) {
@@ -153,8 +151,9 @@ StandardView::StandardView(CTarvoApp& app, CMainFrame& frame)
     form->addRow(tr("规则集:"), m_pRuleSet);
     // The standard curves over the graph, each beside its classic row.
     auto* curves = new QGridLayout;
-    const QString names[4] = {U(StandardJerkStyle().caption), U(StandardVibrationStyle('z').caption),
-                              U(StandardVibrationStyle('x').caption), U(StandardVibrationStyle('y').caption)};
+    const QString names[4] = {
+        U(Text(StandardJerkStyle().caption)), U(Text(StandardVibrationStyle('z').caption)),
+        U(Text(StandardVibrationStyle('x').caption)), U(Text(StandardVibrationStyle('y').caption))};
     const char* ids[4] = {"curveJerk", "curveVibZ", "curveVibX", "curveVibY"};
     bool StandardGraphCurves::*const flags[4] = {&StandardGraphCurves::jerk, &StandardGraphCurves::vibZ,
                                                  &StandardGraphCurves::vibX, &StandardGraphCurves::vibY};

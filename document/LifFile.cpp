@@ -10,35 +10,27 @@
 
 #include "document/LifArchive.h"
 #include "document/SafeFile.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
-
-namespace {
-
-std::string Fill(const char* pattern, const std::string& fileName) {
-    std::string text = pattern;
-    return text.replace(text.find("%1"), 2, fileName);
-}
-
-}  // namespace
 
 std::string FileErrorMessage(int err, const std::string& fileName, const std::string& fallback) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:
-            return Fill("没有找到 %1。", fileName);
+            return Text(Msg::FileNotFound, {fileName});
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
         case ETXTBSY:
         case ELOOP:
-            return Fill("对 %1 的存取被拒绝。", fileName);
+            return Text(Msg::FileAccessDenied, {fileName});
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return Fill("在存取 %1 时磁盘已满。", fileName);
+            return Text(Msg::FileDiskFull, {fileName});
         default:
             return fallback;
     }
@@ -52,12 +44,12 @@ std::string OutputErrorMessage(int err, const std::string& fileName, const std::
 DocResult ReadLifFile(const std::string& path, LifFileContents& contents, LifSamples samples) {
     // Not blocking on a FIFO or device, which is no document either.
     int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, path, kMsgOpenFailed));
+    if (fd < 0) return DocResult::Fail(FileErrorMessage(errno, path, Text(Msg::FileOpenFailed)));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return DocResult::Fail(FileErrorMessage(err, path, kMsgOpenFailed));
+        return DocResult::Fail(FileErrorMessage(err, path, Text(Msg::FileOpenFailed)));
     }
     if (st.st_size == 0) {
         // A file that says it is empty but has bytes to read (as those of
@@ -65,7 +57,7 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents, LifSam
         char probe = 0;
         const ssize_t n = ::read(fd, &probe, 1);
         ::close(fd);
-        if (n != 0) return DocResult::Fail(FileErrorMessage(EACCES, path, kMsgOpenFailed));
+        if (n != 0) return DocResult::Fail(FileErrorMessage(EACCES, path, Text(Msg::FileOpenFailed)));
         contents.opened = true;
         contents.emptyFile = true;
         return DocResult::Ok();
@@ -79,18 +71,18 @@ DocResult ReadLifFile(const std::string& path, LifFileContents& contents, LifSam
         case LifStatus::Ok:
             return DocResult::Ok();
         case LifStatus::BadFormat:
-            return DocResult::Fail(kMsgBadFormat);
+            return DocResult::Fail(Text(Msg::FileBadFormat));
         case LifStatus::IoError:
-            return DocResult::Fail(FileErrorMessage(err, path, kMsgOpenFailed));
+            return DocResult::Fail(FileErrorMessage(err, path, Text(Msg::FileOpenFailed)));
         case LifStatus::NoMemory:
             break;
     }
-    return DocResult::Fail(kMsgOpenFailed);
+    return DocResult::Fail(Text(Msg::FileOpenFailed));
 }
 
 DocResult WriteLifFile(const std::string& userPath, const CTestDataList& list, int recordCount) {
     auto failed = [&userPath](int err) {
-        return DocResult::Fail(FileErrorMessage(err, userPath, kMsgSaveFailed));
+        return DocResult::Fail(FileErrorMessage(err, userPath, Text(Msg::FileSaveFailed)));
     };
     AtomicOutput file;
     if (int err = file.Begin(userPath, {}, 0666, AtomicOutput::Links::Follow)) return failed(err);

@@ -8,11 +8,6 @@
 
 namespace tarvo {
 
-// Messages of the document's open and save cycle (UTF-8).
-inline constexpr const char* kMsgBadFormat = "非预期的文件格式。";
-inline constexpr const char* kMsgOpenFailed = "打开文档失败。";
-inline constexpr const char* kMsgSaveFailed = "保存文档失败。";
-
 // The file-system message naming the file for an errno, or fallback when the
 // error is none of missing file, access denied and disk full.
 std::string FileErrorMessage(int err, const std::string& fileName, const std::string& fallback);

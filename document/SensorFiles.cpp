@@ -10,6 +10,7 @@
 
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
@@ -74,10 +75,9 @@ int OverwriteSensorFileStart(const char* name, const std::string& five) {
 
 std::string SensorFileMessage(int err, const std::string& name) {
     if (err == kUnusableCoefficient) {
-        std::string text = "%1 中的传感器系数不是正数。";
-        return text.replace(text.find("%1"), 2, name);
+        return Text(Msg::SensorNotPositive, {name});
     }
-    return FileErrorMessage(err, name, "存取 " + name + " 时发生意外错误。");
+    return FileErrorMessage(err, name, Text(Msg::FileUnexpectedError, {name}));
 }
 
 }  // namespace tarvo

@@ -7,10 +7,17 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/SensorFiles.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
 namespace {
+
+// Two sentences of a message as the shown language writes them: Chinese ones
+// follow each other directly, English ones with a space.
+std::string Sentences(const std::string& first, const std::string& second) {
+    return first + (ShownLanguage() == Language::English ? " " : "") + second;
+}
 
 // The sensor coefficient files of the current directory, in the order Z, X, Y.
 struct SensorFile {
@@ -94,14 +101,15 @@ bool CTarvoDoc::OnNewDocument() {
         if (read == kUnusableCoefficient) {
             // Kept as it is: the user may have meant another number.
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
-            m_strSensorFileError += SensorFileMessage(read, name) + "传感器系数按 1.000 计算。";
+            m_strSensorFileError += Sentences(SensorFileMessage(read, name), Text(Msg::SensorTakenAsOne));
             continue;
         }
         if (OwnFilesReadOnly()) continue;  // a read-only command makes no files
         if (int err = CreateSensorFile(name)) {
             if (!m_strSensorFileError.empty()) m_strSensorFileError += '\n';
-            m_strSensorFileError += FileErrorMessage(err, name, std::string("无法创建 ") + name + "。") +
-                                    "传感器系数按 1.000 计算。";
+            m_strSensorFileError +=
+                Sentences(FileErrorMessage(err, name, Text(Msg::FileCannotCreate, {name})),
+                          Text(Msg::SensorTakenAsOne));
         } else {
             created += (created.empty() ? "" : ", ") + std::string(name);
         }
@@ -112,8 +120,7 @@ bool CTarvoDoc::OnNewDocument() {
 }
 
 std::string CTarvoDoc::SensorDefaultsNote(const std::string& files) {
-    std::string text = "已建立传感器系数文件 %1，系数为默认值 1.000。请在左侧输入所用传感器的系数。";
-    return text.replace(text.find("%1"), 2, files);
+    return Text(Msg::SensorFileCreated, {files});
 }
 
 DocResult CTarvoDoc::OnOpenDocument(const std::string& path) {
@@ -162,8 +169,7 @@ int CTarvoDoc::ListRecordCount() const {
 }
 
 std::string CTarvoDoc::RecordCountNote(int stored, int held) {
-    return "文件中记录数为 " + std::to_string(stored) + "，实存 " + std::to_string(held) +
-           " 条记录；按实存记录处理。";
+    return Text(Msg::RecordCountMismatch, {std::to_string(stored), std::to_string(held)});
 }
 
 // Besides the rules of the Edit menu, a record number below 1 (typed into

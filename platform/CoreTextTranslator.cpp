@@ -1,7 +1,9 @@
 #include "platform/CoreTextTranslator.h"
 
+#include <unordered_map>
 #include <utility>
 
+#include "platform/Messages.h"
 #include "platform/Utf8.h"
 
 namespace tarvo {
@@ -170,6 +172,43 @@ std::string CoreTextTranslator::TranslateLine(const std::string& line) const {
     std::string shown;
     if (TranslateWhole(core, &shown)) return framed(shown);
     return line;
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\r' || c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+const CoreTextTranslator& CatalogueEnglish() {
+    static const CoreTextTranslator bridge = [] {
+        std::vector<std::string> sources;
+        std::unordered_map<std::string, std::string> english;
+        for (std::size_t i = 0; i < MessageCount(); ++i) {
+            const Msg id = static_cast<Msg>(i);
+            const std::vector<std::string> zh = Lines(CatalogueText(id, Language::Chinese));
+            const std::vector<std::string> en = Lines(CatalogueText(id, Language::English));
+            for (std::size_t k = 0; k < zh.size() && k < en.size(); ++k) {
+                const std::string source = Trimmed(zh[k]);
+                if (source.empty() || !english.emplace(source, Trimmed(en[k])).second) continue;
+                sources.push_back(source);
+            }
+        }
+        return CoreTextTranslator(sources, [english = std::move(english)](const std::string& source) {
+            const auto it = english.find(source);
+            return it == english.end() ? source : it->second;
+        });
+    }();
+    return bridge;
 }
 
 std::string CoreTextTranslator::Translate(const std::string& utf8) const {

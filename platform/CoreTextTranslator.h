@@ -1,7 +1,8 @@
 #pragma once
-// How a core text finds its translation, the same for the window and for
-// tarvo-cli; only where the translations come from differs (the window's
-// Qt catalogue, tarvo-cli's built-in table).
+// A bridge for the core texts that are still passed as finished Chinese
+// sentences instead of message ids (see platform/Messages.h): the window and
+// tarvo-cli show them in English through the catalogue's own texts. It goes
+// once every site passes ids.
 //
 // A text is translated line by line. A line (its surrounding blanks kept) is
 // looked up whole; else, when it is made of sentences ending in "。" or "；",
@@ -56,5 +57,8 @@ private:
     std::vector<std::string> m_templates;  // the sources with "%1".."%9"
     Lookup m_lookup;
 };
+
+// The bridge into English, from the catalogue's texts line by line.
+const CoreTextTranslator& CatalogueEnglish();
 
 }  // namespace tarvo

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/Messages.h"
+
 namespace tarvo {
 
 namespace {
@@ -22,8 +24,7 @@ bool IsTranslated(const std::string& utf8) {
 }
 
 bool SourceLanguageShown() {
-    // A translator into another language changes the core's own verdict word.
-    return !IsTranslated("合格");
+    return ShownLanguage() == Language::Chinese;
 }
 
 }  // namespace tarvo

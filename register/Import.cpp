@@ -14,6 +14,7 @@
 #include "analysis/standard/Sidecar.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "document/LifFile.h"
+#include "platform/Messages.h"
 #include "register/Fingerprint.h"
 
 namespace tarvo::reg {
@@ -246,7 +247,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
         std::optional<std::vector<Lift>> all = reg.Lifts("", error);
         if (!all) return false;
         if (all->empty()) {
-            error = "no lift is in the register yet; add the lifts with add-lift first";
+            error = Text(Msg::RegNoLiftYet);
             return false;
         }
         lifts = std::move(*all);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Messages.h"
 #include "register/Import.h"
 #include "register/Register.h"
 #include "register/Schema.h"
@@ -31,6 +32,45 @@ struct Rollback {
         if (!done) db.Exec("ROLLBACK", {});
     }
 };
+
+// How a change made inside a write transaction ended.
+enum class Change {
+    Done,       // commit it
+    Unchanged,  // nothing to do: succeed without writing
+    Refused,    // the change found its own reason (in error); nothing is written
+    Failed,     // a write failed (the database's words in error); nothing is written
+};
+
+// One change of the register, all or nothing: the write is begun, change()
+// runs, and only a Done change is committed; every other end rolls back.
+// failed is the message of a change that failed ("cannot move the run: %1").
+template <class ChangeFn>
+bool ChangeInOneWrite(SqlConnection& db, Msg failed, std::string& error, ChangeFn change) {
+    SqlResult r = db.BeginWrite();
+    if (!r.ok) {
+        error = Text(Msg::RegCannotChange, {r.error});
+        return false;
+    }
+    Rollback guard{db};
+    switch (change(error)) {
+        case Change::Unchanged:
+            return true;
+        case Change::Refused:
+            return false;
+        case Change::Failed:
+            error = Text(failed, {error});
+            return false;
+        case Change::Done:
+            break;
+    }
+    r = db.Exec("COMMIT", {});
+    if (!r.ok) {
+        error = Text(failed, {r.error});
+        return false;
+    }
+    guard.done = true;
+    return true;
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -69,17 +109,17 @@ std::optional<long long> Register::StartInspection(const std::string& code, cons
                                                    const std::string& notes, std::string& error) {
     if (!Writable(error)) return std::nullopt;
     if (!IsoDate(date)) {
-        error = "\"" + date + "\" is not a date (YYYY-MM-DD)";
+        error = Text(Msg::RegNotADate, {date});
         return std::nullopt;
     }
     const auto& kinds = InspectionKinds();
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
-        error = "\"" + kind + "\" is not a kind of inspection";
+        error = Text(Msg::RegNotAnInspectionKind, {kind});
         return std::nullopt;
     }
     SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
     if (!lift.ok || lift.rows.empty()) {
-        error = lift.ok ? "no lift with the code " + code + " in the register" : lift.error;
+        error = lift.ok ? Text(Msg::RegNoLiftWithCode, {code}) : lift.error;
         return std::nullopt;
     }
     const long long liftId = CellInt(lift.rows[0][0]).value_or(0);
@@ -93,7 +133,7 @@ std::optional<long long> Register::StartInspection(const std::string& code, cons
         r = m_db->Exec("SELECT id FROM inspections WHERE lift_id = ? AND date = ? AND kind = ?",
                        {liftId, date, kind});
     if (!r.ok || r.rows.empty()) {
-        error = "cannot start the inspection: " + (r.ok ? std::string("it was not stored") : r.error);
+        error = Text(Msg::RegCannotStartInspection, {r.ok ? Text(Msg::RegNotStored) : r.error});
         return std::nullopt;
     }
     return CellInt(r.rows[0][0]);
@@ -109,11 +149,11 @@ bool Register::UpdateLift(const Lift& l, std::string& error) {
          Opt(l.ratedSpeed), Opt(l.ratedLoad), Opt(l.floors), Opt(l.yearCommissioned), Opt(l.ruleSet),
          l.code});
     if (!r.ok) {
-        error = "cannot change the lift: " + r.error;
+        error = Text(Msg::RegCannotChangeLift, {r.error});
         return false;
     }
     if (r.rows.empty()) {
-        error = "no lift with the code " + l.code + " in the register";
+        error = Text(Msg::RegNoLiftWithCode, {l.code});
         return false;
     }
     return true;
@@ -123,11 +163,11 @@ std::optional<InspectionOfLift> Register::InspectionById(long long id, std::stri
     SqlResult r =
         m_db->Exec("SELECT l.code FROM inspections i JOIN lifts l ON l.id = i.lift_id WHERE i.id = ?", {id});
     if (!r.ok) {
-        error = "cannot read the register: " + r.error;
+        error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
     }
     if (r.rows.empty()) {
-        error = "no inspection " + std::to_string(id) + " in the register";
+        error = Text(Msg::RegNoInspection, {std::to_string(id)});
         return std::nullopt;
     }
     InspectionOfLift out;
@@ -139,7 +179,7 @@ std::optional<InspectionOfLift> Register::InspectionById(long long id, std::stri
             out.inspection = i;
             return out;
         }
-    error = "no inspection " + std::to_string(id) + " in the register";
+    error = Text(Msg::RegNoInspection, {std::to_string(id)});
     return std::nullopt;
 }
 
@@ -158,84 +198,67 @@ bool Register::UpdateInspectionResult(long long id, std::string& error) {
 
 bool Register::MoveRun(const std::string& fingerprint, long long inspectionId, std::string& error) {
     if (!Writable(error)) return false;
-    SqlResult r = m_db->BeginWrite();
-    if (!r.ok) {
-        error = "cannot change the register: " + r.error;
-        return false;
-    }
-    Rollback guard{*m_db};
-    r = m_db->Exec(
-        "SELECT r.inspection_id, i.lift_id FROM runs r JOIN inspections i ON i.id = r.inspection_id WHERE "
-        "r.fingerprint = ?",
-        {fingerprint});
-    SqlResult target = r.ok ? m_db->Exec("SELECT lift_id FROM inspections WHERE id = ?", {inspectionId}) : r;
-    if (!target.ok) {
-        error = "cannot read the register: " + target.error;
-        return false;
-    }
-    if (r.rows.empty()) {
-        error = "that run is not in the register";
-        return false;
-    }
-    if (target.rows.empty()) {
-        error = "no inspection " + std::to_string(inspectionId) + " in the register";
-        return false;
-    }
-    // A run belongs to the lift it was recorded on; only its inspection changes.
-    if (CellText(r.rows[0][1]) != CellText(target.rows[0][0])) {
-        error = "the run belongs to another lift; it can be moved only between inspections of its own lift";
-        return false;
-    }
-    const long long from = CellInt(r.rows[0][0]).value_or(0);
-    if (from == inspectionId) return true;
-    r = m_db->Exec("UPDATE runs SET inspection_id = ? WHERE fingerprint = ?", {inspectionId, fingerprint});
-    if (!r.ok || !UpdateInspectionResult(from, error) || !UpdateInspectionResult(inspectionId, error)) {
-        if (!r.ok) error = r.error;
-        error = "cannot move the run: " + error;
-        return false;
-    }
-    r = m_db->Exec("COMMIT", {});
-    if (!r.ok) {
-        error = "cannot move the run: " + r.error;
-        return false;
-    }
-    guard.done = true;
-    return true;
+    return ChangeInOneWrite(*m_db, Msg::RegCannotMoveRun, error, [&](std::string& why) {
+        SqlResult r = m_db->Exec(
+            "SELECT r.inspection_id, i.lift_id FROM runs r JOIN inspections i ON i.id = r.inspection_id "
+            "WHERE "
+            "r.fingerprint = ?",
+            {fingerprint});
+        SqlResult target =
+            r.ok ? m_db->Exec("SELECT lift_id FROM inspections WHERE id = ?", {inspectionId}) : r;
+        if (!target.ok) {
+            why = Text(Msg::RegCannotRead, {target.error});
+            return Change::Refused;
+        }
+        if (r.rows.empty()) {
+            why = Text(Msg::RegRunNotRegistered);
+            return Change::Refused;
+        }
+        if (target.rows.empty()) {
+            why = Text(Msg::RegNoInspection, {std::to_string(inspectionId)});
+            return Change::Refused;
+        }
+        // A run belongs to the lift it was recorded on; only its inspection changes.
+        if (CellText(r.rows[0][1]) != CellText(target.rows[0][0])) {
+            why = Text(Msg::RegRunOfAnotherLift);
+            return Change::Refused;
+        }
+        const long long from = CellInt(r.rows[0][0]).value_or(0);
+        if (from == inspectionId) return Change::Unchanged;
+        r = m_db->Exec("UPDATE runs SET inspection_id = ? WHERE fingerprint = ?",
+                       {inspectionId, fingerprint});
+        if (!r.ok) {
+            why = r.error;
+            return Change::Failed;
+        }
+        return UpdateInspectionResult(from, why) && UpdateInspectionResult(inspectionId, why)
+                   ? Change::Done
+                   : Change::Failed;
+    });
 }
 
 bool Register::RemoveRun(const std::string& fingerprint, std::string& error) {
     if (!Writable(error)) return false;
-    SqlResult r = m_db->BeginWrite();
-    if (!r.ok) {
-        error = "cannot change the register: " + r.error;
-        return false;
-    }
-    Rollback guard{*m_db};
-    r = m_db->Exec("SELECT id, inspection_id FROM runs WHERE fingerprint = ?", {fingerprint});
-    if (!r.ok) {
-        error = "cannot read the register: " + r.error;
-        return false;
-    }
-    if (r.rows.empty()) {
-        error = "that run is not in the register";
-        return false;
-    }
-    const long long run = CellInt(r.rows[0][0]).value_or(0);
-    const long long inspection = CellInt(r.rows[0][1]).value_or(0);
-    r = m_db->Exec("DELETE FROM run_figures WHERE run_id = ?", {run});
-    if (r.ok) r = m_db->Exec("DELETE FROM runs WHERE id = ?", {run});
-    if (!r.ok || !UpdateInspectionResult(inspection, error)) {
-        if (!r.ok) error = r.error;
-        error = "cannot remove the run: " + error;
-        return false;
-    }
-    r = m_db->Exec("COMMIT", {});
-    if (!r.ok) {
-        error = "cannot remove the run: " + r.error;
-        return false;
-    }
-    guard.done = true;
-    return true;
+    return ChangeInOneWrite(*m_db, Msg::RegCannotRemoveRun, error, [&](std::string& why) {
+        SqlResult r = m_db->Exec("SELECT id, inspection_id FROM runs WHERE fingerprint = ?", {fingerprint});
+        if (!r.ok) {
+            why = Text(Msg::RegCannotRead, {r.error});
+            return Change::Refused;
+        }
+        if (r.rows.empty()) {
+            why = Text(Msg::RegRunNotRegistered);
+            return Change::Refused;
+        }
+        const long long run = CellInt(r.rows[0][0]).value_or(0);
+        const long long inspection = CellInt(r.rows[0][1]).value_or(0);
+        r = m_db->Exec("DELETE FROM run_figures WHERE run_id = ?", {run});
+        if (r.ok) r = m_db->Exec("DELETE FROM runs WHERE id = ?", {run});
+        if (!r.ok) {
+            why = r.error;
+            return Change::Failed;
+        }
+        return UpdateInspectionResult(inspection, why) ? Change::Done : Change::Failed;
+    });
 }
 
 bool LocationHoldsPassword(const std::string& location) {
@@ -265,18 +288,18 @@ LocationCheck CheckLocation(const std::string& location) {
     const bool postgres = IsPostgresLocation(location);
     if (location.empty()) {
         out.problem = LocationProblem::Other;
-        out.message = "no register given";
+        out.message = Text(Msg::RegLocationNone);
         return out;
     }
     if (!postgres) {
         struct stat st {};
         if (::stat(location.c_str(), &st) != 0) {
-            out.message = location + " does not exist yet; a new register will be made there when it is used";
+            out.message = Text(Msg::RegLocationNew, {location});
             return out;
         }
         if (!S_ISREG(st.st_mode)) {
             out.problem = LocationProblem::NotRegister;
-            out.message = location + " is not a file";
+            out.message = Text(Msg::RegLocationNotFile, {location});
             return out;
         }
     }
@@ -285,35 +308,28 @@ LocationCheck CheckLocation(const std::string& location) {
                                                  : OpenSqlite(location, true, error);
     if (!db) {
         out.problem = postgres ? ClassifyConnectionError(error) : LocationProblem::NotRegister;
-        const char* plainly[] = {"",
-                                 "no PostgreSQL server answers at that address",
-                                 "the server refused the connection",
-                                 "the server did not accept the password (see ~/.pgpass or PGPASSWORD)",
-                                 "the server has no database of that name",
-                                 "the address holds a password; passwords are never kept: put it in "
-                                 "~/.pgpass or PGPASSWORD",
-                                 "this is not a register",
-                                 "",
-                                 "cannot connect"};
-        out.message = std::string(plainly[static_cast<int>(out.problem)]) + " (" + error + ")";
+        const Msg plainly[] = {Msg::RegCannotConnect, Msg::RegNoServer,      Msg::RegServerRefused,
+                               Msg::RegWrongPassword, Msg::RegNoDatabase,    Msg::RegPasswordGiven,
+                               Msg::RegNotARegister,  Msg::RegCannotConnect, Msg::RegCannotConnect};
+        out.message = Text(plainly[static_cast<int>(out.problem)], {error});
         return out;
     }
-    const std::string shown = postgres ? "the database" : location;
+    const std::string shown = postgres ? Text(Msg::RegTheDatabase) : location;
     SqlResult tables = db->TableNames();
     if (!tables.ok) {
         out.problem = LocationProblem::NotRegister;
-        out.message = shown + " is not a register or is damaged (" + tables.error + ")";
+        out.message = Text(Msg::RegDamaged, {shown, tables.error});
         return out;
     }
     bool meta = false;
     for (const auto& row : tables.rows) meta = meta || CellText(row[0]) == "register_meta";
     if (!meta) {
         if (tables.rows.empty()) {
-            out.message = shown + " is empty; the register will be set up in it when it is used";
+            out.message = Text(Msg::RegEmptyDatabase, {shown});
             return out;
         }
         out.problem = LocationProblem::NotRegister;
-        out.message = shown + " holds a database of another program, not a register";
+        out.message = Text(Msg::RegOtherProgram, {shown});
         return out;
     }
     SqlResult r = db->Exec("SELECT key, value FROM register_meta", {});
@@ -325,19 +341,18 @@ LocationCheck CheckLocation(const std::string& location) {
     }
     if (!r.ok || format != kRegisterFormat || !version || *version < 1) {
         out.problem = LocationProblem::NotRegister;
-        out.message = shown + " is not a register (its meta table is not ours)";
+        out.message = Text(Msg::RegForeignMeta, {shown});
         return out;
     }
     if (*version > SchemaVersion()) {
         out.problem = LocationProblem::NewerSchema;
-        out.message = shown + " was written by a newer program (register version " +
-                      std::to_string(*version) + ", this program knows up to " +
-                      std::to_string(SchemaVersion()) + "); it can only be read";
+        out.message =
+            Text(Msg::RegNewerSchema, {shown, std::to_string(*version), std::to_string(SchemaVersion())});
         return out;
     }
     SqlResult lifts = db->Exec("SELECT count(*) FROM lifts", {});
     out.message =
-        "a register with " + (lifts.ok && !lifts.rows.empty() ? CellText(lifts.rows[0][0]) : "?") + " lifts";
+        Text(Msg::RegLiftCount, {lifts.ok && !lifts.rows.empty() ? CellText(lifts.rows[0][0]) : "?"});
     return out;
 }
 

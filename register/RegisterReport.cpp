@@ -1,6 +1,7 @@
 // Reading one inspection whole: what its report prints.
 #include <map>
 
+#include "platform/Messages.h"
 #include "register/Register.h"
 
 namespace tarvo::reg {
@@ -12,11 +13,11 @@ std::optional<InspectionDetail> ReadInspection(Register& reg, long long id, std:
         "l.id = i.lift_id WHERE i.id = ?",
         {id});
     if (!head.ok) {
-        error = "cannot read the register: " + head.error;
+        error = Text(Msg::RegCannotRead, {head.error});
         return std::nullopt;
     }
     if (head.rows.empty()) {
-        error = "no inspection " + std::to_string(id) + " in the register";
+        error = Text(Msg::RegNoInspection, {std::to_string(id)});
         return std::nullopt;
     }
     InspectionDetail out;
@@ -43,7 +44,7 @@ std::optional<InspectionDetail> ReadInspection(Register& reg, long long id, std:
                                             {id})
                                       : runs;
     if (!figures.ok) {
-        error = "cannot read the register: " + figures.error;
+        error = Text(Msg::RegCannotRead, {figures.error});
         return std::nullopt;
     }
     std::map<long long, std::vector<RunFigure>> byRun;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Messages.h"
+
 namespace tarvo::reg {
 
 const std::vector<std::string>& PlanItems() {
@@ -26,11 +28,11 @@ bool ParsePlan(const std::string& text, std::vector<std::string>& plan, std::str
         if (word.empty()) return true;
         const auto& items = PlanItems();
         if (std::find(items.begin(), items.end(), word) == items.end()) {
-            error = "\"" + word + "\" is not a test of a plan";
+            error = Text(Msg::RegNotAPlanTest, {word});
             return false;
         }
         if (std::find(out.begin(), out.end(), word) != out.end()) {
-            error = "\"" + word + "\" is in the plan twice";
+            error = Text(Msg::RegPlanTestTwice, {word});
             return false;
         }
         out.push_back(word);

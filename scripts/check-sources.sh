@@ -32,5 +32,5 @@ while IFS= read -r file; do
     missing=1
   fi
 done < <(find platform document analysis acquisition simulation register view app tools tests bench fuzz \
-           -name '*.cpp' -not -path 'app/art/*' -not -path 'tools/tstable/*' | sed 's|^\./||' | sort)
+           -name '*.cpp' -not -path 'app/art/*' | sed 's|^\./||' | sort)
 exit $missing

@@ -6,6 +6,7 @@
 #include "document/Gbk.h"
 #include "document/SensorFiles.h"
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
@@ -135,7 +136,7 @@ void CTarvoView::OnRecalculate() {
 void CTarvoView::OnBasicParameters() {}
 
 void CTarvoView::OnHelp() {
-    Form().MessageBox("请查看用户使用手册       ", MsgType::Ok);
+    Form().MessageBox(Text(Msg::HelpSeeManual), MsgType::Ok);
 }
 
 }  // namespace tarvo

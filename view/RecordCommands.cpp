@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
 
 std::string CTarvoView::DeleteQuestion(int record) {
-    std::string text = "删除第 %1 条记录？可用“撤消”恢复。";
-    return text.replace(text.find("%1"), 2, std::to_string(record));
+    return Text(Msg::DeleteRecordQuestion, {std::to_string(record)});
 }
 
 void CTarvoView::OnDeleteRecord() {

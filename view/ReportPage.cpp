@@ -10,7 +10,7 @@
 
 #include "document/ShownText.h"
 #include "platform/ControlIds.h"
-#include "platform/TextTranslator.h"
+#include "platform/Messages.h"
 #include "platform/Utf8.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
@@ -42,51 +42,51 @@ const char* const kSongFace = "宋体";
 enum class CellKind { ColumnCaption, TestMass, Direction, Figure };
 
 struct ReportRow {
-    const char* caption;
+    Msg caption;
     CellKind kind;
     float CTestData::*figure;
     int decimals;
 };
 
 struct ReportLayout {
-    const char* title;
+    Msg title;
     const ReportRow* rows;
     int rowCount;
 };
 
 const ReportRow kRideRows[] = {
-    {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
-    {"   载荷   ", CellKind::TestMass, nullptr, 0},
-    {"   方向   ", CellKind::Direction, nullptr, 0},
-    {"最大速度(m/s)", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
-    {"V95速度(m/s)", CellKind::Figure, &CTestData::m_fV95, 2},
-    {"平均加速度(m/s²)", CellKind::Figure, &CTestData::m_fAvgAcc, 2},
-    {"平均减速度(m/s²)", CellKind::Figure, &CTestData::m_fAvgDec, 2},
-    {"最大加速度(m/s²)", CellKind::Figure, &CTestData::m_fMaxAcc, 2},
-    {"最大减速度(m/s²)", CellKind::Figure, &CTestData::m_fMaxDec, 2},
-    {"A95加速度(m/s²)", CellKind::Figure, &CTestData::m_fA95Acc, 2},
-    {"A95减速度(m/s²)", CellKind::Figure, &CTestData::m_fA95Dec, 2},
-    {"最大振动值Z(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxZ, 1},
-    {"A95振动值Z(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95Z, 1},
-    {"最大振动值X(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxX, 1},
-    {"A95振动值X(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95X, 1},
-    {"最大振动值Y(cm/s²)", CellKind::Figure, &CTestData::m_fVibMaxY, 1},
-    {"A95振动值Y(cm/s²)", CellKind::Figure, &CTestData::m_fVibA95Y, 1},
+    {Msg::ColNumber, CellKind::ColumnCaption, nullptr, 0},
+    {Msg::ColLoad, CellKind::TestMass, nullptr, 0},
+    {Msg::ColDirection, CellKind::Direction, nullptr, 0},
+    {Msg::ColMaxSpeed, CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {Msg::ColV95, CellKind::Figure, &CTestData::m_fV95, 2},
+    {Msg::ColAvgAcc, CellKind::Figure, &CTestData::m_fAvgAcc, 2},
+    {Msg::ColAvgDec, CellKind::Figure, &CTestData::m_fAvgDec, 2},
+    {Msg::ColMaxAcc, CellKind::Figure, &CTestData::m_fMaxAcc, 2},
+    {Msg::ColMaxDec, CellKind::Figure, &CTestData::m_fMaxDec, 2},
+    {Msg::ColA95Acc, CellKind::Figure, &CTestData::m_fA95Acc, 2},
+    {Msg::ColA95Dec, CellKind::Figure, &CTestData::m_fA95Dec, 2},
+    {Msg::ColVibMaxZ, CellKind::Figure, &CTestData::m_fVibMaxZ, 1},
+    {Msg::ColVibA95Z, CellKind::Figure, &CTestData::m_fVibA95Z, 1},
+    {Msg::ColVibMaxX, CellKind::Figure, &CTestData::m_fVibMaxX, 1},
+    {Msg::ColVibA95X, CellKind::Figure, &CTestData::m_fVibA95X, 1},
+    {Msg::ColVibMaxY, CellKind::Figure, &CTestData::m_fVibMaxY, 1},
+    {Msg::ColVibA95Y, CellKind::Figure, &CTestData::m_fVibA95Y, 1},
 };
 
 // In the fall test m_fVibMaxY holds the braking distance in mm.
 const ReportRow kBrakeRows[] = {
-    {"   序号   ", CellKind::ColumnCaption, nullptr, 0},
-    {"   载荷   ", CellKind::TestMass, nullptr, 0},
-    {"最大速度(m/s)", CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
-    {"最大减速度(g)", CellKind::Figure, &CTestData::m_fMaxDec, 2},
-    {"平均减速度(g)", CellKind::Figure, &CTestData::m_fAvgDec, 2},
-    {"制动距离(mm)", CellKind::Figure, &CTestData::m_fVibMaxY, 0},
+    {Msg::ColNumber, CellKind::ColumnCaption, nullptr, 0},
+    {Msg::ColLoad, CellKind::TestMass, nullptr, 0},
+    {Msg::ColMaxSpeed, CellKind::Figure, &CTestData::m_fMaxSpeed, 2},
+    {Msg::ColMaxDecG, CellKind::Figure, &CTestData::m_fMaxDec, 2},
+    {Msg::ColAvgDecG, CellKind::Figure, &CTestData::m_fAvgDec, 2},
+    {Msg::ColBrakingDistance, CellKind::Figure, &CTestData::m_fVibMaxY, 0},
 };
 
-const ReportLayout kRideReport = {"电梯起制动加速度和振动测试报表", kRideRows,
+const ReportLayout kRideReport = {Msg::ReportRideTitle, kRideRows,
                                   static_cast<int>(sizeof kRideRows / sizeof kRideRows[0])};
-const ReportLayout kBrakeReport = {"电梯制动器制动试验报表", kBrakeRows,
+const ReportLayout kBrakeReport = {Msg::ReportBrakeTitle, kBrakeRows,
                                    static_cast<int>(sizeof kBrakeRows / sizeof kBrakeRows[0])};
 
 // Metering records have no report: the page stays blank.
@@ -105,8 +105,8 @@ const Brush kWhiteBrush{BrushStyle::Solid, RGB(255, 255, 255)};
 
 // Upward when the car is still accelerating upwards at two seconds into the
 // recording (sample 1600 of the raw vertical channel).
-const char* DirectionText(const CTestData& record) {
-    return record.m_dSampleZ[1600] > 0 ? "上行" : "下行";
+std::string DirectionText(const CTestData& record) {
+    return Text(record.m_dSampleZ[1600] > 0 ? Msg::StdUp : Msg::StdDown);
 }
 
 std::string CellText(const ReportRow& row, const CTestData& record, const std::string& columnCaption) {
@@ -116,7 +116,7 @@ std::string CellText(const ReportRow& row, const CTestData& record, const std::s
         case CellKind::TestMass:
             return GbkToUtf8Shown(record.m_strTestMass);
         case CellKind::Direction:
-            return TranslateText(DirectionText(record));
+            return DirectionText(record);
         case CellKind::Figure:
             return ShownFigure(record, row.figure, row.decimals);
     }
@@ -130,22 +130,22 @@ void DrawLine(IDrawContext& dc, int x1, int y1, int x2, int y2) {
 
 void DrawHeader(IDrawContext& dc, const ReportLayout& layout, const CTestData& work) {
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kHeaderX, kTitleY, TranslateText(layout.title));
+    dc.TextOut(kHeaderX, kTitleY, Text(layout.title));
     dc.SelectFont(kBodyFont);
     // The record's texts: their beginning, held to their place on the page.
     dc.TextOutClipped(Rect{kHeaderX, kPlaceY, kSheetRight, kModelY}, kHeaderX, kPlaceY,
-                      TranslateText("地点: " + GbkToUtf8Shown(work.m_strPlace)));
+                      Text(Msg::StdSite, {GbkToUtf8Shown(work.m_strPlace)}));
     // The model line is a blank for the inspector to fill in by hand.
-    dc.TextOut(kHeaderX, kModelY, TranslateText("   型号: "));
+    dc.TextOut(kHeaderX, kModelY, Text(Msg::ReportModel));
     dc.TextOutClipped(Rect{kDateX, kModelY, kSheetRight, kTableTop}, kDateX, kModelY,
-                      TranslateText("日期: " + GbkToUtf8Shown(work.m_strTestDate)));
+                      Text(Msg::StdDate, {GbkToUtf8Shown(work.m_strTestDate)}));
 }
 
 // A caption may be longer than its cell (a translation, or a caption with
 // its unit): it is drawn in a smaller face until it fits, estimated at the
 // face's average character width, a Chinese character counting twice.
-void CaptionOut(IDrawContext& dc, int x, int y, const char* caption, int width) {
-    const std::string shown = TranslateText(caption);
+void CaptionOut(IDrawContext& dc, int x, int y, Msg caption, int width) {
+    const std::string shown = Text(caption);
     int units = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(shown[i]);
@@ -194,8 +194,9 @@ void DrawColumns(IDrawContext& dc, const ReportLayout& layout, CTarvoDoc& doc,
         DrawLine(dc, x, kTableTop, x, bottom);
         // A document without records still shows its one empty column.
         const bool empty = c >= static_cast<int>(records.size());
-        const std::string columnCaption = "数据" + std::to_string(empty ? c + 1 : records[c] + 1);
-        dc.TextOut(textX, kTableTop - kTextDrop, TranslateText(columnCaption));
+        const std::string columnCaption =
+            Text(Msg::ReportColumn, {std::to_string(empty ? c + 1 : records[c] + 1)});
+        dc.TextOut(textX, kTableTop - kTextDrop, columnCaption);
         if (empty) continue;
         doc.m_pCurRecord = doc.GetRecord(records[c]);
         if (doc.m_pCurRecord == nullptr) continue;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "platform/TextTranslator.h"
 #include "view/ChartAxis.h"
 #include "view/StandardMarkers.h"
 #include "view/TarvoView.h"
@@ -23,10 +23,10 @@ constexpr int kRowAy = 347;
 // The label's top above the curve's band.
 constexpr int kLabelRise = 13;
 
-const StandardCurveStyle kJerk{"加加速度", "m/s³", RGB(190, 0, 190), kRowVA};
-const StandardCurveStyle kVibZ{"Z 计权振动", "m/s²", RGB(230, 110, 0), kRowAz};
-const StandardCurveStyle kVibX{"X 计权振动", "m/s²", RGB(0, 140, 140), kRowAx};
-const StandardCurveStyle kVibY{"Y 计权振动", "m/s²", RGB(130, 80, 0), kRowAy};
+const StandardCurveStyle kJerk{Msg::CurveJerk, "m/s³", RGB(190, 0, 190), kRowVA};
+const StandardCurveStyle kVibZ{Msg::CurveVibZ, "m/s²", RGB(230, 110, 0), kRowAz};
+const StandardCurveStyle kVibX{Msg::CurveVibX, "m/s²", RGB(0, 140, 140), kRowAx};
+const StandardCurveStyle kVibY{Msg::CurveVibY, "m/s²", RGB(130, 80, 0), kRowAy};
 
 // The graph's x of sample k, as the boundaries' markers are placed.
 bool SampleX(const CTarvoView& view, std::size_t k, int& x) {
@@ -97,7 +97,7 @@ void DrawCurve(IDrawContext& dc, const CTarvoView& view, const std::vector<doubl
 
     dc.SetTextColor(style.color);
     dc.TextOut(rc.left + 4, baseline - kStandardCurveHalfHeight - kLabelRise,
-               TranslateText(style.caption) + " ±" + ScaleText(full) + " " + style.unit);
+               Text(style.caption) + " ±" + ScaleText(full) + " " + style.unit);
 }
 
 }  // namespace

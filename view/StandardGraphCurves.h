@@ -5,6 +5,7 @@
 // Each curve has its own scale, written beside it in its own colour.
 #include "analysis/standard/StandardTypes.h"
 #include "platform/DrawContext.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
@@ -21,7 +22,7 @@ struct StandardGraphCurves {
 
 // How one curve is laid out on the graph.
 struct StandardCurveStyle {
-    const char* caption;  // before its scale in the label
+    Msg caption;  // before its scale in the label
     const char* unit;
     Rgb color;
     int row;  // its zero line, pixels below the graph's top

@@ -10,35 +10,22 @@ namespace tarvo {
 namespace {
 
 const StandardFigureLabel kRideLabels[] = {
-    {"max_speed", "最大速度", "m/s", 3},
-    {"v95", "V95 速度", "m/s", 3},
-    {"max_acc", "最大加速度", "m/s²", 3},
-    {"max_dec", "最大减速度", "m/s²", 3},
-    {"a95_acc", "A95 加速度", "m/s²", 3},
-    {"a95_dec", "A95 减速度", "m/s²", 3},
-    {"max_jerk", "最大加加速度", "m/s³", 2},
-    {"travel", "行程", "m", 3},
-    {"vib_z_max_pp", "Z 振动最大峰峰值", "m/s²", 3},
-    {"vib_z_a95_pp", "Z 振动 A95 峰峰值", "m/s²", 3},
-    {"vib_x_max_pp", "X 振动最大峰峰值", "m/s²", 3},
-    {"vib_x_a95_pp", "X 振动 A95 峰峰值", "m/s²", 3},
-    {"vib_y_max_pp", "Y 振动最大峰峰值", "m/s²", 3},
-    {"vib_y_a95_pp", "Y 振动 A95 峰峰值", "m/s²", 3},
+    {"max_speed", Msg::FigMaxSpeed, "m/s", 3},    {"v95", Msg::FigV95, "m/s", 3},
+    {"max_acc", Msg::FigMaxAcc, "m/s²", 3},       {"max_dec", Msg::FigMaxDec, "m/s²", 3},
+    {"a95_acc", Msg::FigA95Acc, "m/s²", 3},       {"a95_dec", Msg::FigA95Dec, "m/s²", 3},
+    {"max_jerk", Msg::FigMaxJerk, "m/s³", 2},     {"travel", Msg::FigTravel, "m", 3},
+    {"vib_z_max_pp", Msg::FigVibZMax, "m/s²", 3}, {"vib_z_a95_pp", Msg::FigVibZA95, "m/s²", 3},
+    {"vib_x_max_pp", Msg::FigVibXMax, "m/s²", 3}, {"vib_x_a95_pp", Msg::FigVibXA95, "m/s²", 3},
+    {"vib_y_max_pp", Msg::FigVibYMax, "m/s²", 3}, {"vib_y_a95_pp", Msg::FigVibYA95, "m/s²", 3},
 };
 
 const StandardFigureLabel kBrakeLabels[] = {
-    {"max_speed", "最大速度", "m/s", 3},
-    {"fall_time", "下落时间", "s", 3},
-    {"fall_distance", "下落距离", "m", 3},
-    {"fall_acc_g", "平均下落加速度", "gn", 3},
-    {"braking_time", "制动时间", "s", 3},
-    {"braking_distance", "制动距离", "m", 3},
-    {"total_distance", "总距离 t0-tS", "m", 3},
-    {"avg_dec_g", "平均减速度 v/t", "gn", 3},
-    {"avg_dec_distance_g", "平均减速度 v²/2s", "gn", 3},
-    {"peak_dec_g", "峰值减速度", "gn", 2},
-    {"time_above_2_5g", "超过 2.5 gn 总时间", "s", 3},
-    {"longest_above_2_5g", "超过 2.5 gn 最长时间", "s", 3},
+    {"max_speed", Msg::FigMaxSpeed, "m/s", 3},          {"fall_time", Msg::FigFallTime, "s", 3},
+    {"fall_distance", Msg::FigFallDistance, "m", 3},    {"fall_acc_g", Msg::FigFallAcc, "gn", 3},
+    {"braking_time", Msg::FigBrakingTime, "s", 3},      {"braking_distance", Msg::FigBrakingDistance, "m", 3},
+    {"total_distance", Msg::FigTotalDistance, "m", 3},  {"avg_dec_g", Msg::FigAvgDecVt, "gn", 3},
+    {"avg_dec_distance_g", Msg::FigAvgDecV2s, "gn", 3}, {"peak_dec_g", Msg::FigPeakDec, "gn", 2},
+    {"time_above_2_5g", Msg::FigTimeAbove, "s", 3},     {"longest_above_2_5g", Msg::FigLongestAbove, "s", 3},
 };
 
 }  // namespace
@@ -51,67 +38,67 @@ StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key)
         for (const auto& l : kBrakeLabels)
             if (key == l.key) return l;
     }
-    return {"", "", "", 3};
+    return {"", Msg{}, "", 3};
 }
 
-const char* StandardResultText(standard::Result r) {
+std::string StandardResultText(standard::Result r) {
     switch (r) {
         case standard::Result::Pass:
-            return "合格";
+            return Text(Msg::ResultPass);
         case standard::Result::Fail:
-            return "不合格";
+            return Text(Msg::ResultFail);
         case standard::Result::NotApplicable:
             break;
     }
-    return "不适用";
+    return Text(Msg::ResultNotApplicable);
 }
 
-const char* StandardKindText(standard::Kind k) {
+std::string StandardKindText(standard::Kind k) {
     switch (k) {
         case standard::Kind::Ride:
-            return "运行";
+            return Text(Msg::KindRide);
         case standard::Kind::Brake:
-            return "制动";
+            return Text(Msg::KindBrake);
         case standard::Kind::None:
             break;
     }
-    return "无";
+    return Text(Msg::KindNone);
 }
 
-const char* StandardMotionText(standard::BrakeMotion m) {
+std::string StandardMotionText(standard::BrakeMotion m) {
     switch (m) {
         case standard::BrakeMotion::FreeFall:
-            return "自由落体";
+            return Text(Msg::MotionFreeFall);
         case standard::BrakeMotion::PartialFall:
-            return "低于 1 g 的下落";
+            return Text(Msg::MotionPartialFall);
         case standard::BrakeMotion::StopFromSpeed:
-            return "运行中制停";
+            return Text(Msg::MotionStopFromSpeed);
         case standard::BrakeMotion::None:
             break;
     }
-    return "未识别的运动";
+    return Text(Msg::MotionNotFound);
 }
 
-const char* StandardDirectionText(int direction) {
-    return direction < 0 ? "向下" : direction > 0 ? "向上" : "—";
+std::string StandardDirectionText(int direction) {
+    return direction < 0 ? Text(Msg::DirectionDownward) : direction > 0 ? Text(Msg::DirectionUpward) : "—";
 }
 
-const char* StandardPurposeText(const std::string& purpose) {
+std::string StandardPurposeText(const std::string& purpose) {
     static const struct {
         const char* key;
-        const char* text;
-    } kPurposes[] = {{"safety_gear", "渐进式安全钳"},
-                     {"machine_brake", "驱动主机制动器"},
-                     {"acop", "轿厢上行超速保护"},
-                     {"buffer", "耗能型缓冲器"},
-                     {"ucmp", "轿厢意外移动保护"}};
+        Msg text;
+    } kPurposes[] = {{"safety_gear", Msg::PurposeSafetyGear},
+                     {"machine_brake", Msg::PurposeMachineBrake},
+                     {"acop", Msg::PurposeAcop},
+                     {"buffer", Msg::PurposeBuffer},
+                     {"ucmp", Msg::PurposeUcmp}};
     for (const auto& p : kPurposes)
-        if (purpose == p.key) return p.text;
-    return "未选择";
+        if (purpose == p.key) return Text(p.text);
+    return Text(Msg::PurposeNotChosen);
 }
 
 std::string StandardValueText(const standard::Figure& f, int decimals) {
-    if (!f.applicable) return "不适用";
+    if (!f.applicable) return Text(Msg::ResultNotApplicable);
     return FixedText(f.value, decimals);
 }
 
@@ -136,8 +123,12 @@ std::vector<StandardRow> StandardRows(const standard::StandardResult& r,
     return rows;
 }
 
+std::string StandardLabelCaption(const StandardFigureLabel& label, const std::string& key) {
+    return *label.key ? Text(label.caption) : key;
+}
+
 std::string StandardCaption(const StandardRow& row) {
-    return row.label.caption[0] != '\0' ? row.label.caption : row.key;
+    return StandardLabelCaption(row.label, row.key);
 }
 
 std::string StandardRuleSetName(const standard::Limits& limits, const standard::LiftParameters& lift) {

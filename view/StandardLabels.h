@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "analysis/standard/Limits.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
 struct StandardFigureLabel {
-    const char* key;      // the figure's key in the JSON
-    const char* caption;  // as the user reads it
+    const char* key;  // the figure's key in the JSON
+    Msg caption;      // as the user reads it; none when key is empty
     const char* unit;
     int decimals;
 };
@@ -19,14 +20,14 @@ struct StandardFigureLabel {
 // The label of a figure key of the given kind; a label with the key as its
 // caption when the key is not known.
 StandardFigureLabel StandardLabelOf(standard::Kind kind, const std::string& key);
-const char* StandardResultText(standard::Result r);  // 合格 / 不合格 / 不适用
-const char* StandardKindText(standard::Kind k);      // 运行 / 制动 / 无
-// How a brake record's car moved (自由落体 ...), its direction (向下 / 向上),
-// and a test purpose's name (渐进式安全钳 ...; "未选择" for none).
-const char* StandardMotionText(standard::BrakeMotion m);
-const char* StandardDirectionText(int direction);
-const char* StandardPurposeText(const std::string& purpose);
-// A figure's value with its decimals, or "不适用".
+std::string StandardResultText(standard::Result r);  // pass / fail / not applicable
+std::string StandardKindText(standard::Kind k);      // ride / brake / none
+// How a brake record's car moved, its direction (down / up), and a test
+// purpose's name ("not chosen" for none), all in the shown language.
+std::string StandardMotionText(standard::BrakeMotion m);
+std::string StandardDirectionText(int direction);
+std::string StandardPurposeText(const std::string& purpose);
+// A figure's value with its decimals, or "not applicable".
 std::string StandardValueText(const standard::Figure& f, int decimals);
 
 // One line of the results table: a figure with its value, and one of the
@@ -39,6 +40,8 @@ struct StandardRow {
     const standard::Verdict* verdict = nullptr;  // null: no rule for this figure
     bool firstOfFigure = true;
 };
+// A label's caption in the shown language; the key when the label is not known.
+std::string StandardLabelCaption(const StandardFigureLabel& label, const std::string& key);
 // The row's caption, its key when the figure has no label.
 std::string StandardCaption(const StandardRow& row);
 std::vector<StandardRow> StandardRows(const standard::StandardResult& r,

@@ -2,7 +2,8 @@
 // Why a standard figure, verdict or calibration is missing, as the user reads
 // it. The analysis gives its reasons in English (the command line's JSON
 // keeps them so, for scripts); the window's panel and the standard report
-// show them in the user's language through the core's texts.
+// show them in the user's language: each reason the analysis can give has its
+// message in the core's catalogue.
 #include <string>
 
 namespace tarvo {

@@ -15,8 +15,8 @@
 #include "analysis/standard/StandardConstants.h"
 #include "document/Gbk.h"
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "platform/TextTranslator.h"
 #include "platform/Utf8.h"
 #include "view/ChartAxis.h"
 #include "view/ReportText.h"
@@ -82,70 +82,69 @@ std::string Utf8(const std::string& gbk) {
 // ---- page 1 --------------------------------------------------------------
 
 std::string OrNotEntered(const std::optional<double>& v, const char* unit, int decimals) {
-    return v ? Number(*v, decimals) + " " + unit : TranslateText("未输入");
+    return v ? Number(*v, decimals) + " " + unit : Text(Msg::StdNotEntered);
 }
 
 std::string DirectionText(const StandardReportData& d) {
     const CTestData& rec = *d.record;
     std::string dir = "—";
     if (d.result.kind == standard::Kind::Ride && d.result.ride.direction != 0)
-        dir = d.result.ride.direction > 0 ? TranslateText("上行") : TranslateText("下行");
+        dir = Text(d.result.ride.direction > 0 ? Msg::StdUp : Msg::StdDown);
     else if (d.result.kind == standard::Kind::Brake && d.result.brake.motion != standard::BrakeMotion::None)
-        dir = TranslateText(d.result.brake.direction > 0 ? "上行" : "下行") + " (" +
-              TranslateText(StandardMotionText(d.result.brake.motion)) + ")";
+        dir = Text(d.result.brake.direction > 0 ? Msg::StdUp : Msg::StdDown) + " (" +
+              StandardMotionText(d.result.brake.motion) + ")";
     else if (d.result.kind == standard::Kind::Brake)
-        dir = TranslateText("下行 (跌落)");
-    return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) + TranslateText(" 层");
+        dir = Text(Msg::StdDownFall);
+    return dir + ", " + Utf8(rec.m_strStartFloor) + " → " + Utf8(rec.m_strTargetFloor) +
+           Text(Msg::StdFloorSuffix);
 }
 
 void DrawHeader(IDrawContext& dc, const StandardReportData& d) {
     const CTestData& rec = *d.record;
     const StandardReportSettings& s = *d.settings;
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kLeft, kTitleY, TranslateText("电梯标准评定报告"));
+    dc.TextOut(kLeft, kTitleY, Text(Msg::StdTitle));
     dc.SelectFont(kHeaderFont);
     const int w = CharsIn(kHeaderRightX - kLeft - 40, kHeaderFont);
     const int wr = CharsIn(kRight - kHeaderRightX, kHeaderFont);
     const std::string left[] = {
-        TranslateText("地点: ") + Utf8(rec.m_strPlace),
-        TranslateText("电梯型号: "),
-        TranslateText("额定速度: ") + OrNotEntered(s.lift.ratedSpeed, "m/s", 2) +
-            TranslateText("    额定载重: ") + OrNotEntered(s.lift.ratedLoad, "kg", 0),
-        TranslateText("方向和楼层: ") + DirectionText(d),
-        TranslateText("试验载荷: ") + Utf8(rec.m_strTestMass) + TranslateText("    测试: ") +
-            TranslateText(StandardKindText(d.result.kind)) +
+        Text(Msg::StdSite, {Utf8(rec.m_strPlace)}),
+        Text(Msg::StdLiftModel),
+        Text(Msg::StdRatedSpeedLoad,
+             {OrNotEntered(s.lift.ratedSpeed, "m/s", 2), OrNotEntered(s.lift.ratedLoad, "kg", 0)}),
+        Text(Msg::StdDirectionFloors, {DirectionText(d)}),
+        Text(Msg::StdTestLoadKind, {Utf8(rec.m_strTestMass), StandardKindText(d.result.kind)}) +
             (d.result.kind == standard::Kind::Brake
-                 ? TranslateText("    试验目的: ") + TranslateText(StandardPurposeText(d.purpose))
+                 ? Text(Msg::StdPurposeSuffix, {StandardPurposeText(d.purpose)})
                  : std::string()),
     };
     char collector[160];
-    std::snprintf(collector, sizeof collector, "%s",
-                  TranslateText("采集器: 三轴加速度采集器, 每 g 计数").c_str());
+    std::snprintf(collector, sizeof collector, "%s", Text(Msg::StdCollector).c_str());
     const std::size_t used = std::strlen(collector);
     std::snprintf(collector + used, sizeof collector - used, " Z %d / X %d / Y %d", rec.m_nFullScaleZ,
                   rec.m_nFullScaleX, rec.m_nFullScaleY);
     const std::string right[] = {
-        TranslateText("日期: ") + Utf8(rec.m_strTestDate),
+        Text(Msg::StdDate, {Utf8(rec.m_strTestDate)}),
         collector,
-        TranslateText("采样率: ") + Number(standard::kSampleRate, 0) + TranslateText(" 次/秒"),
-        TranslateText("程序版本: tarvo ") + TARVO_VERSION,
-        TranslateText("规则集: ") +
-            (d.result.kind == standard::Kind::Brake
-                 ? (d.verdicts.empty() ? std::string("—")
-                                       : StandardRuleSetShown(s.limits, d.verdicts.front().rule))
-                 : StandardRuleSetShown(s.limits, StandardRuleSetName(s.limits, s.lift))),
+        Text(Msg::StdSampleRate, {Number(standard::kSampleRate, 0)}),
+        Text(Msg::StdVersion, {TARVO_VERSION}),
+        Text(Msg::StdRuleSet,
+             {d.result.kind == standard::Kind::Brake
+                  ? (d.verdicts.empty() ? std::string("—")
+                                        : StandardRuleSetShown(s.limits, d.verdicts.front().rule))
+                  : StandardRuleSetShown(s.limits, StandardRuleSetName(s.limits, s.lift))}),
     };
     for (int i = 0; i < 5; ++i) {
         dc.TextOut(kLeft, kHeaderTop - kHeaderPitch * i, FitText(left[i], w));
         dc.TextOut(kHeaderRightX, kHeaderTop - kHeaderPitch * i, FitText(right[i], wr));
     }
     const int y = kHeaderTop - kHeaderPitch * 5;
-    dc.TextOut(
-        kLeft, y,
-        FitText(TranslateText("方法: ") + standard::MethodText(), CharsIn(kRight - kLeft, kHeaderFont)));
+    dc.TextOut(kLeft, y,
+               FitText(Text(Msg::StdMethod, {standard::MethodText()}), CharsIn(kRight - kLeft, kHeaderFont)));
     dc.TextOut(kLeft, y - kHeaderPitch,
-               FitText(TranslateText("限值文件: ") + StandardReasonText(s.limits.origin) +
-                           (s.limits.note.empty() ? std::string() : " (" + s.limits.note + ")"),
+               FitText(Text(Msg::StdLimitsFile,
+                            {StandardReasonText(s.limits.origin) +
+                             (s.limits.note.empty() ? std::string() : " (" + s.limits.note + ")")}),
                        CharsIn(kRight - kLeft, kHeaderFont)));
 }
 
@@ -184,19 +183,19 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
 
     dc.SelectFont(kTableFont);
     const int drop = (kRowPitch - kTableFont.height) / 2;
-    const char* heads[] = {"项目", "数值", "单位", "限值", "评定", "来源"};
+    const Msg heads[] = {Msg::StdHeadFigure, Msg::StdHeadValue,   Msg::StdHeadUnit,
+                         Msg::StdHeadLimit,  Msg::StdHeadVerdict, Msg::StdHeadSource};
     const int xs[] = {kLeft, kColValue, kColUnit, kColLimit, kColResult, kColSource};
-    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 15, kTableTop - drop, TranslateText(heads[c]));
+    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 15, kTableTop - drop, Text(heads[c]));
 
     int y = kTableTop - kRowPitch;
     for (const StandardRow& row : rows) {
         const int ty = y - drop;
         dc.SelectFont(kTableFont);
         if (row.firstOfFigure) {
-            dc.TextOut(
-                kLeft + 15, ty,
-                FitText(TranslateText(StandardCaption(row)), CharsIn(kColValue - kLeft - 20, kTableFont)));
-            std::string value = TranslateText(StandardValueText(*row.value, row.label.decimals));
+            dc.TextOut(kLeft + 15, ty,
+                       FitText(StandardCaption(row), CharsIn(kColValue - kLeft - 20, kTableFont)));
+            std::string value = StandardValueText(*row.value, row.label.decimals);
             if (!row.value->applicable) value = WithNote(value, notes, StandardReasonText(row.value->reason));
             dc.TextOut(kColValue + 15, ty, value);
             dc.TextOut(kColUnit + 15, ty, row.label.unit);
@@ -205,7 +204,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
             const standard::Verdict& v = *row.verdict;
             dc.TextOut(kColLimit + 15, ty,
                        FitText(StandardLimitText(v.limit), CharsIn(kColResult - kColLimit - 20, kTableFont)));
-            std::string result = TranslateText(StandardResultText(v.result));
+            std::string result = StandardResultText(v.result);
             if (v.result == standard::Result::NotApplicable)
                 result = WithNote(result, notes, StandardReasonText(v.reason));
             if (v.result == standard::Result::Fail) {
@@ -229,8 +228,7 @@ int DrawTable(IDrawContext& dc, const StandardReportData& d, Notes& notes) {
         } else if (standard::VerdictNote(d.result, d.purpose).empty()) {
             dc.TextOut(kColResult + 15, ty, "—");
             dc.SelectFont(kSourceFont);
-            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2,
-                       TranslateText("规则集中没有此项的限值"));
+            dc.TextOut(kColSource + 12, y - 3 - kSourceFont.height / 2, Text(Msg::StdNoLimitForFigure));
         }
         y -= kRowPitch;
     }
@@ -247,30 +245,27 @@ void DrawNotes(IDrawContext& dc, const StandardReportData& d, Notes& notes, int 
         y -= kNotePitch;
     };
     if (d.result.kind == standard::Kind::None)
-        note(TranslateText("本记录没有标准评定: ") + StandardReasonText(d.result.reason));
+        note(Text(Msg::StdNoEvaluation, {StandardReasonText(d.result.reason)}));
     for (const standard::Verdict& v : d.verdicts)
-        if (v.figure == "*") note(TranslateText("没有评定: ") + StandardReasonText(v.reason));
+        if (v.figure == "*") note(Text(Msg::StdNoVerdict, {StandardReasonText(v.reason)}));
     if (const std::string ask = standard::VerdictNote(d.result, d.purpose); !ask.empty())
         note(StandardReasonText(ask));
     for (const standard::Verdict& v : d.verdicts)
         if (!v.note.empty())
-            note(TranslateText(StandardCaption({v.figure, StandardLabelOf(d.result.kind, v.figure)})) + ": " +
+            note(StandardCaption({v.figure, StandardLabelOf(d.result.kind, v.figure)}) + ": " +
                  StandardReasonText(v.note));
     if (d.result.kind == standard::Kind::Brake) {
         const standard::BrakeCalibration& c = d.result.brake.calibration;
         if (c.found)
-            note(TranslateText("现场标定: 静止 ") + Number(c.restCounts, 1) +
-                 TranslateText(" 计数 (1 g), 自由落体 ") + Number(c.freeFallCounts, 1) +
-                 TranslateText(" 计数 (0 g), 每 g ") + Number(c.countsPerG, 1) +
-                 TranslateText(" 计数 (记录标定 ") + Number(c.nominalCountsPerG, 1) +
-                 TranslateText("), 自由落体 ") + Number(c.freeFallSeconds, 3) + " s");
+            note(Text(Msg::StdInSitu,
+                      {Number(c.restCounts, 1), Number(c.freeFallCounts, 1), Number(c.countsPerG, 1),
+                       Number(c.nominalCountsPerG, 1), Number(c.freeFallSeconds, 3)}));
         else
-            note(TranslateText("现场标定: 未找到自由落体段, 使用记录标定 (") + StandardReasonText(c.note) +
-                 ")");
+            note(Text(Msg::StdInSituMissing, {StandardReasonText(c.note)}));
     }
     const auto& texts = notes.Texts();
     for (std::size_t i = 0; i < texts.size(); ++i)
-        note("[" + std::to_string(i + 1) + TranslateText("] 不适用: ") + texts[i]);
+        note(Text(Msg::StdNoteNotApplicable, {std::to_string(i + 1), texts[i]}));
 }
 
 // ---- page 2 --------------------------------------------------------------
@@ -281,7 +276,7 @@ struct Marker {
 };
 
 struct ChartLayout {
-    std::string title;
+    Msg title;
     const std::vector<double>* curve;
     std::vector<Marker> markers;
     const standard::PeakToPeak* pair = nullptr;
@@ -325,7 +320,7 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
     auto Y = [&](double v) { return bottom + static_cast<int>(std::lround((v - lo) / (hi - lo) * height)); };
 
     dc.SelectFont(kChartFont);
-    dc.TextOut(left, top + 45, TranslateText(chart.title));
+    dc.TextOut(left, top + 45, Text(chart.title));
     dc.SelectPen(kFramePen);
     Line(dc, left, top, right, top);
     Line(dc, right, top, right, bottom);
@@ -398,15 +393,13 @@ void DrawChart(IDrawContext& dc, int left, int top, int width, int height, const
         const int x = X(static_cast<double>(idx[1]) / rate);
         Line(dc, x, Y(y[idx[0]]), x, Y(y[idx[1]]));
         dc.TextOut(std::min(x + 15, right - 420), top - 8 - kChartFont.height - 5,
-                   TranslateText("最大峰峰值 ") + Number(chart.pair->value, 3) + " m/s²");
+                   Text(Msg::StdLargestPair, {Number(chart.pair->value, 3)}));
     }
 }
 
 void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
     dc.SelectFont(kHeaderFont);
-    dc.TextOut(
-        kLeft, kTitleY,
-        TranslateText("电梯标准评定报告 — 曲线 (") + TranslateText(StandardKindText(d.result.kind)) + ")");
+    dc.TextOut(kLeft, kTitleY, Text(Msg::StdCurvesTitle, {StandardKindText(d.result.kind)}));
     const standard::StandardResult& r = d.result;
     const double rate = standard::kSampleRate;
     if (r.kind == standard::Kind::Ride && !r.ride.acceleration.empty()) {
@@ -421,12 +414,12 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
                 marks.push_back({f.boundaries[static_cast<std::size_t>(i)], "B" + std::to_string(i)});
         }
         const ChartLayout charts[6] = {
-            {"加速度 (m/s², 10 Hz 低通)", &f.acceleration, marks, nullptr},
-            {"速度 (m/s)", &f.velocity, marks, nullptr},
-            {"加加速度 (m/s³)", &f.jerk, marks, nullptr},
-            {"Z 计权振动 Wk (m/s²)", &f.vibZ, marks, f.vibZMax.applicable ? &f.largestZ : nullptr},
-            {"X 计权振动 Wd (m/s²)", &f.vibX, marks, f.vibXMax.applicable ? &f.largestX : nullptr},
-            {"Y 计权振动 Wd (m/s²)", &f.vibY, marks, f.vibYMax.applicable ? &f.largestY : nullptr},
+            {Msg::StdCurveAcc, &f.acceleration, marks, nullptr},
+            {Msg::StdCurveSpeed, &f.velocity, marks, nullptr},
+            {Msg::StdCurveJerk, &f.jerk, marks, nullptr},
+            {Msg::StdCurveVibZ, &f.vibZ, marks, f.vibZMax.applicable ? &f.largestZ : nullptr},
+            {Msg::StdCurveVibX, &f.vibX, marks, f.vibXMax.applicable ? &f.largestX : nullptr},
+            {Msg::StdCurveVibY, &f.vibY, marks, f.vibYMax.applicable ? &f.largestY : nullptr},
         };
         const int width = 1270, height = 470;
         for (int i = 0; i < 6; ++i) {
@@ -449,14 +442,14 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
             for (int i = 0; i < 3; ++i) marks.push_back({f.instants[static_cast<std::size_t>(i)], names[i]});
         }
         const ChartLayout charts[2] = {
-            {"加速度 (m/s², 向上为正, 100 Hz 低通)", &f.acceleration, marks, nullptr},
-            {"速度 (m/s, 向上为正)", &f.velocity, marks, nullptr},
+            {Msg::StdCurveBrakeAcc, &f.acceleration, marks, nullptr},
+            {Msg::StdCurveBrakeSpeed, &f.velocity, marks, nullptr},
         };
         // A buffer's 2.5 gn of deceleration, against the travel.
         ChartLevel buffer;
         buffer.value =
             (f.direction > 0 ? -1.0 : 1.0) * standard::kHighDecelerationG * standard::kStandardGravity;
-        buffer.label = TranslateText("2.5 gn (超过的时间加粗标出)");
+        buffer.label = Text(Msg::StdAboveLevel);
         for (int i = 0; i < 2; ++i)
             DrawChart(dc, kLeft, -260 - i * 880, kRight - kLeft, 760, charts[i], t0, t1,
                       i == 0 && d.purpose == "buffer" ? &buffer : nullptr);
@@ -464,8 +457,7 @@ void DrawCharts(IDrawContext& dc, const StandardReportData& d) {
     }
     dc.SelectFont(kTableFont);
     dc.TextOut(kLeft, -300,
-               TranslateText("本记录没有可绘制的标准评定曲线: ") +
-                   (r.reason.empty() ? std::string("—") : StandardReasonText(r.reason)));
+               Text(Msg::StdNoCurves, {r.reason.empty() ? std::string("—") : StandardReasonText(r.reason)}));
 }
 
 }  // namespace

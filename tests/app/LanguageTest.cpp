@@ -36,6 +36,7 @@
 #include "app/compare/CompareCharts.h"
 #include "app/compare/CompareWindow.h"
 #include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"
 #include "tests/support/CompareFixtures.h"
@@ -91,9 +92,14 @@ QList<Seen> WindowTexts(CMainFrame& frame) {
     return out;
 }
 
-// The English texts of the translation, each part of a prompt on its own.
+// The English texts of the window's translation and of the core's catalogue,
+// each line of a text on its own.
 QSet<QString> EnglishTexts() {
     QSet<QString> out;
+    for (std::size_t i = 0; i < MessageCount(); ++i)
+        for (const QString& part : QString::fromUtf8(CatalogueText(static_cast<Msg>(i), Language::English))
+                                       .split(QRegularExpression("[\\r\\n]")))
+            if (!part.trimmed().isEmpty()) out.insert(part);
     QFile f(QStringLiteral(TARVO_SOURCE_DIR "/translations/tarvo_en.ts"));
     if (!f.open(QIODevice::ReadOnly)) return out;
     QXmlStreamReader xml(&f);
@@ -234,9 +240,10 @@ private slots:
         QCOMPARE(TranslateCoreText(core), core);
     }
 
-    // Every Chinese text in the core's sources reaches the user in English:
-    // whole, as a template, or (the few pieces a text is put together from)
-    // through the template it is part of.
+    // Every Chinese text in the core's sources (the catalogue's, and those of
+    // the sites that still pass finished sentences) reaches the English
+    // window in English: whole, as a template, or (the few pieces a text is
+    // put together from) through the template it is part of.
     void everyCoreSourceTextTranslated() {
         InstallLanguage(qApp, kLanguageEnglish);
         const QSet<QString> pieces = {QStringLiteral("地点: "),
@@ -266,8 +273,9 @@ private slots:
         }
         QVERIFY(folders.contains(root.filePath(QStringLiteral("analysis"))));
         for (const QString& folder : folders) {
-            for (QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                                 QDirIterator::Subdirectories);
+            for (QDirIterator it(folder,
+                                 {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")},
+                                 QDir::Files, QDirIterator::Subdirectories);
                  it.hasNext();) {
                 const QString path = it.next();
                 QFile f(path);

@@ -10,6 +10,7 @@
 
 #include "document/LifArchive.h"
 #include "document/LifFile.h"
+#include "platform/Messages.h"
 #include "tests/document/DocFixtures.h"
 
 namespace tarvo {
@@ -104,7 +105,7 @@ TEST(LifListing, ADocumentCutShortFailsLikeAFullRead) {
         LifFileContents file;
         const DocResult read = ReadLifFile("cut.lif", file, LifSamples::CountsOnly);
         EXPECT_FALSE(read.ok) << cut;
-        EXPECT_EQ(read.message, kMsgBadFormat) << cut;
+        EXPECT_EQ(read.message, Text(Msg::FileBadFormat)) << cut;
 
         CTestDataList list;
         int count = -1;

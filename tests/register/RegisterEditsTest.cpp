@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Messages.h"
 #include "register/Import.h"
 #include "register/TestPlan.h"
 #include "tests/register/RegisterFixture.h"
@@ -24,6 +25,9 @@ std::string FileBytes(const fs::path& p) {
 class RegisterEdits : public RegisterTest {
 protected:
     void SetUp() override {
+        // The messages as `tarvo-cli --lang en` words them; the Chinese
+        // window's are checked where a run is refused.
+        SetShownLanguage(Language::English);
         RegisterTest::SetUp();
         if (HasFatalFailure()) return;
         m_reg = Open();
@@ -36,6 +40,10 @@ protected:
         ASSERT_TRUE(m_reg->AddLift(lift, error)) << error;
         lift.code = "L-8";
         ASSERT_TRUE(m_reg->AddLift(lift, error)) << error;
+    }
+    void TearDown() override {
+        RegisterTest::TearDown();
+        SetShownLanguage(Language::Chinese);
     }
     // Registers one record of a ride-and-brake document into the inspection.
     reg::ImportReport Record(const fs::path& file, int record, const std::string& purpose,
@@ -163,6 +171,12 @@ TEST_P(RegisterEdits, RunsMoveBetweenInspectionsOfTheirLiftAndLeaveTheRecordWhen
 
     EXPECT_FALSE(m_reg->MoveRun(ride, *otherLift, error));
     EXPECT_NE(error.find("another lift"), std::string::npos) << error;
+    SetShownLanguage(Language::Chinese);
+    EXPECT_FALSE(m_reg->MoveRun(ride, *otherLift, error));
+    EXPECT_EQ(error, "该运行属于另一台电梯; 只能在其所属电梯的检验之间移动");
+    EXPECT_FALSE(m_reg->MoveRun(ride, *otherLift + 1000, error));
+    EXPECT_EQ(error, "档案中没有第 " + std::to_string(*otherLift + 1000) + " 号检验");
+    SetShownLanguage(Language::English);
     EXPECT_FALSE(m_reg->MoveRun("no-such-fingerprint", *first, error));
     EXPECT_FALSE(m_reg->MoveRun(ride, *otherLift + 1000, error));
     EXPECT_EQ(Inspection(*second).runs.size(), 1u);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Messages.h"
 #include "tests/register/RegisterFixture.h"
 
 namespace tarvo::test {
@@ -12,7 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RegisterReport : public RegisterTest {};
+class RegisterReport : public RegisterTest {
+protected:
+    void SetUp() override {
+        SetShownLanguage(Language::English);  // the messages as `tarvo-cli --lang en` words them
+        RegisterTest::SetUp();
+    }
+    void TearDown() override {
+        RegisterTest::TearDown();
+        SetShownLanguage(Language::Chinese);
+    }
+};
 
 TEST_P(RegisterReport, ReadsOneInspectionWithItsRunsAndFigures) {
     ASSERT_EQ(

@@ -2,6 +2,7 @@
 // progress as the inspection goes on.
 #include <gtest/gtest.h>
 
+#include "platform/Messages.h"
 #include "register/TestPlan.h"
 
 namespace tarvo::test {
@@ -80,8 +81,15 @@ TEST(TestPlan, PlansAreReadBackAsWrittenAndBadOnesChangeNothing) {
     read = plan;
     EXPECT_FALSE(reg::ParsePlan("ride_up, brakes", read, error));
     EXPECT_NE(error.find("brakes"), std::string::npos);
+    // In the shown language, the word as written.
+    SetShownLanguage(Language::English);
     EXPECT_FALSE(reg::ParsePlan("buffer buffer", read, error));
-    EXPECT_NE(error.find("twice"), std::string::npos);
+    EXPECT_EQ(error, "\"buffer\" is in the plan twice");
+    SetShownLanguage(Language::Chinese);
+    EXPECT_FALSE(reg::ParsePlan("ride_up, brakes", read, error));
+    EXPECT_EQ(error, "“brakes” 不是试验计划中的试验");
+    EXPECT_FALSE(reg::ParsePlan("buffer buffer", read, error));
+    EXPECT_EQ(error, "“buffer” 在试验计划中出现两次");
     EXPECT_EQ(read, plan);
     EXPECT_TRUE(reg::DefaultPlan("other").empty());
 }

@@ -290,7 +290,7 @@ TEST_F(InspectionReportTest, PrinterGetsThePagesTheCommandWrites) {
 
     // An inspection that is not in the register gives a reason, not a report.
     EXPECT_FALSE(InspectionReport::Load(s_register, 42, error));
-    EXPECT_NE(error.find("no inspection 42"), std::string::npos) << error;
+    EXPECT_NE(error.find("档案中没有第 42 号检验"), std::string::npos) << error;
 }
 
 TEST_F(InspectionReportTest, RefusedCommandsLeaveNoFileAndTheRegisterAsItWas) {
@@ -301,7 +301,7 @@ TEST_F(InspectionReportTest, RefusedCommandsLeaveNoFileAndTheRegisterAsItWas) {
         int status;
         const char* says;
     } cases[] = {
-        {"report 99 --pdf " + Quoted(pdf), 1, "no inspection 99"},
+        {"report 99 --pdf " + Quoted(pdf), 1, "档案中没有第 99 号检验"},
         {"report x1 --pdf " + Quoted(pdf), 2, "inspection's id"},
         {"report 0 --pdf " + Quoted(pdf), 2, "inspection's id"},
         {"report 1", 2, "usage"},

@@ -267,7 +267,7 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         // What the register does not hold, or a register that cannot be one.
         {"register --db reg.sqlite show L-9", 1, "register: "},
         {"register --db reg.sqlite import --lift L-9 d.lif", 1, "register: "},
-        {"register --db reg.sqlite import d.lif", 1, "register: no lift is in the register yet"},
+        {"register --db reg.sqlite import d.lif", 1, "register: 档案中还没有电梯"},
         {"register --db reg.sqlite trend --lift L-9 --figure m_fMaxSpeed", 1, "register: "},
         {"register --db reg.sqlite export --lift L-9 --csv o.csv", 1, "register: "},
         {"register --db fifo.sqlite lifts", 1, "register: fifo.sqlite is not a register file"},

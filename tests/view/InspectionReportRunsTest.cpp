@@ -12,7 +12,7 @@
 #include <string>
 
 #include "document/LifFile.h"
-#include "platform/TextTranslator.h"
+#include "platform/Messages.h"
 #include "register/Fingerprint.h"
 #include "register/Register.h"
 #include "simulation/MotionProfile.h"
@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InspectionReportRuns, EachFileThatCannotGiveItsPagesHasItsReason) {
-    SetTextTranslator(nullptr);  // the texts as written
+    SetShownLanguage(Language::Chinese);  // the texts as written
     const fs::path dir = fs::temp_directory_path() / ("tarvo-inspection-runs-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "folder.lif");

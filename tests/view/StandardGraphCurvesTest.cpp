@@ -163,7 +163,7 @@ TEST_F(StandardGraphCurvesTest, EachChosenCurveLiesOnItsRowWithItsPeakAtItsSampl
             // Its label: caption and scale in its colour above its band.
             ASSERT_EQ(dc.texts.size(), 1u);
             EXPECT_EQ(dc.texts[0].color, style.color);
-            EXPECT_NE(dc.texts[0].text.find(style.caption), std::string::npos) << dc.texts[0].text;
+            EXPECT_NE(dc.texts[0].text.find(Text(style.caption)), std::string::npos) << dc.texts[0].text;
             EXPECT_NE(dc.texts[0].text.find("±"), std::string::npos);
             EXPECT_LT(dc.texts[0].at.y, baseline - kStandardCurveHalfHeight);
         }

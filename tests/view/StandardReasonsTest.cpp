@@ -11,7 +11,7 @@
 #include "analysis/standard/Limits.h"
 #include "analysis/standard/StandardAnalysis.h"
 #include "document/TestData.h"
-#include "platform/TextTranslator.h"
+#include "platform/Messages.h"
 #include "simulation/MotionProfile.h"
 #include "simulation/SyntheticRecord.h"
 #include "tests/support/RecordingDrawContext.h"
@@ -141,18 +141,18 @@ TEST(StandardReasons, EveryReasonOfBadRecordsIsShownInChinese) {
     EXPECT_GT(reasons, 50);
 }
 
-// The shown text goes through the translator as a template, then takes its
-// parts, each part shown in turn: a translation never sees the numbers.
-TEST(StandardReasons, TemplatesGoThroughTheTranslator) {
-    class Marking : public ITextTranslator {
-    public:
-        std::string Translate(const std::string& utf8) const override { return "<" + utf8 + ">"; }
-    } marking;
-    SetTextTranslator(&marking);
-    const std::string shown =
-        StandardReasonText("vertical channel: damaged counts (sample 7 is not a collector reading)");
-    SetTextTranslator(nullptr);
-    EXPECT_EQ(shown, "<垂直通道: <计数损坏 (第 7 个采样不是采集器的读数)>>");
+// A reason's parts are shown in turn when they are reasons themselves; the
+// numbers and names in them pass unchanged, in either language.
+TEST(StandardReasons, PartsThatAreReasonsAreShownInTurn) {
+    const std::string nested = "vertical channel: damaged counts (sample 7 is not a collector reading)";
+    const std::string named = "rule set \"%2 x\" is not in the limits file";
+    SetShownLanguage(Language::Chinese);
+    EXPECT_EQ(StandardReasonText(nested), "垂直通道: 计数损坏 (第 7 个采样不是采集器的读数)");
+    EXPECT_EQ(StandardReasonText(named), "限值文件中没有规则集 “%2 x”");
+    SetShownLanguage(Language::English);
+    EXPECT_EQ(StandardReasonText(nested), nested);
+    EXPECT_EQ(StandardReasonText(named), named);
+    SetShownLanguage(Language::Chinese);
 }
 
 // The standard report of a record the method cannot evaluate: its notes give

@@ -1,43 +1,19 @@
 #include "tools/cli/CliLanguage.h"
 
 #include <cstdlib>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "platform/TextTranslator.h"
-#include "tools/tstable/TextPair.h"
 
 namespace tarvo::cli {
-
-// Written by the build from translations/tarvo_en.ts ("core" context).
-namespace english {
-extern const TextPair kTranslations[];
-extern const std::size_t kTranslationCount;
-}  // namespace english
 
 namespace {
 
 std::string& Installed() {
     static std::string lang = kLanguageChinese;
     return lang;
-}
-
-const CoreTextTranslator& English() {
-    static const CoreTextTranslator translator = [] {
-        std::vector<std::string> sources;
-        for (std::size_t i = 0; i < english::kTranslationCount; ++i)
-            sources.emplace_back(english::kTranslations[i].source);
-        std::unordered_map<std::string, std::string> table;
-        for (std::size_t i = 0; i < english::kTranslationCount; ++i)
-            table.emplace(english::kTranslations[i].source, english::kTranslations[i].translation);
-        return CoreTextTranslator(sources, [table = std::move(table)](const std::string& source) {
-            const auto it = table.find(source);
-            return it == table.end() ? source : it->second;
-        });
-    }();
-    return translator;
 }
 
 }  // namespace
@@ -49,7 +25,8 @@ const std::string& Language() {
 void InstallLanguage(const std::string& lang) {
     const bool english = lang == kLanguageEnglish;
     Installed() = english ? kLanguageEnglish : kLanguageChinese;
-    SetTextTranslator(english ? &English() : nullptr);
+    SetShownLanguage(english ? tarvo::Language::English : tarvo::Language::Chinese);
+    SetTextTranslator(english ? &CatalogueEnglish() : nullptr);
 }
 
 bool ChooseLanguage(Args& args, std::string& error) {

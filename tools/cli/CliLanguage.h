@@ -2,8 +2,8 @@
 // The language of the core's texts that tarvo-cli prints: Chinese as the core
 // writes them (the default) or English, chosen with "--lang en|zh" anywhere
 // on the command line, else with TARVO_LANG. tarvo-cli's own messages are
-// English in both. The English texts are the window's translations, built
-// in from the .ts file, so tarvo-cli needs no Qt for them.
+// English in both. The English texts come from the core's catalogue
+// (platform/Messages.h), the same the window uses.
 #include <string>
 
 #include "tools/cli/CliCommand.h"

@@ -8,6 +8,7 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
+#include "platform/Messages.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/Json.h"
 
@@ -20,7 +21,7 @@ int RunNew(const Args& args) {
     if (files.size() != 1) return UsageError("new", "usage: tarvo-cli new FILE.lif [--force]");
     if (!MayReplace("new", args, files[0])) return kExitFailed;
     auto doc = std::make_unique<CTarvoDoc>();
-    if (!doc->OnNewDocument()) return Failed("new", kMsgSaveFailed);
+    if (!doc->OnNewDocument()) return Failed("new", Text(Msg::FileSaveFailed));
     SayLines("new", doc->m_strSensorFileError);
     DocResult saved = doc->OnSaveDocument(files[0]);
     return saved.ok ? kExitOk : Failed("new", saved.message);

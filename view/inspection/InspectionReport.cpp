@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "analysis/standard/StandardAnalysis.h"
 #include "document/LifFile.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "platform/TextTranslator.h"
 #include "platform/Utf8.h"
 #include "register/Fingerprint.h"
 #include "view/ReportText.h"
@@ -72,20 +73,8 @@ void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) {
 
 // "%1".."%9" of a text replaced by args, after the text is translated as a
 // template (the arguments are the user's data and stay as they are).
-std::string Format(const char* text, const std::vector<std::string>& args) {
-    // One pass: a file name holding "%2" stays as it is.
-    std::string out;
-    for (const char* c = text; *c; ++c) {
-        const std::size_t k =
-            c[0] == '%' && c[1] >= '1' && c[1] <= '9' ? static_cast<std::size_t>(c[1] - '1') : args.size();
-        if (k < args.size()) {
-            out += args[k];
-            ++c;
-        } else {
-            out += *c;
-        }
-    }
-    return TranslateText(out);
+std::string Format(Msg id, std::vector<std::string> args) {
+    return Render(Message(id, std::move(args)));
 }
 
 std::string BaseName(const std::string& path) {
@@ -110,30 +99,30 @@ int ResultRank(const std::optional<std::string>& result) {
 std::string ResultWords(const std::optional<std::string>& result) {
     switch (ResultRank(result)) {
         case 0:
-            return std::string(kMarkFail) + " " + TranslateText("不合格");
+            return std::string(kMarkFail) + " " + Text(Msg::ResultFail);
         case 1:
-            return std::string(kMarkPass) + " " + TranslateText("合格");
+            return std::string(kMarkPass) + " " + Text(Msg::ResultPass);
         case 2:
-            return TranslateText("不适用");
+            return Text(Msg::ResultNotApplicable);
         default:
             break;
     }
-    return TranslateText("无评定");
+    return Text(Msg::InspNoVerdict);
 }
 
-const char* LiftTypeText(const std::string& type) {
-    if (type == "traction") return "曳引驱动";
-    if (type == "hydraulic") return "液压";
-    if (type == "other") return "其他";
-    return nullptr;
+std::optional<Msg> LiftTypeText(const std::string& type) {
+    if (type == "traction") return Msg::InspTypeTraction;
+    if (type == "hydraulic") return Msg::InspTypeHydraulic;
+    if (type == "other") return Msg::InspTypeOther;
+    return std::nullopt;
 }
 
-const char* InspectionKindText(const std::string& kind) {
-    if (kind == "acceptance") return "验收检验";
-    if (kind == "periodic") return "定期检验";
-    if (kind == "after_repair") return "修理后检验";
-    if (kind == "other") return "其他检验";
-    return nullptr;
+std::optional<Msg> InspectionKindText(const std::string& kind) {
+    if (kind == "acceptance") return Msg::InspKindAcceptance;
+    if (kind == "periodic") return Msg::InspKindPeriodic;
+    if (kind == "after_repair") return Msg::InspKindAfterRepair;
+    if (kind == "other") return Msg::InspKindOther;
+    return std::nullopt;
 }
 
 std::string OrDash(const std::string& s) {
@@ -141,8 +130,8 @@ std::string OrDash(const std::string& s) {
 }
 
 std::string KindWords(const std::string& kind) {
-    const char* text = InspectionKindText(kind);
-    return text ? TranslateText(text) : OrDash(kind);
+    const std::optional<Msg> text = InspectionKindText(kind);
+    return text ? Text(*text) : OrDash(kind);
 }
 
 // What a run tested: a ride (with its direction when its file was read) or
@@ -151,14 +140,14 @@ std::string TestWords(const InspectionReportRun& run) {
     const reg::InspectionRun& r = run.stored;
     const standard::Kind kind = KindOf(r.kind);
     if (kind == standard::Kind::Ride) {
-        std::string text = TranslateText("运行");
+        std::string text = Text(Msg::KindRide);
         if (run.record && run.data.result.ride.direction != 0)
-            text += " (" + TranslateText(run.data.result.ride.direction > 0 ? "上行" : "下行") + ")";
+            text += " (" + Text(run.data.result.ride.direction > 0 ? Msg::StdUp : Msg::StdDown) + ")";
         return text;
     }
     if (kind == standard::Kind::Brake)
-        return TranslateText("制动") + ": " + TranslateText(StandardPurposeText(r.purpose.value_or("")));
-    return TranslateText("无标准评定");
+        return Text(Msg::KindBrake) + ": " + StandardPurposeText(r.purpose.value_or(""));
+    return Text(Msg::InspNoStandard);
 }
 
 // A run's key figures: those with a verdict, failed ones first (marked);
@@ -180,10 +169,10 @@ std::string KeyFigures(const reg::InspectionRun& r) {
     std::string out;
     for (const reg::RunFigure* f : shown) {
         const StandardFigureLabel label = StandardLabelOf(kind, f->name);
-        const std::string caption = *label.caption ? TranslateText(label.caption) : f->name;
+        const std::string caption = StandardLabelCaption(label, f->name);
         std::string piece = caption + " ";
         piece += f->value ? FixedText(*f->value, label.decimals) + (*label.unit ? " " : "") + label.unit
-                          : TranslateText("不适用");
+                          : Text(Msg::ResultNotApplicable);
         if (ResultRank(f->result) == 0) piece += " " + std::string(kMarkFail);
         out += (out.empty() ? "" : "; ") + piece;
     }
@@ -235,19 +224,18 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
             it->second.first = ReadLifFile(stored.file, it->second.second);
         }
         if (!exists) {
-            run->missing = Format("第 %1 项: 文件 %2 不存在, 其标准报告页未附上。", {n, stored.file});
+            run->missing = Format(Msg::InspFileMissing, {n, stored.file});
         } else if (it == files.end() || !it->second.first.ok) {
-            run->missing = Format("第 %1 项: 文件 %2 无法读取, 其标准报告页未附上。", {n, stored.file});
+            run->missing = Format(Msg::InspFileUnreadable, {n, stored.file});
         } else {
             CTestDataList& list = it->second.second.list;
             const std::size_t k = static_cast<std::size_t>(std::max(0, stored.record - 1));
             if (stored.record < 1 || k >= list.size() || !list[k])
-                run->missing = Format("第 %1 项: 文件 %2 中没有第 %3 条记录, 其标准报告页未附上。",
-                                      {n, stored.file, std::to_string(stored.record)});
+                run->missing =
+                    Format(Msg::InspRecordMissing, {n, stored.file, std::to_string(stored.record)});
             else if (reg::RecordFingerprint(*list[k]) != stored.fingerprint)
                 run->missing =
-                    Format("第 %1 项: 文件 %2 的第 %3 条记录已不是登记的记录, 其标准报告页未附上。",
-                           {n, stored.file, std::to_string(stored.record)});
+                    Format(Msg::InspRecordChanged, {n, stored.file, std::to_string(stored.record)});
             else
                 run->record = std::move(list[k]);
         }
@@ -259,24 +247,25 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
 
     for (const InspectionReportRun* run : report->SummaryOrder())
         if (!run->missing.empty()) report->m_summaryNotes.push_back(run->missing);
-    if (report->m_runs.empty()) report->m_summaryNotes.push_back(TranslateText("这次检验还没有登记试验。"));
+    if (report->m_runs.empty()) report->m_summaryNotes.push_back(Text(Msg::InspNoTests));
 
     // The method, as the register noted it for each run and as this
     // program computes the pages; then the limits the verdicts came from.
     auto& src = report->m_sources;
-    src.push_back({TranslateText("评定方法"), true});
-    src.push_back({TranslateText("本报告的标准报告页: ") + standard::MethodText(), false});
+    src.push_back({Text(Msg::InspMethodHeading), true});
+    src.push_back({Text(Msg::InspMethodOfPages, {standard::MethodText()}), false});
     std::map<std::string, std::string> methods;  // method -> the runs registered with it
     for (const auto& run : report->m_runs)
         if (!run->stored.method.empty())
             methods[run->stored.method] +=
                 (methods[run->stored.method].empty() ? "" : ", ") + std::to_string(run->number);
     for (const auto& [method, numbers] : methods)
-        src.push_back({Format("登记时的方法 (第 %1 项): %2", {numbers, method}), false});
+        src.push_back({Format(Msg::InspMethodRegistered, {numbers, method}), false});
     src.push_back({"", false});
-    src.push_back({TranslateText("限值来源"), true});
-    src.push_back({TranslateText("限值文件: ") + StandardReasonText(settings.limits.origin) +
-                       (settings.limits.note.empty() ? std::string() : " (" + settings.limits.note + ")"),
+    src.push_back({Text(Msg::InspLimitsHeading), true});
+    src.push_back({Text(Msg::StdLimitsFile,
+                        {StandardReasonText(settings.limits.origin) +
+                         (settings.limits.note.empty() ? std::string() : " (" + settings.limits.note + ")")}),
                    false});
     std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
     for (const auto& run : report->m_runs) {
@@ -284,17 +273,17 @@ std::unique_ptr<InspectionReport> InspectionReport::Load(reg::Register& reg, lon
         for (const standard::Verdict& v : run->data.verdicts) {
             if (v.figure == "*" || !seen.insert({v.rule, v.figure, v.limit, v.source}).second) continue;
             const StandardFigureLabel label = StandardLabelOf(run->data.result.kind, v.figure);
-            const std::string caption = *label.caption ? TranslateText(label.caption) : v.figure;
+            const std::string caption = StandardLabelCaption(label, v.figure);
             const std::string source = StandardSourceShown(v);
             src.push_back({StandardRuleSetShown(settings.limits, v.rule) + " · " + caption + " " +
                                StandardLimitText(v.limit) + " — " + (source.empty() ? "—" : source),
                            false});
         }
     }
-    if (seen.empty()) src.push_back({TranslateText("没有用到限值的评定。"), false});
+    if (seen.empty()) src.push_back({Text(Msg::InspNoLimitUsed), false});
     bool someMissing = false;
     for (const auto& run : report->m_runs) someMissing = someMissing || !run->record;
-    if (someMissing) src.push_back({TranslateText("文件缺失的试验, 其限值来源未能列出。"), false});
+    if (someMissing) src.push_back({Text(Msg::InspLimitsOfMissing), false});
 
     // Long sources go on over further lines rather than being cut.
     std::vector<SourceLine> wrapped;
@@ -399,16 +388,16 @@ void InspectionReport::DrawCover(IDrawContext& dc) const {
     const reg::Lift& l = m_detail.lift;
     const reg::Inspection& i = m_detail.inspection;
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kLeft, kTitleY, TranslateText("电梯检验报告"));
+    dc.TextOut(kLeft, kTitleY, Text(Msg::InspTitle));
     dc.SelectFont(kTextFont);
-    dc.TextOut(kLeft, kTitleY - 120, TranslateText("注册代码: ") + l.code);
+    dc.TextOut(kLeft, kTitleY - 120, Text(Msg::InspCode, {l.code}));
 
     const int pitch = 58;
     const int half = (kRight - kLeft) / 2;
     const int chars = CharsIn(half - 80, kTextFont);
-    auto column = [&](int x, int y, const char* heading, const std::vector<std::string>& lines) {
+    auto column = [&](int x, int y, Msg heading, const std::vector<std::string>& lines) {
         dc.SelectFont(kHeadingFont);
-        dc.TextOut(x, y, TranslateText(heading));
+        dc.TextOut(x, y, Text(heading));
         dc.SelectPen(kGridPen);
         Line(dc, x, y - kHeadingFont.height - 10, x + half - 80, y - kHeadingFont.height - 10);
         dc.SelectFont(kTextFont);
@@ -426,37 +415,36 @@ void InspectionReport::DrawCover(IDrawContext& dc) const {
         return y;
     };
 
-    const char* type = LiftTypeText(l.type);
+    const std::optional<Msg> type = LiftTypeText(l.type);
     const std::vector<std::string> lift = {
-        TranslateText("使用地点: ") + OrDash(l.site),
-        TranslateText("地址: ") + OrDash(l.address),
-        TranslateText("建筑: ") + OrDash(l.building),
-        TranslateText("使用单位: ") + OrDash(l.owner),
-        TranslateText("制造单位: ") + OrDash(l.maker),
-        TranslateText("型号: ") + OrDash(l.model),
-        TranslateText("类型: ") + (type ? TranslateText(type) : OrDash(l.type)),
-        TranslateText("额定速度: ") + NumberOr(l.ratedSpeed, 2, "m/s"),
-        TranslateText("额定载重: ") + NumberOr(l.ratedLoad, 0, "kg"),
-        TranslateText("层数: ") + (l.floors ? std::to_string(*l.floors) : "—"),
-        TranslateText("投入使用年份: ") + (l.yearCommissioned ? std::to_string(*l.yearCommissioned) : "—"),
-        TranslateText("规则集: ") + StandardRuleSetName(m_settings.limits, m_settings.lift),
+        Text(Msg::InspSite, {OrDash(l.site)}),
+        Text(Msg::InspAddress, {OrDash(l.address)}),
+        Text(Msg::InspBuilding, {OrDash(l.building)}),
+        Text(Msg::InspOwner, {OrDash(l.owner)}),
+        Text(Msg::InspMaker, {OrDash(l.maker)}),
+        Text(Msg::InspModel, {OrDash(l.model)}),
+        Text(Msg::InspType, {type ? Text(*type) : OrDash(l.type)}),
+        Text(Msg::InspRatedSpeed, {NumberOr(l.ratedSpeed, 2, "m/s")}),
+        Text(Msg::InspRatedLoad, {NumberOr(l.ratedLoad, 0, "kg")}),
+        Text(Msg::InspFloors, {l.floors ? std::to_string(*l.floors) : "—"}),
+        Text(Msg::InspYear, {l.yearCommissioned ? std::to_string(*l.yearCommissioned) : "—"}),
+        Text(Msg::StdRuleSet, {StandardRuleSetName(m_settings.limits, m_settings.lift)}),
     };
-    column(kLeft, -400, "电梯", lift);
+    column(kLeft, -400, Msg::InspLiftHeading, lift);
 
     int counts[4] = {0, 0, 0, 0};
     for (const auto& run : m_runs) ++counts[ResultRank(run->stored.result)];
     const std::vector<std::string> inspection = {
-        TranslateText("检验编号: ") + std::to_string(i.id),
-        TranslateText("检验日期: ") + OrDash(i.date),
-        TranslateText("检验类别: ") + KindWords(i.kind),
-        TranslateText("检验人员: ") + OrDash(i.inspector),
-        TranslateText("备注: ") + OrDash(i.notes),
-        Format("试验: 共 %1 项", {std::to_string(m_runs.size())}),
-        Format("不合格 %1 项, 合格 %2 项, 不适用 %3 项, 无评定 %4 项",
-               {std::to_string(counts[0]), std::to_string(counts[1]), std::to_string(counts[2]),
-                std::to_string(counts[3])}),
+        Text(Msg::InspNumber, {std::to_string(i.id)}),
+        Text(Msg::InspDate, {OrDash(i.date)}),
+        Text(Msg::InspKind, {KindWords(i.kind)}),
+        Text(Msg::InspInspector, {OrDash(i.inspector)}),
+        Text(Msg::InspNotes, {OrDash(i.notes)}),
+        Format(Msg::InspTestCount, {std::to_string(m_runs.size())}),
+        Format(Msg::InspResultCounts, {std::to_string(counts[0]), std::to_string(counts[1]),
+                                       std::to_string(counts[2]), std::to_string(counts[3])}),
     };
-    const int y = column(kLeft + half, -400, "检验", inspection);
+    const int y = column(kLeft + half, -400, Msg::InspInspectionHeading, inspection);
 
     // The overall result, as large as the title and marked, so that a
     // failed inspection shows at a glance on any print.
@@ -464,7 +452,7 @@ void InspectionReport::DrawCover(IDrawContext& dc) const {
     const int ry = std::min(y, -1100) - 40;
     if (failed) dc.FillRect({kLeft + half, ry + 20, kRight, ry - kTitleFont.height - 20}, kFailShade);
     dc.SelectFont(kHeadingFont);
-    dc.TextOut(kLeft + half, ry - 18, TranslateText("检验结论: "));
+    dc.TextOut(kLeft + half, ry - 18, Text(Msg::InspResult));
     dc.SelectFont(failed ? Font{kFace, 80, 30, 700} : kTitleFont);
     const Rgb oldText = failed ? dc.SetTextColor(kFailColour) : Rgb{};
     dc.TextOut(kLeft + half + 560, ry, ResultWords(i.result));
@@ -473,17 +461,17 @@ void InspectionReport::DrawCover(IDrawContext& dc) const {
     dc.SelectFont(kTextFont);
     dc.SelectPen(kGridPen);
     const int sy = -1800;
-    dc.TextOut(kLeft, sy, TranslateText("检验人员签字: "));
+    dc.TextOut(kLeft, sy, Text(Msg::InspSignature));
     Line(dc, kLeft + 560, sy - kTextFont.height, kLeft + 1200, sy - kTextFont.height);
-    dc.TextOut(kLeft + half, sy, TranslateText("日期: "));
+    dc.TextOut(kLeft + half, sy, Text(Msg::StdDate, {""}));
     Line(dc, kLeft + half + 300, sy - kTextFont.height, kLeft + half + 900, sy - kTextFont.height);
 }
 
 void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kLeft, kTitleY, TranslateText("试验汇总"));
+    dc.TextOut(kLeft, kTitleY, Text(Msg::InspSummaryTitle));
     dc.SelectFont(kTextFont);
-    dc.TextOut(kLeft, kTitleY - 110, TranslateText("不合格的试验排在前面, 以 ✗ 和灰底标出。"));
+    dc.TextOut(kLeft, kTitleY - 110, Text(Msg::InspSummaryNote));
 
     const std::vector<const InspectionReportRun*> order = SummaryOrder();
     const int top = kSummaryTop;
@@ -509,8 +497,9 @@ void InspectionReport::DrawSummary(IDrawContext& dc, const Page& p) const {
     Line(dc, kRight, top, kRight, bottom);
 
     dc.SelectFont(kBoldFont);
-    const char* heads[] = {"序号", "评定", "试验", "文件和记录", "记录日期", "主要数值"};
-    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 12, top - drop, TranslateText(heads[c]));
+    const Msg heads[] = {Msg::InspHeadNumber, Msg::StdHeadVerdict, Msg::InspHeadTest,
+                         Msg::InspHeadFile,   Msg::InspHeadDate,   Msg::InspHeadFigures};
+    for (int c = 0; c < 6; ++c) dc.TextOut(xs[c] + 12, top - drop, Text(heads[c]));
 
     for (int r = 0; r < p.rowCount; ++r) {
         const InspectionReportRun& run = *order[static_cast<std::size_t>(p.rowFirst + r)];
@@ -547,7 +536,7 @@ void InspectionReport::DrawRunPage(IDrawContext& dc, const Page& p) const {
     // standard page leaves room.
     dc.SelectFont(kTextFont);
     const std::string label =
-        Format("第 %1 项 (共 %2 项): ", {std::to_string(p.run->number), std::to_string(m_runs.size())}) +
+        Format(Msg::InspTestOf, {std::to_string(p.run->number), std::to_string(m_runs.size())}) +
         TestWords(*p.run) + " · " + ResultWords(p.run->stored.result);
     const int chars = CharsIn(kRight - 1900, kTextFont);
     dc.TextOut(1900, kTitleY - 20, FitText(label, chars));
@@ -555,7 +544,7 @@ void InspectionReport::DrawRunPage(IDrawContext& dc, const Page& p) const {
 
 void InspectionReport::DrawSources(IDrawContext& dc, const Page& p) const {
     dc.SelectFont(kTitleFont);
-    dc.TextOut(kLeft, kTitleY, TranslateText("评定方法和限值来源"));
+    dc.TextOut(kLeft, kTitleY, Text(Msg::InspSourcesTitle));
     int y = kSourcesTop;
     for (int n = 0; n < p.rowCount; ++n) {
         const SourceLine& line = m_sources[static_cast<std::size_t>(p.rowFirst + n)];
@@ -573,7 +562,7 @@ void InspectionReport::DrawFooter(IDrawContext& dc, int page) const {
                FitText(m_detail.lift.code + " · " + OrDash(i.date) + " · " + KindWords(i.kind),
                        CharsIn(1800, kSmallFont)));
     dc.TextOut(kRight - 400, kFooterY,
-               Format("第 %1 页 / 共 %2 页", {std::to_string(page), std::to_string(PageCount())}));
+               Format(Msg::InspPageOf, {std::to_string(page), std::to_string(PageCount())}));
 }
 
 }  // namespace tarvo
