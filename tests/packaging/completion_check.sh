@@ -34,12 +34,12 @@ expect() {
 }
 
 expect "--help --lang analyse compare demo export import info new ports record register report spectrum" ""
-expect "add-lift export import lifts show trend" register ""
+expect "add-lift export import lifts report show trend" register ""
 expect "record register report" re
 expect "B.LIF a.lif site" info ""
 expect "a.lif" analyse a
 expect "--csv --lang --record --standard --test-purpose" export a.lif --
-expect "--lang --max-seconds --mode --out --port" record --
+expect "--date --lang --load --max-seconds --mode --out --port --start-floor --target-floor" record --
 expect "en zh" --lang ""
 expect "en zh" info a.lif --lang ""
 expect "B.LIF a.lif site" --lang en info ""
