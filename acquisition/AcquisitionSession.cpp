@@ -4,6 +4,7 @@
 
 #include "acquisition/PortDenied.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
@@ -13,12 +14,6 @@ namespace {
 // key check and the time limits.
 constexpr int kIdleWaitMs = 5;
 constexpr int kPrepareWaitMs = 2;
-
-std::string Fill(std::string text, const char* mark, const std::string& value) {
-    const std::size_t at = text.find(mark);
-    if (at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
 
 }  // namespace
 
@@ -51,11 +46,9 @@ bool CAcquisitionSession::ReportConnection(const CCollectorLink::Connection& c) 
     // Where the search looked, so that the inspector knows what to check.
     const int first = m_bSearchOtherPorts ? kFirstSearchPort : m_nPort;
     const int last = m_bSearchOtherPorts ? kLastSearchPort : m_nPort;
-    std::string tried =
-        Fill(Fill("已试串口 COM%1 至 COM%2。", "%1", std::to_string(first)), "%2", std::to_string(last));
+    std::string tried = Text(Msg::PortsTried, {std::to_string(first), std::to_string(last)});
     tried += "\r";
-    tried += c.silentPorts.empty() ? std::string("没有一个串口能打开。")
-                                   : Fill("能打开但采集器没有应答的串口: %1", "%1", c.silentPorts);
+    tried += c.silentPorts.empty() ? Text(Msg::PortsNoneOpened) : Text(Msg::PortsSilent, {c.silentPorts});
     m_front.ShowMessage(MessageLines(ConnectFailedText(m_port.DeniedDevice()) + "\r" + tried));
     m_port.ClosePort(m_port.m_hComm);
     return false;

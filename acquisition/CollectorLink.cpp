@@ -88,10 +88,6 @@ CCollectorLink::Connection CCollectorLink::Connect(int port, const std::function
     return result;
 }
 
-const char* const kMsgConnectFailed =
-    "抱歉,连接失败\r请检查电源和连接电缆\r然后重新开始\r\rQuorvin电子科技公司";
-const char* const kMsgPrepareFailed = "初始化采集器失败\r请检查电源和连接电缆\r然后从新初始化\r";
-
 std::string MessageLines(const std::string& text) {
     std::string out = text;
     for (char& c : out)

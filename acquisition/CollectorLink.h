@@ -51,10 +51,6 @@ private:
     IClock& m_clock;
 };
 
-// Message texts as the program has always had them; each \r is a line break.
-extern const char* const kMsgConnectFailed;
-extern const char* const kMsgPrepareFailed;
-
 // A message text for the form's message box: carriage returns become line
 // breaks.
 std::string MessageLines(const std::string& text);

@@ -5,12 +5,9 @@
 
 namespace tarvo {
 
-// %1 the device file, %2 the group that may open it, %3 the user; each \r is
-// a line break, as in the link's other messages.
-extern const char* const kMsgPortDenied;
-
-// kMsgPortDenied filled in for this device file and the user running the
-// program.
+// The permission message for this device file, the group that may open it
+// and the user running the program, in the shown language; each \r is a line
+// break, as in the link's other messages.
 std::string PortDeniedText(const std::string& device);
 
 // What the connection check says when no port answered: the classic text,

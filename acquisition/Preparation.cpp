@@ -9,6 +9,7 @@
 #include "acquisition/FrameParser.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 
 namespace tarvo {
 
@@ -88,7 +89,7 @@ void CPreparation::Finish() {
     m_bFinished = true;
     if (m_bConnected) {
         if (m_n == kTimedOut) {
-            m_ctx.host.ShowMessage(MessageLines(kMsgPrepareFailed));
+            m_ctx.host.ShowMessage(MessageLines(Text(Msg::PrepareFailed)));
         } else if (m_n == kFrames) {
             ZeroLevels& zero = m_ctx.zero;
             zero.z = m_sumZ / kFrames;

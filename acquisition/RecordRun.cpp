@@ -11,6 +11,7 @@
 #include "analysis/RecordAnalysis.h"
 #include "document/TarvoDoc.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/ProcessPriority.h"
 
 namespace tarvo {
@@ -50,11 +51,6 @@ void ResetRunFigures(CTestData& work, AnalysisCurves& curves) {
 }
 
 }  // namespace
-
-const char* const CRecordRun::kDeviceLostMessage =
-    "采集器连接中断\r已采集的数据已作为新记录保存\r请检查电源和连接电缆";
-
-const char* const CRecordRun::kNotStoredMessage = "内存不足\r这次试验的数据未能作为新记录保存";
 
 void RecordTexts::ApplyTo(CTestData& record) const {
     record.m_strTestMass = testMass;
@@ -465,8 +461,8 @@ void CRecordRun::Finish() {
 }
 
 std::string CRecordRun::EndMessage() const {
-    if (m_bNotStored) return kNotStoredMessage;
-    if (m_end == RunEnd::DeviceLost) return kDeviceLostMessage;
+    if (m_bNotStored) return Text(Msg::RunNotStored);
+    if (m_end == RunEnd::DeviceLost) return Text(Msg::CollectorLost);
     return {};
 }
 

@@ -67,10 +67,6 @@ public:
     // sample period (in practice the previous sample repeated).
     static double SubstituteSample(const double* samples, int n, float dt);
 
-    // The message shown when the port goes away during a run.
-    static const char* const kDeviceLostMessage;
-    // The message shown when the new record cannot be stored (no memory).
-    static const char* const kNotStoredMessage;
     // The record of this run was appended to the document.
     bool Stored() const { return m_bStarted && m_end != RunEnd::Running && !m_bNotStored; }
 

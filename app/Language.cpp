@@ -15,9 +15,7 @@
 #include "app/AppStrings.h"
 #include "app/CommandTable.h"
 #include "app/MessageBox.h"
-#include "platform/CoreTextTranslator.h"
 #include "platform/Messages.h"
-#include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 
@@ -111,12 +109,6 @@ void InstallLanguage(QObject* owner, const QString& lang) {
         }
     }
     SetShownLanguage(english ? Language::English : Language::Chinese);
-    SetTextTranslator(english ? &CatalogueEnglish() : nullptr);
-}
-
-QString TranslateCoreText(const QString& text) {
-    if (InstalledLanguage() == kLanguageChinese) return text;
-    return QString::fromStdString(CatalogueEnglish().Translate(text.toStdString()));
 }
 
 void AddLanguageMenu(QMainWindow& frame) {

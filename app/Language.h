@@ -37,11 +37,6 @@ void StoreLanguage(const QString& lang);
 void InstallLanguage(QObject* owner);
 void InstallLanguage(QObject* owner, const QString& lang);
 
-// A core text still passed as a finished Chinese sentence, in the current
-// language (a bridge until every site passes message ids); unchanged when
-// the catalogue does not hold it.
-QString TranslateCoreText(const QString& text);
-
 // Appends the "语言 / Language" submenu to the frame's View menu.
 void AddLanguageMenu(QMainWindow& frame);
 

@@ -22,10 +22,9 @@ void SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 MsgAnswer ShowMessageBox(QWidget* parent, const QString& message, MsgType type) {
-    // The core's messages arrive rendered in the window's language; the few
-    // still passed as finished Chinese sentences go through the bridge.
+    // The core's messages arrive rendered in the window's language.
     // Control characters of a file name in it never reach the dialog raw.
-    const QString text = ShownMessage(TranslateCoreText(message));
+    const QString text = ShownMessage(message);
     if (Hook()) return Hook()(text, type);
     if (type == MsgType::YesNo) {
         // Asked before a record goes: a stray Enter must keep it.

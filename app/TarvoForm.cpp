@@ -292,8 +292,7 @@ void CTarvoForm::SetControlText(int id, const std::string& utf8) {
         NotifyChange(id, false);
         return;
     }
-    // Captions the core sets are in its own words.
-    text = TranslateCoreText(text);
+    // Captions the core sets arrive in the shown language.
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
         if (CurrentLanguage() != kLanguageChinese) {

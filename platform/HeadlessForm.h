@@ -8,7 +8,6 @@
 
 #include "platform/DrawContextBase.h"
 #include "platform/FormControls.h"
-#include "platform/TextTranslator.h"
 
 namespace tarvo {
 
@@ -33,7 +32,7 @@ public:
     void InvalidateRect(const Rect&, bool) override {}
     void UpdateWindow() override {}
     MsgAnswer MessageBox(const std::string& utf8, MsgType) override {
-        std::string text = TranslateText(utf8);  // in the front end's language
+        std::string text = utf8;  // rendered in the front end's language already
         for (char& c : text)
             if (c == '\r') c = '\n';  // the core's line breaks
         std::fprintf(stderr, "%s\n", text.c_str());

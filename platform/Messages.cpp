@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/Utf8.h"
+
 namespace tarvo {
 
 namespace {
@@ -19,6 +21,26 @@ constexpr Entry kEntries[] = {
 };
 
 std::atomic<Language> g_language{Language::Chinese};
+
+// The blanks the toolkit trims: the separators of Unicode and the control
+// characters that act as blanks.
+bool IsBlank(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string Trimmed(const std::string& s) {
+    std::size_t begin = 0, end = s.size(), n = 0;
+    while (begin < end && IsBlank(DecodeUtf8(s, begin, &n))) begin += n;
+    while (end > begin) {
+        std::size_t last = end - 1;
+        while (last > begin && IsUtf8Continuation(static_cast<unsigned char>(s[last]))) --last;
+        if (!IsBlank(DecodeUtf8(s, last, &n)) || last + n != end) break;
+        end = last;
+    }
+    return s.substr(begin, end - begin);
+}
 
 }  // namespace
 
@@ -77,6 +99,24 @@ std::string Text(Msg id) {
 
 std::string Text(Msg id, std::initializer_list<std::string> args) {
     return Render(Message(id, std::vector<std::string>(args)));
+}
+
+bool HasIdeograph(const std::string& utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += n) {
+        const char32_t c = DecodeUtf8(utf8, i, &n);
+        if (c >= 0x3000 && c <= 0x9FFF) return true;
+    }
+    return false;
+}
+
+std::string NormalizeLanguageName(const std::string& value) {
+    std::string v = Trimmed(value);
+    for (char& c : v)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (v.compare(0, 2, "en") == 0) return "en";
+    if (v.compare(0, 2, "zh") == 0 || v == "cn") return "zh";
+    return std::string();
 }
 
 }  // namespace tarvo

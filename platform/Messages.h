@@ -59,4 +59,12 @@ std::string Render(const Message& m);
 std::string Text(Msg id);
 std::string Text(Msg id, std::initializer_list<std::string> args);
 
+// "en" or "zh" from a command-line or environment value; empty when it is
+// neither (zh_CN, en_GB and the like are taken by their first part).
+std::string NormalizeLanguageName(const std::string& value);
+
+// True when the UTF-8 text holds a CJK character or CJK punctuation
+// (U+3000..U+9FFF): tests use it to find a text left untranslated.
+bool HasIdeograph(const std::string& utf8);
+
 }  // namespace tarvo

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/Messages.h"
 #include "register/Schema.h"
 
 namespace tarvo::reg {
@@ -174,9 +175,9 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
         if (!db) return nullptr;
         std::unique_ptr<Register> reg(new Register(std::move(db)));
         reg->m_location = location;
-        reg->m_readOnly = shown + " was written by a newer program (register version " +
-                          std::to_string(current) + ", this program knows up to " +
-                          std::to_string(SchemaVersion()) + "); it is open read-only and will not be changed";
+        reg->m_readOnly =
+            Text(Msg::RegOpenReadOnly, {postgres ? Text(Msg::RegThePostgresRegister) : location,
+                                        std::to_string(current), std::to_string(SchemaVersion())});
         return reg;
     }
 
@@ -260,11 +261,11 @@ bool Register::AddLift(const Lift& l, std::string& error) {
 std::optional<Lift> Register::FindLift(const std::string& code, std::string& error) {
     SqlResult r = m_db->Exec(std::string("SELECT ") + kLiftColumns + " FROM lifts WHERE code = ?", {code});
     if (!r.ok) {
-        error = "cannot read the register: " + r.error;
+        error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
     }
     if (r.rows.empty()) {
-        error = "no lift with the code " + code + " in the register";
+        error = Text(Msg::RegNoLiftWithCode, {code});
         return std::nullopt;
     }
     return LiftFromRow(r.rows[0]);
@@ -286,7 +287,7 @@ std::optional<std::vector<Lift>> Register::Lifts(const std::string& text, std::s
             std::string("SELECT ") + kLiftColumns + " FROM lifts WHERE " + where + " ORDER BY code", params);
     }
     if (!r.ok) {
-        error = "cannot read the register: " + r.error;
+        error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
     }
     std::vector<Lift> out;
@@ -304,7 +305,7 @@ std::optional<std::vector<Inspection>> Register::Inspections(const std::string& 
         "r.record, r.id",
         {code});
     if (!r.ok) {
-        error = "cannot read the register: " + r.error;
+        error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
     }
     std::vector<Inspection> out;
@@ -344,7 +345,7 @@ StoreOutcome Register::StoreFile(const std::string& code, const InspectionFields
     SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
     if (!lift.ok || lift.rows.empty()) {
         out.ok = false;
-        out.error = lift.ok ? "no lift with the code " + code + " in the register" : lift.error;
+        out.error = lift.ok ? Text(Msg::RegNoLiftWithCode, {code}) : lift.error;
         return out;
     }
     const long long liftId = CellInt(lift.rows[0][0]).value_or(0);
@@ -535,11 +536,11 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
                                                        std::string& error) {
     SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
     if (!lift.ok) {
-        error = "cannot read the register: " + lift.error;
+        error = Text(Msg::RegCannotRead, {lift.error});
         return std::nullopt;
     }
     if (lift.rows.empty()) {
-        error = "no lift with the code " + code + " in the register";
+        error = Text(Msg::RegNoLiftWithCode, {code});
         return std::nullopt;
     }
     // One range of figure_points, read in the order of its key: no sort,
@@ -570,7 +571,7 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
         p.record = static_cast<std::int32_t>(row.Int(4).value_or(0));
     });
     if (!r.ok) {
-        error = "cannot read the register: " + r.error;
+        error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
     }
     std::vector<TrendPoint> out(m_trendRead.size());
@@ -605,7 +606,7 @@ std::optional<std::vector<RunRow>> Register::Runs(const std::string& code, std::
                                       {code})
                                 : runs;
     if (!figures.ok) {
-        error = "cannot read the register: " + figures.error;
+        error = Text(Msg::RegCannotRead, {figures.error});
         return std::nullopt;
     }
     std::map<long long, std::vector<RunFigure>> byRun;

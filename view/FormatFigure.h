@@ -30,6 +30,5 @@ std::string ShownFigure(const CTestData& record, float CTestData::*figure, int d
 
 // A ride whose deceleration was not reached: the run ended before the car stopped.
 bool RideEndedEarly(const CTestData& record);
-inline constexpr const char* kRunEndedEarlyText = "运行在轿厢停止之前结束，未测得的数值显示为“—”。";
 
 }  // namespace tarvo

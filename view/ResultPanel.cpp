@@ -1,6 +1,9 @@
 // The result group of the form: captions, units and legends of each test
 // mode, and the figures of the working record in the one number format.
+#include <string>
+
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
@@ -9,75 +12,92 @@ namespace tarvo {
 namespace {
 
 // Texts of one control in the ride test, the fall test and metering.
+// A caption is in the shown language; legends and units read the same in
+// every language.
+struct LayoutWord {
+    const char* literal;
+    Msg caption;
+    bool isCaption;
+
+    std::string Shown() const { return isCaption ? Text(caption) : literal; }
+};
+
+constexpr LayoutWord L(const char* literal) {
+    return {literal, Msg{}, false};
+}
+constexpr LayoutWord C(Msg caption) {
+    return {"", caption, true};
+}
+
 struct LayoutText {
     int id;
-    const char* ride;
-    const char* fall;
-    const char* meter;
+    LayoutWord ride;
+    LayoutWord fall;
+    LayoutWord meter;
 };
 
 // Legends and row captions beside the graph.
 const LayoutText kGraphTexts[] = {
-    {ids::kLegendSpeed, "V:1.0m/s", "V:1.0m/s", "A:0.5g"},
-    {ids::kLegendAcc, "A:1.0m/s²", "A:0.5g", ""},
-    {ids::kLegendVib, "Axyz:15cm/s²", "", ""},
-    {ids::kCaptionSpeedAcc, "VA", "", ""},
-    {ids::kCaptionAccZ, "Az", "VA", "A"},
-    {ids::kCaptionAccX, "Ax", "", ""},
-    {ids::kCaptionAccY, "Ay", "", ""},
+    {ids::kLegendSpeed, L("V:1.0m/s"), L("V:1.0m/s"), L("A:0.5g")},
+    {ids::kLegendAcc, L("A:1.0m/s²"), L("A:0.5g"), L("")},
+    {ids::kLegendVib, L("Axyz:15cm/s²"), L(""), L("")},
+    {ids::kCaptionSpeedAcc, L("VA"), L(""), L("")},
+    {ids::kCaptionAccZ, L("Az"), L("VA"), L("A")},
+    {ids::kCaptionAccX, L("Ax"), L(""), L("")},
+    {ids::kCaptionAccY, L("Ay"), L(""), L("")},
 };
 
 // Captions, headings, units and superscripts of the panel.
 // The units carry their own "²": a superscript label beside them stood
 // apart from the unit at every font size.
 const LayoutText kPanelTexts[] = {
-    {ids::kPanelCaptions[0], "最大速度", "最大速度", ""},
-    {ids::kPanelCaptions[1], "V95速度", "", "峰峰值"},
-    {ids::kPanelCaptions[2], "最大加速度", "加速时间", "正峰值"},
-    {ids::kPanelCaptions[3], "最大减速度", "最大加速度", "负峰值"},
-    {ids::kPanelCaptions[4], "平均加速度", "平均加速度", ""},
-    {ids::kPanelCaptions[5], "平均减速度", "减速时间", ""},
-    {ids::kPanelCaptions[6], "A95加速度", "最大减速度", ""},
-    {ids::kPanelCaptions[7], "A95减速度", "平均减速度", ""},
-    {ids::kPanelCaptions[8], "垂直振动加速度峰峰值", "", ""},
-    {ids::kPanelCaptions[9], "最大振动加速度", "溜车距离", ""},
-    {ids::kPanelCaptions[10], "A95振动加速度", "制动距离", ""},
-    {ids::kPanelCaptions[11], "X轴水平振动加速度峰峰值", "", ""},
-    {ids::kPanelCaptions[12], "最大振动加速度", "总移动距离", ""},
-    {ids::kPanelCaptions[13], "A95振动加速度", "", ""},
-    {ids::kPanelCaptions[14], "Y轴水平振动加速度峰峰值", "", ""},
-    {ids::kPanelCaptions[15], "最大振动加速度", "", ""},
-    {ids::kPanelCaptions[16], "A95振动加速度", "", ""},
-    {ids::kPanelUnits[0], "m/s", "m/s", ""},
-    {ids::kPanelUnits[1], "m/s", "", "g"},
-    {ids::kPanelUnits[2], "m/s²", "s", "g"},
-    {ids::kPanelUnits[3], "m/s²", "g", "g"},
-    {ids::kPanelUnits[4], "m/s²", "g", ""},
-    {ids::kPanelUnits[5], "m/s²", "s", ""},
-    {ids::kPanelUnits[6], "m/s²", "g", ""},
-    {ids::kPanelUnits[7], "m/s²", "g", ""},
-    {ids::kPanelUnits[8], "cm/s²", "mm", ""},
-    {ids::kPanelUnits[9], "cm/s²", "mm", ""},
-    {ids::kPanelUnits[10], "cm/s²", "mm", ""},
-    {ids::kPanelUnits[11], "cm/s²", "", ""},
-    {ids::kPanelUnits[12], "cm/s²", "", ""},
-    {ids::kPanelUnits[13], "cm/s²", "", ""},
-    {ids::kPanelSuperscripts[0], "", "", ""},
-    {ids::kPanelSuperscripts[1], "", "", ""},
-    {ids::kPanelSuperscripts[2], "", "", ""},
-    {ids::kPanelSuperscripts[3], "", "", ""},
-    {ids::kPanelSuperscripts[4], "", "", ""},
-    {ids::kPanelSuperscripts[5], "", "", ""},
-    {ids::kPanelSuperscripts[6], "", "", ""},
-    {ids::kPanelSuperscripts[7], "", "", ""},
-    {ids::kPanelSuperscripts[8], "", "", ""},
-    {ids::kPanelSuperscripts[9], "", "", ""},
-    {ids::kPanelSuperscripts[10], "", "", ""},
-    {ids::kPanelSuperscripts[11], "", "", ""},
+    {ids::kPanelCaptions[0], C(Msg::PanelMaxSpeed), C(Msg::PanelMaxSpeed), L("")},
+    {ids::kPanelCaptions[1], C(Msg::PanelV95), L(""), C(Msg::PanelPeakToPeak)},
+    {ids::kPanelCaptions[2], C(Msg::PanelMaxAcc), C(Msg::PanelAccTime), C(Msg::PanelPositivePeak)},
+    {ids::kPanelCaptions[3], C(Msg::PanelMaxDec), C(Msg::PanelMaxAcc), C(Msg::PanelNegativePeak)},
+    {ids::kPanelCaptions[4], C(Msg::PanelAvgAcc), C(Msg::PanelAvgAcc), L("")},
+    {ids::kPanelCaptions[5], C(Msg::PanelAvgDec), C(Msg::PanelDecTime), L("")},
+    {ids::kPanelCaptions[6], C(Msg::PanelA95Acc), C(Msg::PanelMaxDec), L("")},
+    {ids::kPanelCaptions[7], C(Msg::PanelA95Dec), C(Msg::PanelAvgDec), L("")},
+    {ids::kPanelCaptions[8], C(Msg::PanelVibZPeakToPeak), L(""), L("")},
+    {ids::kPanelCaptions[9], C(Msg::PanelVibMax), C(Msg::PanelRollback), L("")},
+    {ids::kPanelCaptions[10], C(Msg::PanelVibA95), C(Msg::PanelBrakingDistance), L("")},
+    {ids::kPanelCaptions[11], C(Msg::PanelVibXPeakToPeak), L(""), L("")},
+    {ids::kPanelCaptions[12], C(Msg::PanelVibMax), C(Msg::PanelTotalDistance), L("")},
+    {ids::kPanelCaptions[13], C(Msg::PanelVibA95), L(""), L("")},
+    {ids::kPanelCaptions[14], C(Msg::PanelVibYPeakToPeak), L(""), L("")},
+    {ids::kPanelCaptions[15], C(Msg::PanelVibMax), L(""), L("")},
+    {ids::kPanelCaptions[16], C(Msg::PanelVibA95), L(""), L("")},
+    {ids::kPanelUnits[0], L("m/s"), L("m/s"), L("")},
+    {ids::kPanelUnits[1], L("m/s"), L(""), L("g")},
+    {ids::kPanelUnits[2], L("m/s²"), L("s"), L("g")},
+    {ids::kPanelUnits[3], L("m/s²"), L("g"), L("g")},
+    {ids::kPanelUnits[4], L("m/s²"), L("g"), L("")},
+    {ids::kPanelUnits[5], L("m/s²"), L("s"), L("")},
+    {ids::kPanelUnits[6], L("m/s²"), L("g"), L("")},
+    {ids::kPanelUnits[7], L("m/s²"), L("g"), L("")},
+    {ids::kPanelUnits[8], L("cm/s²"), L("mm"), L("")},
+    {ids::kPanelUnits[9], L("cm/s²"), L("mm"), L("")},
+    {ids::kPanelUnits[10], L("cm/s²"), L("mm"), L("")},
+    {ids::kPanelUnits[11], L("cm/s²"), L(""), L("")},
+    {ids::kPanelUnits[12], L("cm/s²"), L(""), L("")},
+    {ids::kPanelUnits[13], L("cm/s²"), L(""), L("")},
+    {ids::kPanelSuperscripts[0], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[1], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[2], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[3], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[4], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[5], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[6], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[7], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[8], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[9], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[10], L(""), L(""), L("")},
+    {ids::kPanelSuperscripts[11], L(""), L(""), L("")},
 };
 
-const char* TextFor(const LayoutText& t, int mode) {
-    return IsRideMode(mode) ? t.ride : IsFallMode(mode) ? t.fall : t.meter;
+std::string TextFor(const LayoutText& t, int mode) {
+    return (IsRideMode(mode) ? t.ride : IsFallMode(mode) ? t.fall : t.meter).Shown();
 }
 
 // Where a value control's figure comes from in one record mode; a null
@@ -185,12 +205,12 @@ void CTarvoView::UpdateResultPanel(int action) {
 void CTarvoView::ApplyPaintLabels() {
     IFormControls& form = Form();
     if (m_nTestMode == kModeRide) {
-        for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.ride);
+        for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.ride.Shown());
         return;
     }
     if (m_nTestMode == kModeFall) {
-        for (const auto& t : kGraphTexts) form.SetControlText(t.id, t.fall);
-        for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.fall);
+        for (const auto& t : kGraphTexts) form.SetControlText(t.id, t.fall.Shown());
+        for (const auto& t : kPanelTexts) form.SetControlText(t.id, t.fall.Shown());
         // A repaint that does not redraw the curves keeps the speed curve's
         // scale, so the legend must keep naming it.
         ShowSpeedLegend();
@@ -198,9 +218,9 @@ void CTarvoView::ApplyPaintLabels() {
     }
     // Metering: three lines, their captions indented, the units spaced.
     for (const auto& t : kPanelTexts) form.SetControlText(t.id, "");
-    form.SetControlText(ids::kPanelCaptions[1], "峰峰值");
-    form.SetControlText(ids::kPanelCaptions[2], "  正峰值");
-    form.SetControlText(ids::kPanelCaptions[3], "  负峰值");
+    form.SetControlText(ids::kPanelCaptions[1], Text(Msg::PanelPeakToPeak));
+    form.SetControlText(ids::kPanelCaptions[2], "  " + Text(Msg::PanelPositivePeak));
+    form.SetControlText(ids::kPanelCaptions[3], "  " + Text(Msg::PanelNegativePeak));
     for (int id : {ids::kPanelUnits[1], ids::kPanelUnits[2], ids::kPanelUnits[3]})
         form.SetControlText(id, " g");
 }

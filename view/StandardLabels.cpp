@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/NumberText.h"
-#include "platform/TextTranslator.h"
 
 namespace tarvo {
 
@@ -137,11 +136,11 @@ std::string StandardRuleSetName(const standard::Limits& limits, const standard::
 
 std::string StandardRuleSetShown(const standard::Limits& limits, const std::string& name) {
     const standard::RuleSet* set = limits.Find(name);
-    return SourceLanguageShown() && set && !set->titleZh.empty() ? set->titleZh : name;
+    return ShownLanguage() == Language::Chinese && set && !set->titleZh.empty() ? set->titleZh : name;
 }
 
 std::string StandardSourceShown(const standard::Verdict& v) {
-    return SourceLanguageShown() && !v.sourceZh.empty() ? v.sourceZh : v.source;
+    return ShownLanguage() == Language::Chinese && !v.sourceZh.empty() ? v.sourceZh : v.source;
 }
 
 }  // namespace tarvo

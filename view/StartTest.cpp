@@ -3,15 +3,10 @@
 // The acquisition session runs both as engines driven cycle by cycle, so the
 // window stays painted and answers the button while they run.
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
-
-namespace {
-
-constexpr const char* kCaptionStop = "结束";
-
-}  // namespace
 
 bool CTarvoView::IsStartTestBusy() const {
     return m_session.CurrentJob() == CAcquisitionSession::Job::StartTest;
@@ -35,7 +30,7 @@ void CTarvoView::OnStartStop() {
     }
     m_bRecording = true;
     m_bContinueRun = true;
-    Form().SetControlText(ids::kButtonStartStop, kCaptionStop);
+    Form().SetControlText(ids::kButtonStartStop, Text(Msg::CaptionStop));
     OnStartTest();
 }
 

@@ -4,15 +4,13 @@
 
 #include "document/Gbk.h"
 #include "platform/ControlIds.h"
+#include "platform/Messages.h"
 #include "view/FormatFigure.h"
 #include "view/TarvoView.h"
 
 namespace tarvo {
 
 namespace {
-
-constexpr const char* kCaptionStart = "开始";
-constexpr const char* kCaptionStop = "结束";
 
 // Where the final drawing of a finished run starts the derived curves.
 constexpr int kFinalAnchor = 101;
@@ -52,7 +50,7 @@ void CViewRunHost::RunEnded(const CRecordRun& run) {
     const RunEnd end = run.End();
     if (end != RunEnd::Finished && end != RunEnd::NotConnected &&
         RideEndedEarly(m_view.GetDocument()->m_workData))
-        m_view.Form().MessageBox(kRunEndedEarlyText, MsgType::Ok);
+        m_view.Form().MessageBox(Text(Msg::RunEndedEarly), MsgType::Ok);
 }
 
 bool CViewRunHost::TakeKeyPress(int& key) {
@@ -75,7 +73,7 @@ void CViewRunHost::ShowRecordSlot(int record) {
 }
 
 void CViewRunHost::ShowRunning(bool running) {
-    m_view.Form().SetControlText(ids::kButtonStartStop, running ? kCaptionStop : kCaptionStart);
+    m_view.Form().SetControlText(ids::kButtonStartStop, Text(running ? Msg::CaptionStop : Msg::CaptionStart));
 }
 
 void CViewRunHost::ResetCurveEnds() {

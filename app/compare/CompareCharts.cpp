@@ -24,7 +24,6 @@
 #include "analysis/spectrum/Spectrum.h"
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
-#include "platform/TextTranslator.h"
 #include "view/ChartAxis.h"
 
 namespace tarvo::app {
@@ -284,7 +283,7 @@ QString CompareCharts::RunName(const RunLabel& label) {
 }
 
 bool CompareCharts::IsBrakeRun(const LoadedRun& run) {
-    return run.label.mode == "跌落测量";
+    return run.label.fall;
 }
 
 QString CompareCharts::ChartTitle(Chart chart) {
@@ -516,8 +515,7 @@ void CompareCharts::UpdateLegend() {
                     .arg(RunColour(static_cast<int>(r)).name());
         html += RunName(l).toHtmlEscaped() + QStringLiteral(" · ") +
                 QString::fromStdString(l.date).toHtmlEscaped() + QStringLiteral(" · ") +
-                QString::fromStdString(TranslateText(l.direction)) + QStringLiteral(" · ") +
-                QString::fromStdString(TranslateText(l.mode));
+                QString::fromStdString(l.direction) + QStringLiteral(" · ") + QString::fromStdString(l.mode);
         if (m_runs[r].curves.weighted) html += tr(" (计权)");
         html += QStringLiteral("&nbsp;&nbsp;&nbsp; ");
     }

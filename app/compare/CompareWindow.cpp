@@ -27,7 +27,6 @@
 #include "document/LifFile.h"
 #include "document/SafeFile.h"
 #include "document/TarvoDoc.h"
-#include "platform/TextTranslator.h"
 
 namespace tarvo::app {
 namespace {
@@ -226,8 +225,8 @@ void CompareWindow::Refresh() {
             Swatch(CompareCharts::RunColour(static_cast<int>(r))),
             CompareCharts::RunName(l) + QStringLiteral("\n") +
                 tr("%1  %2  %3")
-                    .arg(QString::fromStdString(l.date), QString::fromStdString(TranslateText(l.direction)),
-                         QString::fromStdString(TranslateText(l.mode))));
+                    .arg(QString::fromStdString(l.date), QString::fromStdString(l.direction),
+                         QString::fromStdString(l.mode)));
         item->setToolTip(QString::fromStdString(l.file));
         m_legend->addItem(item);
     }

@@ -12,6 +12,7 @@
 #include "acquisition/AcquisitionSession.h"
 #include "acquisition/RecordRun.h"
 #include "document/TarvoDoc.h"
+#include "platform/Messages.h"
 #include "tests/support/SessionFrontEnd.h"
 #include "tests/support/SimProcess.h"
 
@@ -55,7 +56,7 @@ TEST_P(DeviceVanishesDrill, RunEndsRecordIsKeptUserIsTold) {
     const CRecordRun* run = session.LastRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->End(), RunEnd::DeviceLost);
-    EXPECT_EQ(run->EndMessage(), CRecordRun::kDeviceLostMessage);  // the window shows it
+    EXPECT_EQ(run->EndMessage(), Text(Msg::CollectorLost));  // the window shows it
     EXPECT_FALSE(session.Busy());
     EXPECT_FALSE(front.recording);
     EXPECT_EQ(session.Port().m_hComm, INVALID_HANDLE_VALUE);

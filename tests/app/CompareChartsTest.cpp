@@ -204,6 +204,18 @@ private slots:
         QVERIFY(speed->AxisX()->max() - speed->AxisX()->min() < x1 - x0);
     }
 
+    // The legends carry the window's language; which run is a brake run
+    // follows the record's mode, not the words shown for it.
+    void brakeRunsAreKnownInEitherLanguage() {
+        for (const QString& lang : {kLanguageEnglish, kLanguageChinese}) {
+            InstallLanguage(qApp, lang);
+            const RunSet mixed = Load({{"mixed.lif", {}}});
+            QCOMPARE(static_cast<int>(mixed.runs.size()), 2);
+            QVERIFY(!CompareCharts::IsBrakeRun(mixed.runs[0]));
+            QVERIFY(CompareCharts::IsBrakeRun(mixed.runs[1]));
+        }
+    }
+
     // A brake run beside a ride: its decelerations (several m/s²) would
     // flatten the ride's curves on one scale. It takes the right-hand scale,
     // dashed; the left one fits the ride.

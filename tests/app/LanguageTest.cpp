@@ -35,7 +35,6 @@
 #include "app/TarvoForm.h"
 #include "app/compare/CompareCharts.h"
 #include "app/compare/CompareWindow.h"
-#include "platform/CoreTextTranslator.h"
 #include "platform/Messages.h"
 #include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"
@@ -195,108 +194,6 @@ private slots:
         QCOMPARE(Frame().Action(57600)->text(), QStringLiteral("新建(&New File)\tCtrl+N"));
         m_app->View().OnHelp();
         QCOMPARE(m_messages, QStringList{QStringLiteral("请查看用户使用手册       ")});
-    }
-
-    void coreTextsAtTheEdge_data() {
-        QTest::addColumn<QString>("core");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("whole") << "最大速度"
-                               << "Max. speed";
-        QTest::newRow("blanks kept") << "  正峰值"
-                                     << "  Positive peak";
-        QTest::newRow("file name") << "对 /tmp/数据 %2.lif 的存取被拒绝。"
-                                   << "Access to /tmp/数据 %2.lif was denied.";
-        QTest::newRow("two numbers")
-            << "文件中记录数为 12，实存 3 条记录；按实存记录处理。"
-            << "The file says it holds 12 records but holds 3; the records it holds are used.";
-        QTest::newRow("two sentences")
-            << "没有找到 Sensor_Z.txt。传感器系数按 1.000 计算。"
-            << "Sensor_Z.txt was not found. The sensor coefficients are taken as 1.000.";
-        QTest::newRow("lines")
-            << "采集器连接中断\n已采集的数据已作为新记录保存\n请检查电源和连接电缆"
-            << "The connection to the collector was lost\nThe data collected so far were kept as "
-               "a new record\nPlease check the power supply and the cable";
-        QTest::newRow("port denied") << "无权打开串口 /dev/ttyUSB0：请将用户加入 dialout "
-                                        "组，然后重新登录。\n(sudo usermod -aG dialout ann)"
-                                     << "No permission to open the serial port /dev/ttyUSB0: add the user to "
-                                        "the group dialout, then log in "
-                                        "again.\n(sudo usermod -aG dialout ann)";
-        QTest::newRow("report column") << "数据10"
-                                       << "Run 10";
-        QTest::newRow("user data") << "地点: 北京"
-                                   << "Site: 北京";
-        QTest::newRow("not ours") << "北京"
-                                  << "北京";
-        QTest::newRow("no Chinese") << "V:1.0m/s"
-                                    << "V:1.0m/s";
-    }
-
-    void coreTextsAtTheEdge() {
-        QFETCH(QString, core);
-        QFETCH(QString, english);
-        InstallLanguage(qApp, kLanguageEnglish);
-        QCOMPARE(TranslateCoreText(core), english);
-        InstallLanguage(qApp, kLanguageChinese);
-        QCOMPARE(TranslateCoreText(core), core);
-    }
-
-    // Every Chinese text in the core's sources (the catalogue's, and those of
-    // the sites that still pass finished sentences) reaches the English
-    // window in English: whole, as a template, or (the few pieces a text is
-    // put together from) through the template it is part of.
-    void everyCoreSourceTextTranslated() {
-        InstallLanguage(qApp, kLanguageEnglish);
-        const QSet<QString> pieces = {QStringLiteral("地点: "),
-                                      QStringLiteral("日期: "),
-                                      QStringLiteral("数据"),
-                                      QStringLiteral("宋体"),
-                                      QStringLiteral("无法创建 "),
-                                      QStringLiteral("存取 "),
-                                      QStringLiteral(" 时发生意外错误。"),
-                                      QStringLiteral("文件中记录数为 "),
-                                      QStringLiteral("，实存 "),
-                                      QStringLiteral(" 条记录；按实存记录处理。"),
-                                      QStringLiteral("。")};
-        static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
-        int seen = 0;
-        // Every folder below the window's own (whose texts the toolkit's
-        // catalogue holds by context), subfolders included: a new folder of
-        // the core or the tools is guarded without being named here.
-        const QDir root(QStringLiteral(TARVO_SOURCE_DIR));
-        QStringList folders;
-        for (const QString& top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (top == QLatin1String("app") || top == QLatin1String("tests") ||
-                top == QLatin1String("fuzz") || top == QLatin1String("bench") || top.startsWith('.') ||
-                top.startsWith(QLatin1String("build")))
-                continue;
-            folders << root.filePath(top);
-        }
-        QVERIFY(folders.contains(root.filePath(QStringLiteral("analysis"))));
-        for (const QString& folder : folders) {
-            for (QDirIterator it(folder,
-                                 {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")},
-                                 QDir::Files, QDirIterator::Subdirectories);
-                 it.hasNext();) {
-                const QString path = it.next();
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::ReadOnly));
-                for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
-                    // Comments aside (a "//" outside a string).
-                    const qsizetype slash = line.indexOf(QStringLiteral("//"));
-                    if (slash >= 0 && line.left(slash).count('"') % 2 == 0) line = line.left(slash);
-                    for (auto it = literal.globalMatch(line); it.hasNext();) {
-                        QString text = it.next().captured(1);
-                        if (!HasIdeograph(text) || pieces.contains(text)) continue;
-                        text.replace(QStringLiteral("\\r"), QStringLiteral("\r"))
-                            .replace(QStringLiteral("\\n"), "\n");
-                        ++seen;
-                        const QString shown = TranslateCoreText(text);
-                        QVERIFY2(!HasIdeograph(shown), qPrintable(path + ": " + text + " -> " + shown));
-                    }
-                }
-            }
-        }
-        QVERIFY(seen > 50);
     }
 
     // The comparison's legends name each run's direction and test mode, texts

@@ -37,7 +37,7 @@
 #include "app/register/RegisterStore.h"
 #include "app/register/RegisterWindow.h"
 #include "app/register/TrendChart.h"
-#include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "register/Import.h"
 #include "simulation/MotionProfile.h"
 #include "tests/app/WindowTestDir.h"

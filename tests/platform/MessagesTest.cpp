@@ -155,22 +155,6 @@ TEST(Messages, LiteralsAreReadWithTheirEscapes) {
     EXPECT_EQ(Literals(R"(c == '"' ? "x" : "y")"), (std::vector<std::string>{"x", "y"}));
 }
 
-// Files whose texts are still to be put into the catalogue; their ids are
-// there already. The list only shrinks: a file that no longer holds Chinese
-// must leave it.
-const std::set<std::string> kNotYetConverted = {
-    "acquisition/AcquisitionSession.cpp",
-    "acquisition/CollectorLink.cpp",
-    "acquisition/PortDenied.cpp",
-    "acquisition/RecordRun.cpp",
-    "platform/CoreTextTranslator.cpp",
-    "view/FormatFigure.h",
-    "view/ResultPanel.cpp",
-    "view/StartTest.cpp",
-    "view/ViewRunHost.cpp",
-    "view/compare/RunCurves.cpp",
-};
-
 // The name of the printed reports' font, not a text shown to anyone.
 const std::set<std::string> kNotTexts = {"宋体"};
 
@@ -193,7 +177,6 @@ TEST(Messages, NoChineseTextOutsideTheCatalogue) {
         EXPECT_TRUE(fs::is_directory(root / layer)) << layer;
 
     int files = 0;
-    std::set<std::string> stillChinese;
     for (const fs::path& folder : folders) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string ext = entry.path().extension().string();
@@ -206,18 +189,12 @@ TEST(Messages, NoChineseTextOutsideTheCatalogue) {
             for (int n = 1; std::getline(in, line); ++n)
                 for (const std::string& text : Literals(line)) {
                     if (!HasChinese(text) || kNotTexts.count(text)) continue;
-                    if (kNotYetConverted.count(rel)) {
-                        stillChinese.insert(rel);
-                        continue;
-                    }
                     ADD_FAILURE() << rel << ":" << n << ": \"" << text
                                   << "\" belongs in platform/MessageTable.inc";
                 }
         }
     }
     EXPECT_GT(files, 100);
-    for (const std::string& rel : kNotYetConverted)
-        EXPECT_TRUE(stillChinese.count(rel)) << rel << " holds no Chinese text now: take it off the list";
 }
 
 }  // namespace

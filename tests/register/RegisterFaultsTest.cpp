@@ -125,14 +125,18 @@ TEST_P(RegisterFaults, ARegisterOfANewerProgramOpensReadOnly) {
                                  {std::to_string(reg::SchemaVersion() + 1), std::string("schema_version")});
         ASSERT_TRUE(set.ok) << set.error;
     }
-    const ShellResult listed = Register("lifts", true);
+    const ShellResult listed = Register("lifts --lang en", true);
     EXPECT_EQ(listed.status, 0);
     EXPECT_NE(listed.out.find("newer program"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("North yard"), std::string::npos) << listed.out;
 
-    const ShellResult added = Register("add-lift L-2", true);
+    const ShellResult added = Register("add-lift L-2 --lang en", true);
     EXPECT_EQ(added.status, 1);
     EXPECT_NE(added.out.find("read-only"), std::string::npos) << added.out;
+    // Without --lang the reason is in Chinese, as the rest of the output.
+    const ShellResult addedZh = Register("add-lift L-2", true);
+    EXPECT_EQ(addedZh.status, 1);
+    EXPECT_NE(addedZh.out.find("只读"), std::string::npos) << addedZh.out;
     const fs::path doc = WriteDocuments(1);
     EXPECT_EQ(Register("import --lift L-1 " + Quoted(doc.string())).status, 1);
     EXPECT_EQ(Count("lifts"), 1);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/LifArchive.h"
-#include "platform/CoreTextTranslator.h"
+#include "platform/Messages.h"
 #include "tests/document/DocFixtures.h"
 #include "tests/support/ShellRun.h"
 

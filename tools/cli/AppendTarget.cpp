@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tools/cli/CliLanguage.h"
-
 namespace tarvo::cli {
 
 std::unique_ptr<CTarvoDoc> DocumentToAppendTo(const std::string& path, std::string& note, bool& created,
@@ -17,7 +15,7 @@ std::unique_ptr<CTarvoDoc> DocumentToAppendTo(const std::string& path, std::stri
     if (::stat(path.c_str(), &st) == 0) {
         DocResult opened = doc->OnOpenDocument(path);
         if (!opened.ok) {
-            error = path + ": " + Shown(opened.message) + " (the file is left as it is)";
+            error = path + ": " + opened.message + " (the file is left as it is)";
             return nullptr;
         }
         if (!doc->m_strRecordCountNote.empty()) note = path + ": " + doc->m_strRecordCountNote;

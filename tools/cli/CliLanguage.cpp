@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/CoreTextTranslator.h"
 #include "platform/Messages.h"
-#include "platform/TextTranslator.h"
 
 namespace tarvo::cli {
 
@@ -26,7 +24,6 @@ void InstallLanguage(const std::string& lang) {
     const bool english = lang == kLanguageEnglish;
     Installed() = english ? kLanguageEnglish : kLanguageChinese;
     SetShownLanguage(english ? tarvo::Language::English : tarvo::Language::Chinese);
-    SetTextTranslator(english ? &CatalogueEnglish() : nullptr);
 }
 
 bool ChooseLanguage(Args& args, std::string& error) {
@@ -55,19 +52,6 @@ bool ChooseLanguage(Args& args, std::string& error) {
     }
     InstallLanguage(chosen.empty() ? kLanguageChinese : chosen);
     return true;
-}
-
-std::string Shown(const std::string& message) {
-    if (Installed() == kLanguageChinese || !HasIdeograph(message)) return message;
-    const std::string whole = TranslateText(message);
-    if (whole != message) return whole;
-    // "FILE: message" and the like: the core's part after the name.
-    for (std::size_t at = message.find(": "); at != std::string::npos; at = message.find(": ", at + 1)) {
-        const std::string tail = message.substr(at + 2);
-        const std::string shown = TranslateText(tail);
-        if (shown != tail) return message.substr(0, at + 2) + shown;
-    }
-    return message;
 }
 
 }  // namespace tarvo::cli

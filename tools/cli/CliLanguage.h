@@ -22,8 +22,4 @@ bool ChooseLanguage(Args& args, std::string& error);
 const std::string& Language();
 void InstallLanguage(const std::string& lang);
 
-// A message in the chosen language: the core's texts in it translated, also
-// after a "name: " that tarvo-cli put in front of one.
-std::string Shown(const std::string& message);
-
 }  // namespace tarvo::cli

@@ -23,7 +23,6 @@
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
 #include "view/ImportRecord.h"
 
@@ -137,7 +136,7 @@ int RunImport(const Args& args) {
     if (number == 0) return Fail("out of memory; " + out + " is left as it was");
     doc->ClearWorkSamples();
     DocResult saved = doc->OnSaveDocument(out);
-    if (!saved.ok) return Fail(out + ": " + Shown(saved.message));
+    if (!saved.ok) return Fail(out + ": " + saved.message);
     const CTestData& stored = *doc->m_recordList.back();
     const import::SourceNote note = NoteFor(rep, *doc, files[0]);
     std::string noteError;

@@ -37,7 +37,6 @@
 #include "document/TestMode.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
-#include "platform/TextTranslator.h"
 #include "tools/cli/AnalysisJson.h"
 #include "tools/cli/AppendTarget.h"
 #include "tools/cli/CliCommand.h"
@@ -112,7 +111,7 @@ public:
     // A message the window would show in a box: on standard error, in the
     // command's language, with the core's line breaks.
     void ShowMessage(const std::string& utf8) override {
-        std::string text = TranslateText(utf8);
+        std::string text = utf8;
         for (char& c : text)
             if (c == '\r') c = '\n';
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -20,7 +20,6 @@
 #include "register/Import.h"
 #include "register/Register.h"
 #include "tools/cli/CliCommand.h"
-#include "tools/cli/CliLanguage.h"
 #include "tools/cli/Json.h"
 #include "tools/cli/RegisterReportHook.h"
 
@@ -340,7 +339,7 @@ int Import(LazyRegister& lazy, const Args& args) {
     json.Key("already").Int(report.already);
     json.Key("failed").BeginArray();
     for (const ImportFailure& f : report.failed)
-        json.BeginObject().Key("file").String(f.file).Key("reason").String(Shown(f.reason)).EndObject();
+        json.BeginObject().Key("file").String(f.file).Key("reason").String(f.reason).EndObject();
     json.EndArray().EndObject();
     std::printf("%s\n", json.str().c_str());
     return report.failed.empty() ? kExitOk : kExitFailed;

@@ -62,7 +62,7 @@ std::string EscapeControls(const std::string& text) {
 
 void Say(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "tarvo-cli %s: %s\n", EscapeControls(command).c_str(),
-                 EscapeControls(Shown(message)).c_str());
+                 EscapeControls(message).c_str());
 }
 
 void SayLines(const std::string& command, const std::string& lines) {

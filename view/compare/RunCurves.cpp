@@ -13,6 +13,7 @@
 #include "document/ShownText.h"
 #include "document/TarvoDoc.h"
 #include "document/TestMode.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "view/compare/ClassicCurves.h"
 #include "view/compare/StandardCurves.h"
@@ -260,8 +261,9 @@ RunLabel LabelOf(const std::string& file, int record, const CTestData& data, con
     label.file = file;
     label.record = record;
     label.date = GbkToUtf8Shown(data.m_strTestDate);
-    label.direction = curves.direction >= 0 ? "上行" : "下行";
-    label.mode = data.m_nTestMode == kModeFall ? "跌落测量" : "运行测量";
+    label.direction = Text(curves.direction >= 0 ? Msg::StdUp : Msg::StdDown);
+    label.fall = data.m_nTestMode == kModeFall;
+    label.mode = Text(label.fall ? Msg::ModeFall : Msg::ModeRide);
     return label;
 }
 

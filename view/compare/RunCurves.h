@@ -71,8 +71,9 @@ struct RunLabel {
     std::string file;       // as given
     int record = 0;         // 1-based
     std::string date;       // UTF-8
-    std::string direction;  // "上行" or "下行"
-    std::string mode;       // "运行测量" or "跌落测量"
+    std::string direction;  // up or down, in the shown language
+    std::string mode;       // ride or fall test, in the shown language
+    bool fall = false;      // a fall (brake) test
 };
 
 struct CurveResult {
