@@ -117,19 +117,19 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
     auto connect = [&](bool readOnly) {
         return postgres ? OpenPostgres(location, readOnly, error) : OpenSqlite(location, readOnly, error);
     };
-    const std::string shown = postgres ? "the PostgreSQL register" : location;
+    const std::string shown = postgres ? Text(Msg::RegThePostgresRegister) : location;
     if (!postgres) {
         struct stat st {};
         if (::stat(location.c_str(), &st) != 0)
             MakeParents(location);
         else if (!S_ISREG(st.st_mode)) {
-            error = location + " is not a register file";
+            error = Text(Msg::RegNotARegisterFile, {location});
             return nullptr;
         }
     }
     auto db = connect(false);
     if (!db) {
-        if (!postgres) error = "cannot open the register " + location + ": " + error;
+        if (!postgres) error = Text(Msg::RegCannotOpen, {location, error});
         return nullptr;
     }
 
@@ -199,7 +199,7 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
             if (begin.ok) begin = db->LockSchema();
             if (!begin.ok) {
                 if (begin.retry && attempt < kStoreAttempts) continue;
-                error = "cannot set up " + shown + ": " + begin.error;
+                error = Text(Msg::RegCannotSetUp, {shown, begin.error});
                 return nullptr;
             }
             Rollback guard{*db};
@@ -223,7 +223,7 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
                 break;
             }
             if (r.retry && attempt < kStoreAttempts) continue;
-            error = "cannot set up " + shown + ": " + r.error;
+            error = Text(Msg::RegCannotSetUp, {shown, r.error});
             return nullptr;
         }
     }
@@ -248,11 +248,11 @@ bool Register::AddLift(const Lift& l, std::string& error) {
                     Opt(l.model), Opt(l.type), Opt(l.ratedSpeed), Opt(l.ratedLoad), Opt(l.floors),
                     Opt(l.yearCommissioned), Opt(l.ruleSet)});
     if (!r.ok) {
-        error = "cannot add the lift: " + r.error;
+        error = Text(Msg::RegCannotAddLift, {r.error});
         return false;
     }
     if (r.rows.empty()) {
-        error = "a lift with the code " + l.code + " is in the register already";
+        error = Text(Msg::RegLiftExists, {l.code});
         return false;
     }
     return true;
@@ -355,7 +355,7 @@ StoreOutcome Register::StoreFile(const std::string& code, const InspectionFields
         // Another program holds what this file needs: wait a little, longer each time.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
     }
-    if (out.retry) out.error = "the register stayed busy (" + out.error + "); try again";
+    if (out.retry) out.error = Text(Msg::RegStayedBusy, {out.error});
     return out;
 }
 
@@ -365,7 +365,7 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const InspectionFields& i
     auto failed = [&](const SqlResult& r) {
         out.ok = false;
         out.retry = r.retry;
-        out.error = r.ok ? "the register changed under the import" : r.error;
+        out.error = r.ok ? Text(Msg::RegChangedUnderImport) : r.error;
         out.imported = out.already = 0;
         return out;
     };
@@ -395,7 +395,7 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const InspectionFields& i
             // nothing of it here to store.
             out = failed(r);
             out.stale = true;
-            out.error = "a run of the file left the register while it was imported";
+            out.error = Text(Msg::RegRunLeftDuringImport);
             return out;
         }
         r = m_db->Exec(

@@ -270,7 +270,7 @@ TEST_F(CliHostile, EveryCommandAndOptionKeepsTheExitCodes) {
         {"register --db reg.sqlite import d.lif", 1, "register: 档案中还没有电梯"},
         {"register --db reg.sqlite trend --lift L-9 --figure m_fMaxSpeed", 1, "register: "},
         {"register --db reg.sqlite export --lift L-9 --csv o.csv", 1, "register: "},
-        {"register --db fifo.sqlite lifts", 1, "register: fifo.sqlite is not a register file"},
+        {"register --db fifo.sqlite lifts", 1, "register: fifo.sqlite 不是档案文件"},
         {"register --db d.lif lifts", 1, "register: "},
     };
     test::WriteFile("broken.json", "{\"rule_sets\": [");
