@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "platform/Clock.h"
 #include "simulation/ScriptedCollector.h"
 #include "tests/support/SessionFrontEnd.h"
+#include "tests/support/SimProcess.h"
 
 namespace tarvo::test {
 namespace {
@@ -34,32 +34,25 @@ void PressKey(SessionFrontEnd& front) {
 
 class AcquisitionSessionTest : public ::testing::Test {
 protected:
+    // The port file and the sensor files live in the current directory;
+    // declared first, so it is left last.
+    test::ScopedTempCwd cwd;
     SimulatedClock clock;
     sim::ScriptedCollector line{clock};
     std::unique_ptr<sim::ScriptedProvider> provider;
     CTarvoDoc doc;
     std::unique_ptr<SessionFrontEnd> front;
     std::unique_ptr<CAcquisitionSession> session;
-    std::filesystem::path oldDir, tmpDir;
 
     void SetUp() override {
         // The sensor files live in the current directory.
-        oldDir = std::filesystem::current_path();
-        char pattern[] = "/tmp/tarvo-session-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        tmpDir = pattern;
-        std::filesystem::current_path(tmpDir);
         ASSERT_TRUE(doc.OnNewDocument());
         front = std::make_unique<SessionFrontEnd>(doc);
         session = std::make_unique<CAcquisitionSession>(*front);
         session->SetClock(clock);
         CollectorOn(1);
     }
-    void TearDown() override {
-        session.reset();
-        std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(tmpDir);
-    }
+    void TearDown() override { session.reset(); }
 
     void CollectorOn(int port) {
         provider = std::make_unique<sim::ScriptedProvider>(line, port);

@@ -9,7 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/Clock.h"
 #include "simulation/ScriptedCollector.h"
 #include "tests/support/SessionFrontEnd.h"
+#include "tests/support/SimProcess.h"
 
 namespace tarvo::test {
 namespace {
@@ -38,22 +38,17 @@ std::string Frame(int z, int x, int y, bool upperCase = false) {
 
 class RecordRunTest : public ::testing::Test {
 protected:
+    // The port file and the sensor files live in the current directory;
+    // declared first, so it is left last.
+    test::ScopedTempCwd cwd;
     SimulatedClock clock;
     sim::ScriptedCollector line{clock};
     sim::ScriptedProvider provider{line};
     CTarvoDoc doc;
     std::unique_ptr<SessionFrontEnd> front;
     std::unique_ptr<CAcquisitionSession> session;
-    std::filesystem::path oldDir, tmpDir;
 
     void SetUp() override {
-        // The port file and the sensor files live in the current directory.
-        oldDir = std::filesystem::current_path();
-        char pattern[] = "/tmp/tarvo-run-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        tmpDir = pattern;
-        std::filesystem::current_path(tmpDir);
-
         ASSERT_TRUE(doc.OnNewDocument());
         front = std::make_unique<SessionFrontEnd>(doc);
         session = std::make_unique<CAcquisitionSession>(*front);
@@ -70,11 +65,7 @@ protected:
         doc.SetModifiedFlag(false);
     }
 
-    void TearDown() override {
-        session.reset();
-        std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(tmpDir);
-    }
+    void TearDown() override { session.reset(); }
 
     // Frames whose vertical channel is the zero level plus the given counts.
     void Script(const std::vector<int>& z) {

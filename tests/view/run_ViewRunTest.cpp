@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/Clock.h"
 #include "simulation/ScriptedCollector.h"
 #include "tests/support/FakeForm.h"
+#include "tests/support/SimProcess.h"
 #include "view/TarvoView.h"
 
 namespace tarvo::test {
@@ -31,21 +31,17 @@ constexpr double kCountsPerMs2 = 4096.0 / 9.81;
 
 class ViewRunTest : public ::testing::Test {
 protected:
+    // The port file and the sensor files live in the current directory;
+    // declared first, so it is left last.
+    test::ScopedTempCwd cwd;
     SimulatedClock clock;
     sim::ScriptedCollector line{clock};
     sim::ScriptedProvider provider{line};
     CTarvoDoc doc;
     FakeForm form;
     std::unique_ptr<CTarvoView> view;
-    std::filesystem::path oldDir, tmpDir;
 
     void SetUp() override {
-        oldDir = std::filesystem::current_path();
-        char pattern[] = "/tmp/tarvo-viewrun-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        tmpDir = pattern;
-        std::filesystem::current_path(tmpDir);
-
         form.controlRects[1059] = Rect{100, 0, 600, 400};
         ASSERT_TRUE(doc.OnNewDocument());
         view = std::make_unique<CTarvoView>(doc, form);
@@ -62,11 +58,7 @@ protected:
         work.m_nFullScaleZ = work.m_nFullScaleX = work.m_nFullScaleY = 4096;
         view->m_bPrepared = true;
     }
-    void TearDown() override {
-        view.reset();
-        std::filesystem::current_path(oldDir);
-        std::filesystem::remove_all(tmpDir);
-    }
+    void TearDown() override { view.reset(); }
 
     void Script(const std::vector<int>& z) {
         for (std::size_t k = 0; k < z.size(); ++k)
