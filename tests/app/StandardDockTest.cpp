@@ -85,20 +85,26 @@ private slots:
         // after the table changed (and with it what the dock would need).
         Dock()->RatedSpeedEdit()->setText(QStringLiteral("9.5"));
         emit Dock()->RatedSpeedEdit()->editingFinished();
-        QTest::qWait(50);
-        QVERIFY2(Dock()->width() <= 1024 - 300, qPrintable(QString::number(Dock()->width())));
+        // The dock takes its new width only once the table has laid out its
+        // new texts, a few turns of the event loop later, and the form
+        // scrolls after that: give the layout its time, then wait for the
+        // scroll.
+        QTest::qWait(300);
         auto* scroll = qobject_cast<QScrollArea*>(m_app->Frame().centralWidget());
         QVERIFY(scroll);
         QWidget* panel = m_app->Frame().Form().Control(ids::kGroupResults);
-        const QRect shown(scroll->viewport()->mapTo(&m_app->Frame(), QPoint()), scroll->viewport()->size());
-        const QRect panelAt(panel->mapTo(&m_app->Frame(), QPoint()), panel->size());
-        QVERIFY2(shown.contains(panelAt), qPrintable(QStringLiteral("panel %1,%2 %3 wide; shown %4..%5")
-                                                         .arg(panelAt.x())
-                                                         .arg(panelAt.y())
-                                                         .arg(panelAt.width())
-                                                         .arg(shown.left())
-                                                         .arg(shown.right())));
-        QVERIFY(!Dock()->geometry().intersects(panelAt));
+        const auto shownArea = [&] {
+            return QRect(scroll->viewport()->mapTo(&m_app->Frame(), QPoint()), scroll->viewport()->size());
+        };
+        const auto panelArea = [&] { return QRect(panel->mapTo(&m_app->Frame(), QPoint()), panel->size()); };
+        QTRY_VERIFY2(shownArea().contains(panelArea()), qPrintable(QStringLiteral("panel %1,%2 %3 wide; shown %4..%5")
+                                                                     .arg(panelArea().x())
+                                                                     .arg(panelArea().y())
+                                                                     .arg(panelArea().width())
+                                                                     .arg(shownArea().left())
+                                                                     .arg(shownArea().right())));
+        QVERIFY2(Dock()->width() <= 1024 - 300, qPrintable(QString::number(Dock()->width())));
+        QVERIFY(!Dock()->geometry().intersects(panelArea()));
     }
 
     // The shipped limits carry the rule sets' names and the rules' sources in
