@@ -97,12 +97,13 @@ private slots:
             return QRect(scroll->viewport()->mapTo(&m_app->Frame(), QPoint()), scroll->viewport()->size());
         };
         const auto panelArea = [&] { return QRect(panel->mapTo(&m_app->Frame(), QPoint()), panel->size()); };
-        QTRY_VERIFY2(shownArea().contains(panelArea()), qPrintable(QStringLiteral("panel %1,%2 %3 wide; shown %4..%5")
-                                                                     .arg(panelArea().x())
-                                                                     .arg(panelArea().y())
-                                                                     .arg(panelArea().width())
-                                                                     .arg(shownArea().left())
-                                                                     .arg(shownArea().right())));
+        QTRY_VERIFY2(shownArea().contains(panelArea()),
+                     qPrintable(QStringLiteral("panel %1,%2 %3 wide; shown %4..%5")
+                                    .arg(panelArea().x())
+                                    .arg(panelArea().y())
+                                    .arg(panelArea().width())
+                                    .arg(shownArea().left())
+                                    .arg(shownArea().right())));
         QVERIFY2(Dock()->width() <= 1024 - 300, qPrintable(QString::number(Dock()->width())));
         QVERIFY(!Dock()->geometry().intersects(panelArea()));
     }
