@@ -11,6 +11,7 @@
 #include "register/Import.h"
 #include "register/Register.h"
 #include "register/Schema.h"
+#include "register/TrendPacks.h"
 
 namespace tarvo::reg {
 namespace {
@@ -63,7 +64,8 @@ bool ChangeInOneWrite(SqlConnection& db, Msg failed, std::string& error, ChangeF
         case Change::Done:
             break;
     }
-    r = db.Exec("COMMIT", {});
+    r = RefreshTrendPacks(db);
+    if (r.ok) r = db.Exec("COMMIT", {});
     if (!r.ok) {
         error = Text(failed, {r.error});
         return false;
