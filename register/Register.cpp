@@ -477,7 +477,6 @@ StoreOutcome Register::StoreFileOnce(long long liftId, const InspectionFields& i
             if (!r.ok) return failed(r);
         }
     }
-    if (!(r = RefreshTrendPacks(*m_db)).ok) return failed(r);
     r = m_db->Exec("COMMIT", {});
     if (!r.ok) return failed(r);
     guard.done = true;

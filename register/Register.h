@@ -190,9 +190,15 @@ public:
     // An inspection this makes and that ends with no run of its own (each of
     // its runs was stored by another program a moment before) is not kept.
     // The inspector and notes given are set on every inspection a run is
-    // added to.
+    // added to. The trends' packs of the runs are made by PackTrends().
     StoreOutcome StoreFile(const std::string& code, const InspectionFields& inspection,
                            const std::string& file, const std::vector<NewRun>& runs);
+
+    // Makes whole the trend packs that stores and edits by hand left stale
+    // (register/TrendPacks.h). StoreFile leaves them to this, so that an
+    // import of many files into one inspection day packs that day once, not
+    // once per file; until then trends read the points themselves.
+    bool PackTrends(std::string& error);
 
     // Whether a run of that fingerprint is stored (nullopt when the register
     // cannot be read).

@@ -106,6 +106,13 @@ std::string WithConnectTimeout(const std::string& location) {
 
 }  // namespace
 
+bool Register::PackTrends(std::string& error) {
+    if (!Writable(error)) return false;
+    // Every change made through ChangeInOneWrite packs what it left stale
+    // before it commits; this one changes nothing else.
+    return ChangeInOneWrite(*m_db, Msg::RegCannotChange, error, [](std::string&) { return Change::Done; });
+}
+
 std::optional<long long> Register::StartInspection(const std::string& code, const std::string& date,
                                                    const std::string& kind, const std::string& inspector,
                                                    const std::string& notes, std::string& error) {

@@ -43,6 +43,17 @@ long long Unfolded(std::uint64_t n) {
 
 // Makes the pack of key (lift id, figure name, date) whole again.
 SqlResult RefreshPack(SqlConnection& db, const SqlParams& key) {
+    if (db.Kind() == Engine::Postgres) {
+        // On a shared server the pack's row is taken first: a program that
+        // is storing points of the same day meanwhile has marked it, and
+        // this one waits for that program's points to be committed before
+        // it reads them (each statement sees what was committed before it).
+        SqlResult held = db.Exec(
+            "SELECT 1 FROM trend_packs WHERE lift_id = ? AND name = ? AND date = ? AND points IS NULL FOR "
+            "UPDATE",
+            key);
+        if (!held.ok || held.rows.empty()) return held;  // made whole by another program meanwhile
+    }
     PackWriter pack;
     SqlResult r = db.EachRow(
         "SELECT value, result, file, record, purpose FROM figure_points WHERE lift_id = ? AND name = ? AND "
@@ -57,9 +68,7 @@ SqlResult RefreshPack(SqlConnection& db, const SqlParams& key) {
             pack.Add(p);
         });
     if (!r.ok) return r;
-    // Only a pack still stale is written: on a shared server another
-    // program may have made it whole meanwhile, from rows this one could
-    // not see yet.
+    // Only a pack still stale is written.
     if (pack.Empty())
         return db.Exec(
             "DELETE FROM trend_packs WHERE lift_id = ? AND name = ? AND date = ? AND points IS NULL", key);
@@ -181,20 +190,20 @@ SqlResult RefreshTrendPacks(SqlConnection& db) {
     // A thousand stale packs at a time, in key order: a migration of a large
     // register does not hold every key in memory at once.
     constexpr long long kBatch = 1000;
-    SqlParams after = {-1LL, std::string(), std::string()};
+    const std::string next =
+        "SELECT lift_id, name, date FROM trend_packs WHERE points IS NULL AND (lift_id, name, date) > (?, ?, "
+        "?) "
+        "ORDER BY lift_id, name, date LIMIT ?";
+    long long liftAfter = -1;
+    std::string nameAfter, dateAfter;
     for (;;) {
-        SqlParams query = after;
-        query.push_back(kBatch);
-        SqlResult stale = db.Exec(
-            "SELECT lift_id, name, date FROM trend_packs WHERE points IS NULL AND (lift_id, name, date) > "
-            "(?, ?, "
-            "?) ORDER BY lift_id, name, date LIMIT ?",
-            query);
+        const SqlResult stale = db.Exec(next, {liftAfter, nameAfter, dateAfter, kBatch});
         if (!stale.ok) return stale;
         for (const SqlRow& row : stale.rows) {
-            const SqlParams key = {CellInt(row[0]).value_or(0), CellText(row[1]), CellText(row[2])};
-            if (SqlResult r = RefreshPack(db, key); !r.ok) return r;
-            after = key;
+            liftAfter = CellInt(row[0]).value_or(0);
+            nameAfter = CellText(row[1]);
+            dateAfter = CellText(row[2]);
+            if (SqlResult r = RefreshPack(db, {liftAfter, nameAfter, dateAfter}); !r.ok) return r;
         }
         if (static_cast<long long>(stale.rows.size()) < kBatch) return {};
     }

@@ -222,10 +222,9 @@ TEST_P(RegisterStore, TrendsFollowEveryEditOfTheRunsUnderThem) {
     // only marked stale, and the trends read the points themselves.
     EXPECT_GT(One(db, stalePacks), 0);
     sameAsTheRuns("edited");
-    // The next write of the program makes them whole.
-    ASSERT_TRUE(db.BeginWrite().ok);
-    ASSERT_TRUE(reg::RefreshTrendPacks(db).ok);
-    ASSERT_TRUE(db.Exec("COMMIT").ok);
+    // The program's next change makes them whole.
+    std::string error;
+    ASSERT_TRUE(r->PackTrends(error)) << error;
     EXPECT_EQ(One(db, stalePacks), 0);
     sameAsTheRuns("packed again");
     // A damaged pack is not believed.
@@ -272,14 +271,23 @@ TEST_P(RegisterStore, ATrendOfRidesTakesEitherDirection) {
         {"", {}},        // an empty purpose matches no run, not every run
         {"ride%", {}},   // nor a pattern
     };
-    for (const auto& c : cases) {
-        std::string cli = "trend --lift P-1 --figure v95";
-        if (c.purpose) cli += std::string(" --purpose ") + Quoted(c.purpose);
-        const JsonValue trend = Json(Register(cli));
-        std::vector<int> records;
-        for (const JsonValue& p : trend["points"].items)
-            records.push_back(static_cast<int>(p["record"].number));
-        EXPECT_EQ(records, c.records) << (c.purpose ? c.purpose : "(any purpose)");
+    // Read from the points themselves as stored, then from the day's packs.
+    for (const bool packed : {false, true}) {
+        std::string error;
+        if (packed) {
+            ASSERT_TRUE(r->PackTrends(error)) << error;
+        }
+        EXPECT_EQ(One(r->Connection(), "SELECT count(*) FROM trend_packs WHERE points IS NULL") == 0, packed);
+        for (const auto& c : cases) {
+            std::string cli = "trend --lift P-1 --figure v95";
+            if (c.purpose) cli += std::string(" --purpose ") + Quoted(c.purpose);
+            const JsonValue trend = Json(Register(cli));
+            std::vector<int> records;
+            for (const JsonValue& p : trend["points"].items)
+                records.push_back(static_cast<int>(p["record"].number));
+            EXPECT_EQ(records, c.records)
+                << (c.purpose ? c.purpose : "(any purpose)") << (packed ? " packed" : "");
+        }
     }
 }
 
