@@ -175,6 +175,7 @@ std::string CachedRegister(const std::string& name, int lifts, int runsPerLift) 
                 }
             }
         }
+        if (!r->PackTrends(error)) return {};
     }
     for (const char* suffix : {"-wal", "-shm"}) fs::remove(partial + suffix);
     fs::rename(partial, path);

@@ -316,6 +316,13 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
         report.imported += stored.imported;
         report.already += stored.already;
     }
+    // The trends' packs of every day the files added to, each made once.
+    // Should that fail, the runs stay stored and their trends are read from
+    // the points themselves until the next change packs them.
+    std::string packing;
+    const auto packed = Clock::now();
+    reg.PackTrends(packing);
+    report.storeSeconds += Seconds(packed);
     return true;
 }
 

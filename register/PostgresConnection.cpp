@@ -25,6 +25,26 @@ std::string Numbered(const std::string& sql) {
     return out;
 }
 
+// A bytea's bytes as the server reads them from text: a backslash, "x", then hex.
+std::string HexBytes(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out = "\\x";
+    out.reserve(2 + 2 * bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0xf];
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
 std::string Trimmed(const char* message) {
     std::string s = message ? message : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -81,6 +101,17 @@ public:
                 if (IsNull(c)) return std::nullopt;
                 return CellInt(std::string(Text(c)));
             }
+            std::string_view Bytes(int c) const override {
+                // Results come as text: a bytea is a backslash, "x", then two hex digits a byte.
+                bytes.clear();
+                const std::string_view hex = Text(c);
+                if (hex.size() < 2 || hex.substr(0, 2) != "\\x") return {};
+                bytes.reserve((hex.size() - 2) / 2);
+                for (std::size_t i = 2; i + 1 < hex.size(); i += 2)
+                    bytes += static_cast<char>(HexDigit(hex[i]) << 4 | HexDigit(hex[i + 1]));
+                return bytes;
+            }
+            mutable std::string bytes;
         } view;
         view.res = res;
         for (const int rows = PQntuples(res); view.row < rows; ++view.row) each(view);
@@ -111,6 +142,8 @@ private:
                 texts[i] = std::to_string(*n);
             else if (const auto* d = std::get_if<double>(&p))
                 texts[i] = ExactNumberText(*d);
+            else if (const auto* b = std::get_if<SqlBytes>(&p))
+                texts[i] = HexBytes(b->bytes);
             else
                 texts[i] = std::get<std::string>(p);
             values[i] = texts[i].c_str();

@@ -14,6 +14,7 @@
 
 #include "platform/Messages.h"
 #include "register/Schema.h"
+#include "register/TrendPacks.h"
 
 namespace tarvo::reg {
 namespace {
@@ -210,6 +211,8 @@ std::unique_ptr<Register> Register::Open(const std::string& location, std::strin
                     r = db->Exec(sql, {});
                     if (!r.ok) break;
                 }
+            // The packs the migrations marked stale, made whole in the same write.
+            if (r.ok) r = RefreshTrendPacks(*db);
             if (r.ok && current == 0)
                 r = db->Exec("INSERT INTO register_meta (key, value) VALUES (?, ?), (?, ?)",
                              {std::string("format"), std::string(kRegisterFormat),
@@ -503,37 +506,45 @@ std::vector<std::string> TrendPurposes(const std::string& purpose) {
     return {purpose, purpose, purpose};
 }
 
-constexpr std::uint32_t kNoResult = UINT32_MAX;
-
-// The texts of a column whose texts repeat from point to point, kept once:
-// the dates (in order, so a date that is not the last one seen is a new one)
-// and the results (a handful of words, looked for among the first seen; a
-// register with results of every kind only keeps some twice).
+// The texts of a column whose texts repeat from point to point, kept once
+// in texts: the dates (in order, so a date that is not the last one seen is
+// a new one) and the results (a handful of words, looked for among the
+// first seen; a register with results of every kind only keeps some twice).
 class RepeatedTexts {
 public:
-    explicit RepeatedTexts(bool ordered) : m_ordered(ordered) {}
+    RepeatedTexts(std::vector<std::string>& texts, bool ordered) : m_texts(&texts), m_ordered(ordered) {}
     std::uint32_t Of(std::string_view text) {
-        if (!m_texts.empty() && m_texts[m_last] == text) return m_last;
+        std::vector<std::string>& texts = *m_texts;
+        if (!texts.empty() && texts[m_last] == text) return m_last;
         constexpr std::size_t kLookedAt = 8;
         if (!m_ordered)
-            for (std::uint32_t i = 0; i < std::min(m_texts.size(), kLookedAt); ++i)
-                if (m_texts[i] == text) return m_last = i;
-        m_texts.emplace_back(text);
-        return m_last = static_cast<std::uint32_t>(m_texts.size() - 1);
+            for (std::uint32_t i = 0; i < std::min(texts.size(), kLookedAt); ++i)
+                if (texts[i] == text) return m_last = i;
+        texts.emplace_back(text);
+        return m_last = static_cast<std::uint32_t>(texts.size() - 1);
     }
-    const std::string& operator[](std::uint32_t i) const { return m_texts[i]; }
 
 private:
-    std::vector<std::string> m_texts;
+    std::vector<std::string>* m_texts;
     std::uint32_t m_last = 0;
     bool m_ordered;
 };
 
 }  // namespace
 
-std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, const std::string& figure,
-                                                       const std::optional<std::string>& purpose,
-                                                       std::string& error) {
+TrendPoint TrendPoints::operator[](std::size_t i) const {
+    const Stored& s = m_points[i];
+    TrendPoint p;
+    p.date = m_dates[s.date];
+    if (s.hasValue) p.value = s.value;
+    if (s.result != kNoResult) p.result = m_results[s.result];
+    p.file = std::string_view(m_paths).substr(s.fileAt, s.fileSize);
+    p.record = s.record;
+    return p;
+}
+
+std::optional<TrendPoints> Register::Trend(const std::string& code, const std::string& figure,
+                                           const std::optional<std::string>& purpose, std::string& error) {
     SqlResult lift = m_db->Exec("SELECT id FROM lifts WHERE code = ?", {code});
     if (!lift.ok) {
         error = Text(Msg::RegCannotRead, {lift.error});
@@ -543,46 +554,65 @@ std::optional<std::vector<TrendPoint>> Register::Trend(const std::string& code, 
         error = Text(Msg::RegNoLiftWithCode, {code});
         return std::nullopt;
     }
-    // One range of figure_points, read in the order of its key: no sort,
-    // no lookup per run.
-    SqlParams params = {CellInt(lift.rows[0][0]).value_or(0), figure};
-    if (purpose)
-        for (std::string& p : TrendPurposes(*purpose)) params.push_back(std::move(p));
-    // The points are read into a small form of fixed size first, so that
-    // the answer is made in one allocation of the right size instead of
-    // moving grown points around. The paths go one after the other into one
-    // text (looking each up among those seen costs more than copying it);
-    // the dates and results, which repeat from point to point, are kept once.
-    m_trendRead.clear();
-    m_trendPaths.clear();
-    RepeatedTexts dates(true), results(false);
-    const SqlResult r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
-        TrendRead& p = m_trendRead.emplace_back();
-        p.date = dates.Of(row.Text(0));
-        if (const auto v = row.Double(1)) {
-            p.value = *v;
+    const long long liftId = CellInt(lift.rows[0][0]).value_or(0);
+    const std::vector<std::string> purposes = purpose ? TrendPurposes(*purpose) : std::vector<std::string>();
+    auto wanted = [&](const std::optional<std::string_view>& p) {
+        if (!purpose) return true;
+        return p && std::find(purposes.begin(), purposes.end(), *p) != purposes.end();
+    };
+    TrendPoints out;
+    RepeatedTexts dates(out.m_dates, true), results(out.m_results, false);
+    auto add = [&](std::uint32_t date, std::optional<double> value, std::optional<std::string_view> result,
+                   std::string_view file, long long record) {
+        TrendPoints::Stored& p = out.m_points.emplace_back();
+        p.date = date;
+        if (value) {
+            p.value = *value;
             p.hasValue = true;
         }
-        p.result = row.IsNull(2) ? kNoResult : results.Of(row.Text(2));
-        const std::string_view file = row.Text(3);
-        p.fileAt = m_trendPaths.size();
+        p.result = result ? results.Of(*result) : TrendPoints::kNoResult;
+        p.fileAt = out.m_paths.size();
         p.fileSize = static_cast<std::uint32_t>(file.size());
-        m_trendPaths += file;
-        p.record = static_cast<std::int32_t>(row.Int(4).value_or(0));
+        out.m_paths += file;
+        p.record = static_cast<std::int32_t>(record);
+    };
+    // The lift's packs of this figure, a row per date in date order.
+    SqlResult r = m_db->Exec(TrendPackSizeQuery(), {liftId, figure});
+    if (r.ok && !r.rows.empty()) {
+        out.m_points.reserve(static_cast<std::size_t>(CellInt(r.rows[0][0]).value_or(0)));
+        out.m_paths.reserve(static_cast<std::size_t>(CellInt(r.rows[0][1]).value_or(0)));
+    }
+    bool whole = true;
+    r = m_db->EachRow(TrendPackQuery(), {liftId, figure}, [&](const SqlRowView& row) {
+        if (!whole) return;
+        if (row.IsNull(1)) {
+            whole = false;
+            return;
+        }
+        const std::uint32_t date = dates.Of(row.Text(0));
+        PackReader pack(row.Bytes(1));
+        for (PackedPoint p; pack.Next(p);)
+            if (wanted(p.purpose)) add(date, p.value, p.result, p.file, p.record);
+        if (pack.Damaged()) whole = false;
     });
+    if (r.ok && !whole) {
+        // A pack changed by another program and not yet made whole, or
+        // damaged: the points themselves, one range of figure_points read
+        // in the order of its key.
+        out = TrendPoints();
+        dates = RepeatedTexts(out.m_dates, true);
+        results = RepeatedTexts(out.m_results, false);
+        SqlParams params = {liftId, figure};
+        params.insert(params.end(), purposes.begin(), purposes.end());
+        r = m_db->EachRow(TrendQuery(purpose.has_value()), params, [&](const SqlRowView& row) {
+            add(dates.Of(row.Text(0)), row.Double(1),
+                row.IsNull(2) ? std::nullopt : std::optional<std::string_view>(row.Text(2)), row.Text(3),
+                row.Int(4).value_or(0));
+        });
+    }
     if (!r.ok) {
         error = Text(Msg::RegCannotRead, {r.error});
         return std::nullopt;
-    }
-    std::vector<TrendPoint> out(m_trendRead.size());
-    for (std::size_t i = 0; i < m_trendRead.size(); ++i) {
-        const TrendRead& from = m_trendRead[i];
-        TrendPoint& p = out[i];
-        p.date = dates[from.date];
-        if (from.hasValue) p.value = from.value;
-        if (from.result != kNoResult) p.result = results[from.result];
-        p.file.assign(m_trendPaths, from.fileAt, from.fileSize);
-        p.record = from.record;
     }
     return out;
 }

@@ -2,10 +2,12 @@
 // The inspection register: lifts, their inspections and the runs recorded in
 // them, with the figures and verdicts the analysis gave each run. One code
 // path over either engine (an SQLite file or a shared PostgreSQL database).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "register/SqlConnection.h"
@@ -75,12 +77,60 @@ struct InspectionOfLift {
     Inspection inspection;
 };
 
+// One point of a trend, its texts read from the TrendPoints that hold it
+// (valid while those live).
 struct TrendPoint {
-    std::string date;
+    std::string_view date;
     std::optional<double> value;
-    std::optional<std::string> result;
-    std::string file;
+    std::optional<std::string_view> result;
+    std::string_view file;
     int record = 0;
+};
+
+// A lift's figure over the years, in date order. A long trend holds a
+// hundred thousand points: they are kept in a compact form (the paths one
+// after the other in one text, each date and result once) and handed out
+// as TrendPoints, instead of as that many separate strings to allocate.
+class TrendPoints {
+public:
+    std::size_t size() const { return m_points.size(); }
+    bool empty() const { return m_points.empty(); }
+    TrendPoint operator[](std::size_t i) const;
+    TrendPoint front() const { return (*this)[0]; }
+    TrendPoint back() const { return (*this)[size() - 1]; }
+
+    class Iterator {
+    public:
+        Iterator(const TrendPoints& of, std::size_t at) : m_of(&of), m_at(at) {}
+        TrendPoint operator*() const { return (*m_of)[m_at]; }
+        Iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        const TrendPoints* m_of;
+        std::size_t m_at;
+    };
+    Iterator begin() const { return Iterator(*this, 0); }
+    Iterator end() const { return Iterator(*this, size()); }
+
+private:
+    friend class Register;
+    static constexpr std::uint32_t kNoResult = UINT32_MAX;
+    struct Stored {
+        double value = 0.0;
+        std::size_t fileAt = 0;  // where its path starts in m_paths
+        std::uint32_t fileSize = 0;
+        std::uint32_t date = 0;    // index in m_dates
+        std::uint32_t result = 0;  // index in m_results, or kNoResult
+        std::int32_t record = 0;
+        bool hasValue = false;
+    };
+    std::vector<Stored> m_points;
+    std::string m_paths;
+    std::vector<std::string> m_dates, m_results;
 };
 
 // One run with all its figures, for the export.
@@ -140,17 +190,22 @@ public:
     // An inspection this makes and that ends with no run of its own (each of
     // its runs was stored by another program a moment before) is not kept.
     // The inspector and notes given are set on every inspection a run is
-    // added to.
+    // added to. The trends' packs of the runs are made by PackTrends().
     StoreOutcome StoreFile(const std::string& code, const InspectionFields& inspection,
                            const std::string& file, const std::vector<NewRun>& runs);
+
+    // Makes whole the trend packs that stores and edits by hand left stale
+    // (register/TrendPacks.h). StoreFile leaves them to this, so that an
+    // import of many files into one inspection day packs that day once, not
+    // once per file; until then trends read the points themselves.
+    bool PackTrends(std::string& error);
 
     // Whether a run of that fingerprint is stored (nullopt when the register
     // cannot be read).
     std::optional<bool> HasRun(const std::string& fingerprint);
 
-    std::optional<std::vector<TrendPoint>> Trend(const std::string& code, const std::string& figure,
-                                                 const std::optional<std::string>& purpose,
-                                                 std::string& error);
+    std::optional<TrendPoints> Trend(const std::string& code, const std::string& figure,
+                                     const std::optional<std::string>& purpose, std::string& error);
     std::optional<std::vector<RunRow>> Runs(const std::string& code, std::string& error);
 
     // ---- Edits made from the window (register/RegisterEdits.cpp) ----------
@@ -184,21 +239,6 @@ private:
     std::unique_ptr<SqlConnection> m_db;
     std::string m_location;
     std::string m_readOnly;
-
-    // What a trend reads before it makes its answer (register/Register.cpp),
-    // kept from one trend to the next: a long trend shown again then reuses
-    // the memory of the last one instead of asking the system for it anew.
-    struct TrendRead {
-        double value = 0.0;
-        std::size_t fileAt = 0;  // where its path starts in m_trendPaths
-        std::uint32_t fileSize = 0;
-        std::uint32_t date = 0;    // index of its date among the trend's dates
-        std::uint32_t result = 0;  // index of its result, or none
-        std::int32_t record = 0;
-        bool hasValue = false;
-    };
-    std::vector<TrendRead> m_trendRead;
-    std::string m_trendPaths;
 };
 
 // ---- One inspection whole, for its report (register/RegisterReport.cpp) ----

@@ -11,6 +11,7 @@
 #include "register/Import.h"
 #include "register/Register.h"
 #include "register/Schema.h"
+#include "register/TrendPacks.h"
 
 namespace tarvo::reg {
 namespace {
@@ -63,7 +64,8 @@ bool ChangeInOneWrite(SqlConnection& db, Msg failed, std::string& error, ChangeF
         case Change::Done:
             break;
     }
-    r = db.Exec("COMMIT", {});
+    r = RefreshTrendPacks(db);
+    if (r.ok) r = db.Exec("COMMIT", {});
     if (!r.ok) {
         error = Text(failed, {r.error});
         return false;
@@ -103,6 +105,13 @@ std::string WithConnectTimeout(const std::string& location) {
 }
 
 }  // namespace
+
+bool Register::PackTrends(std::string& error) {
+    if (!Writable(error)) return false;
+    // Every change made through ChangeInOneWrite packs what it left stale
+    // before it commits; this one changes nothing else.
+    return ChangeInOneWrite(*m_db, Msg::RegCannotChange, error, [](std::string&) { return Change::Done; });
+}
 
 std::optional<long long> Register::StartInspection(const std::string& code, const std::string& date,
                                                    const std::string& kind, const std::string& inspector,

@@ -9,6 +9,13 @@ namespace tarvo::reg {
     ".name, " i ".date, COALESCE(" r ".recorded, ''), " r ".file, " r ".record, " r ".id, " f ".value, " f   \
     ".result, " r ".purpose"
 
+// Marks the pack of a figure point p (NEW or OLD) stale, making it when
+// there is none yet.
+#define STALE_PACK(p)                                                                     \
+    "INSERT INTO trend_packs (lift_id, name, date) VALUES (" p ".lift_id, " p ".name, " p \
+    ".date) ON "                                                                          \
+    "CONFLICT (lift_id, name, date) DO UPDATE SET point_count = NULL, points = NULL;"
+
 const std::vector<std::vector<std::string>>& Migrations() {
     // DOUBLE PRECISION throughout: PostgreSQL's REAL is single precision.
     static const std::vector<std::vector<std::string>> kMigrations = {
@@ -102,10 +109,39 @@ const std::vector<std::vector<std::string>>& Migrations() {
             "inspections "
             "FOR EACH ROW EXECUTE FUNCTION figure_points_follow()",
         },
+        // 2 -> 3: the points of a lift's figure on one date packed into one
+        // row (register/TrendPacks.h) with their count, so that a trend over many years of
+        // runs reads a row per inspection day. A change of figure_points
+        // marks its pack stale (points NULL); the program makes stale packs
+        // whole before it commits, the migration included.
+        {
+            "{sqlite}CREATE TABLE trend_packs (lift_id BIGINT NOT NULL, name TEXT NOT NULL, date TEXT NOT "
+            "NULL, point_count BIGINT, points BLOB, PRIMARY KEY (lift_id, name, date)) WITHOUT ROWID",
+            "{postgres}CREATE TABLE trend_packs (lift_id BIGINT NOT NULL, name TEXT NOT NULL, date TEXT NOT "
+            "NULL, point_count BIGINT, points BYTEA, PRIMARY KEY (lift_id, name, date))",
+            "CREATE INDEX trend_packs_stale ON trend_packs (lift_id, name, date) WHERE points IS NULL",
+            "{sqlite}CREATE TRIGGER trend_packs_add AFTER INSERT ON figure_points BEGIN " STALE_PACK(
+                "NEW") " END",
+            "{sqlite}CREATE TRIGGER trend_packs_remove AFTER DELETE ON figure_points BEGIN " STALE_PACK(
+                "OLD") " END",
+            "{sqlite}CREATE TRIGGER trend_packs_change AFTER UPDATE ON figure_points BEGIN " STALE_PACK(
+                "OLD") " " STALE_PACK("NEW") " END",
+            "{postgres}CREATE FUNCTION trend_packs_follow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF TG_OP <> 'INSERT' THEN " STALE_PACK("OLD") " END IF; "
+                                                           "IF TG_OP <> 'DELETE' THEN " STALE_PACK(
+                                                               "NEW") " END IF; "
+                                                                      "RETURN NULL; END $$",
+            "{postgres}CREATE TRIGGER trend_packs_of_points AFTER INSERT OR UPDATE OR DELETE ON "
+            "figure_points "
+            "FOR EACH ROW EXECUTE FUNCTION trend_packs_follow()",
+            "INSERT INTO trend_packs (lift_id, name, date) SELECT DISTINCT lift_id, name, date FROM "
+            "figure_points",
+        },
     };
     return kMigrations;
 }
 #undef FIGURE_POINTS_OF
+#undef STALE_PACK
 
 std::vector<std::string> MigrationStatements(int from, const SqlConnection& db) {
     std::vector<std::string> out;

@@ -13,7 +13,12 @@
 
 namespace tarvo::reg {
 
-using SqlParam = std::variant<std::nullptr_t, long long, double, std::string>;
+// Bytes bound as a BLOB (SQLite) or a bytea (PostgreSQL), not as text.
+struct SqlBytes {
+    std::string bytes;
+};
+
+using SqlParam = std::variant<std::nullptr_t, long long, double, std::string, SqlBytes>;
 using SqlParams = std::vector<SqlParam>;
 
 // A cell as text (numbers in the shortest text that reads back exactly);
@@ -39,6 +44,8 @@ public:
     virtual std::string_view Text(int column) const = 0;  // "" for NULL
     virtual std::optional<double> Double(int column) const = 0;
     virtual std::optional<long long> Int(int column) const = 0;
+    // A BLOB or bytea cell's bytes ("" for NULL); valid until the next call.
+    virtual std::string_view Bytes(int column) const = 0;
 };
 
 class SqlConnection {

@@ -55,6 +55,12 @@ public:
                 if (sqlite3_value_type(v) == SQLITE_NULL) return std::nullopt;
                 return sqlite3_value_int64(v);
             }
+            std::string_view Bytes(int c) const override {
+                sqlite3_value* v = sqlite3_column_value(s, c);
+                const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+                return b ? std::string_view(b, static_cast<std::size_t>(sqlite3_value_bytes(v)))
+                         : std::string_view();
+            }
         } view;
         view.s = stmt;
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -132,6 +138,9 @@ private:
                 rc = sqlite3_bind_int64(stmt, at, *n);
             else if (const auto* d = std::get_if<double>(&p))
                 rc = sqlite3_bind_double(stmt, at, *d);
+            else if (const auto* b = std::get_if<SqlBytes>(&p))
+                rc = sqlite3_bind_blob(stmt, at, b->bytes.data(), static_cast<int>(b->bytes.size()),
+                                       SQLITE_TRANSIENT);
             else {
                 const std::string& s = std::get<std::string>(p);
                 rc = sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);

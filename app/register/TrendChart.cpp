@@ -16,9 +16,17 @@
 namespace tarvo::app {
 namespace {
 
-qreal Msecs(const std::string& date) {
+QString U(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+qreal Msecs(std::string_view date) {
     return static_cast<qreal>(
         QDate::fromString(U(date), Qt::ISODate).startOfDay(Qt::UTC).toMSecsSinceEpoch());
+}
+
+std::optional<std::string> Owned(const std::optional<std::string_view>& text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -52,7 +60,7 @@ int TrendChart::LimitLines() const {
 }
 
 QPoint TrendChart::ViewPointOf(int index) const {
-    const reg::TrendPoint& p = m_points[static_cast<std::size_t>(index)];
+    const reg::TrendPoint p = m_points[static_cast<std::size_t>(index)];
     QAbstractSeries* any = nullptr;
     for (QAbstractSeries* s : chart()->series())
         if (s->type() == QAbstractSeries::SeriesTypeScatter) any = s;
@@ -60,7 +68,7 @@ QPoint TrendChart::ViewPointOf(int index) const {
     return mapFromScene(chart()->mapToScene(inChart));
 }
 
-void TrendChart::Show(const QString& figure, const std::vector<reg::TrendPoint>& points,
+void TrendChart::Show(const QString& figure, const reg::TrendPoints& points,
                       const std::vector<double>& limits) {
     m_points = points;
     QChart* c = chart();
@@ -104,9 +112,9 @@ void TrendChart::Show(const QString& figure, const std::vector<reg::TrendPoint>&
         series->setColor(k.colour);
         series->setBorderColor(Qt::black);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const reg::TrendPoint& p = points[i];
-            const std::string result =
-                p.result && (*p.result == "pass" || *p.result == "fail") ? *p.result : "";
+            const reg::TrendPoint p = points[i];
+            const std::string_view result =
+                p.result && (*p.result == "pass" || *p.result == "fail") ? *p.result : std::string_view();
             if (!p.value || result != k.result) continue;
             const qreal x = Msecs(p.date);
             series->append(x, *p.value);
@@ -123,19 +131,19 @@ void TrendChart::Show(const QString& figure, const std::vector<reg::TrendPoint>&
                 QToolTip::hideText();
                 return;
             }
-            for (const reg::TrendPoint& p : m_points)
+            for (const reg::TrendPoint p : m_points)
                 if (p.value && Msecs(p.date) == at.x() && *p.value == at.y()) {
                     QToolTip::showText(QCursor::pos(), tr("%1 记录 %2\n%3: %4 (%5)")
                                                            .arg(QFileInfo(U(p.file)).fileName())
                                                            .arg(p.record)
                                                            .arg(U(p.date))
                                                            .arg(at.y())
-                                                           .arg(ResultName(p.result)));
+                                                           .arg(ResultName(Owned(p.result))));
                     return;
                 }
         });
         connect(series, &QScatterSeries::clicked, this, [this](const QPointF& at) {
-            for (const reg::TrendPoint& p : m_points)
+            for (const reg::TrendPoint p : m_points)
                 if (p.value && Msecs(p.date) == at.x() && *p.value == at.y()) {
                     emit runClicked(U(p.file), p.record);
                     return;

@@ -18,9 +18,8 @@ public:
 
     // Draws the points and the rule set's limits of the figure (none, one,
     // or a lower and an upper one).
-    void Show(const QString& figure, const std::vector<reg::TrendPoint>& points,
-              const std::vector<double>& limits);
-    const std::vector<reg::TrendPoint>& Points() const { return m_points; }
+    void Show(const QString& figure, const reg::TrendPoints& points, const std::vector<double>& limits);
+    const reg::TrendPoints& Points() const { return m_points; }
     // Points drawn (those with a value) and limit lines drawn.
     int DrawnPoints() const;
     int LimitLines() const;
@@ -33,7 +32,7 @@ signals:
     void runClicked(const QString& file, int record);
 
 private:
-    std::vector<reg::TrendPoint> m_points;
+    reg::TrendPoints m_points;
 };
 
 }  // namespace tarvo::app

@@ -8,6 +8,7 @@
 
 #include "register/Import.h"
 #include "register/Schema.h"
+#include "register/TrendPacks.h"
 #include "tests/register/RegisterFixture.h"
 
 namespace tarvo::test {
@@ -24,9 +25,11 @@ std::unique_ptr<reg::SqlConnection> Raw(reg::Engine engine, const std::string& l
     return raw;
 }
 
-std::string PointText(const reg::TrendPoint& p) {
-    return p.date + " " + (p.value ? reg::ExactNumberText(*p.value) : "null") + " " +
-           p.result.value_or("null") + " " + p.file + " #" + std::to_string(p.record);
+std::string PointText(std::string_view date, const std::optional<double>& value,
+                      const std::optional<std::string_view>& result, std::string_view file,
+                      long long record) {
+    return std::string(date) + " " + (value ? reg::ExactNumberText(*value) : "null") + " " +
+           std::string(result.value_or("null")) + " " + std::string(file) + " #" + std::to_string(record);
 }
 
 // A lift's trend read the long way, from the figures, runs and inspections
@@ -50,13 +53,9 @@ std::vector<std::string> TrendFromTheRuns(reg::SqlConnection& db, const std::str
     EXPECT_TRUE(rows.ok) << rows.error;
     std::vector<std::string> out;
     for (const auto& row : rows.rows) {
-        reg::TrendPoint p;
-        p.date = reg::CellText(row[0]);
-        p.value = reg::CellDouble(row[1]);
-        p.result = row[2];
-        p.file = reg::CellText(row[3]);
-        p.record = static_cast<int>(reg::CellInt(row[4]).value_or(0));
-        out.push_back(PointText(p));
+        out.push_back(PointText(reg::CellText(row[0]), reg::CellDouble(row[1]),
+                                row[2] ? std::optional<std::string_view>(*row[2]) : std::nullopt,
+                                reg::CellText(row[3]), reg::CellInt(row[4]).value_or(0)));
     }
     return out;
 }
@@ -68,7 +67,8 @@ std::vector<std::string> TrendOf(reg::Register& r, const std::string& code, cons
     EXPECT_TRUE(points) << error;
     std::vector<std::string> out;
     if (points)
-        for (const auto& p : *points) out.push_back(PointText(p));
+        for (const reg::TrendPoint p : *points)
+            out.push_back(PointText(p.date, p.value, p.result, p.file, p.record));
     return out;
 }
 
@@ -132,6 +132,7 @@ TEST_P(RegisterStore, AnOlderRegisterIsBroughtForwardWithItsTrends) {
     EXPECT_TRUE(r->ReadOnlyReason().empty());
     EXPECT_EQ(One(r->Connection(), "SELECT value FROM register_meta WHERE key = 'schema_version'"),
               reg::SchemaVersion());
+    EXPECT_EQ(One(r->Connection(), "SELECT count(*) FROM trend_packs WHERE points IS NULL"), 0);
     std::string error;
     const auto points = r->Trend("OLD-1", "v95", std::nullopt, error);
     ASSERT_TRUE(points) << error;
@@ -174,6 +175,25 @@ TEST_P(RegisterStore, TrendsFollowEveryEditOfTheRunsUnderThem) {
         const reg::SqlResult x = db.Exec(sql, params);
         EXPECT_TRUE(x.ok) << sql << ": " << x.error;
     };
+    // Every trend of both lifts, read by the register and the long way.
+    auto sameAsTheRuns = [&](const std::string& when) {
+        for (const std::string code : {"E-1", "E-2"})
+            for (const std::string figure : {"v95", "braking_distance", "m_fMaxSpeed"})
+                for (const std::optional<std::string>& purpose :
+                     {std::optional<std::string>(), std::optional<std::string>("safety_gear")}) {
+                    const auto trend = TrendOf(*r, code, figure, purpose);
+                    EXPECT_EQ(trend, TrendFromTheRuns(db, code, figure, purpose))
+                        << when << ": " << code << " " << figure << " " << purpose.value_or("(any purpose)");
+                    if (!purpose) {
+                        EXPECT_FALSE(trend.empty()) << code << " " << figure;
+                    }
+                }
+    };
+    const std::string stalePacks = "SELECT count(*) FROM trend_packs WHERE points IS NULL";
+    // The import left every pack whole: the trends below are read from them.
+    EXPECT_EQ(One(db, stalePacks), 0);
+    sameAsTheRuns("as imported");
+
     auto runOf = [&](const std::string& code, const std::string& date, int mode) {
         return One(
             db,
@@ -198,17 +218,19 @@ TEST_P(RegisterStore, TrendsFollowEveryEditOfTheRunsUnderThem) {
     exec("UPDATE run_figures SET value = ?, result = ? WHERE run_id = ? AND name = ?",
          {42.0, std::string("fail"), runOf("E-2", "2021-01-02", 1), std::string("v95")});
 
-    for (const std::string code : {"E-1", "E-2"})
-        for (const std::string figure : {"v95", "braking_distance", "m_fMaxSpeed"})
-            for (const std::optional<std::string>& purpose :
-                 {std::optional<std::string>(), std::optional<std::string>("safety_gear")}) {
-                const auto trend = TrendOf(*r, code, figure, purpose);
-                EXPECT_EQ(trend, TrendFromTheRuns(db, code, figure, purpose))
-                    << code << " " << figure << " " << purpose.value_or("(any purpose)");
-                if (!purpose) {
-                    EXPECT_FALSE(trend.empty()) << code << " " << figure;
-                }
-            }
+    // Edited by hand, not by this program: the packs under the edits are
+    // only marked stale, and the trends read the points themselves.
+    EXPECT_GT(One(db, stalePacks), 0);
+    sameAsTheRuns("edited");
+    // The program's next change makes them whole.
+    std::string error;
+    ASSERT_TRUE(r->PackTrends(error)) << error;
+    EXPECT_EQ(One(db, stalePacks), 0);
+    sameAsTheRuns("packed again");
+    // A damaged pack is not believed.
+    exec("UPDATE trend_packs SET points = ? WHERE name = ? AND date = ?",
+         {reg::SqlBytes{std::string("\x01\x07\x40", 3)}, std::string("v95"), std::string("2019-12-31")});
+    sameAsTheRuns("a pack damaged");
     // The edits did reach the trends (not two empty lists agreeing).
     const auto e2 = TrendOf(*r, "E-2", "v95", std::nullopt);
     ASSERT_EQ(e2.size(), 3u);
@@ -249,14 +271,23 @@ TEST_P(RegisterStore, ATrendOfRidesTakesEitherDirection) {
         {"", {}},        // an empty purpose matches no run, not every run
         {"ride%", {}},   // nor a pattern
     };
-    for (const auto& c : cases) {
-        std::string cli = "trend --lift P-1 --figure v95";
-        if (c.purpose) cli += std::string(" --purpose ") + Quoted(c.purpose);
-        const JsonValue trend = Json(Register(cli));
-        std::vector<int> records;
-        for (const JsonValue& p : trend["points"].items)
-            records.push_back(static_cast<int>(p["record"].number));
-        EXPECT_EQ(records, c.records) << (c.purpose ? c.purpose : "(any purpose)");
+    // Read from the points themselves as stored, then from the day's packs.
+    for (const bool packed : {false, true}) {
+        std::string error;
+        if (packed) {
+            ASSERT_TRUE(r->PackTrends(error)) << error;
+        }
+        EXPECT_EQ(One(r->Connection(), "SELECT count(*) FROM trend_packs WHERE points IS NULL") == 0, packed);
+        for (const auto& c : cases) {
+            std::string cli = "trend --lift P-1 --figure v95";
+            if (c.purpose) cli += std::string(" --purpose ") + Quoted(c.purpose);
+            const JsonValue trend = Json(Register(cli));
+            std::vector<int> records;
+            for (const JsonValue& p : trend["points"].items)
+                records.push_back(static_cast<int>(p["record"].number));
+            EXPECT_EQ(records, c.records)
+                << (c.purpose ? c.purpose : "(any purpose)") << (packed ? " packed" : "");
+        }
     }
 }
 
@@ -355,6 +386,17 @@ TEST(RegisterTrendPlan, ReadsOneRangeInOrder) {
                   std::string::npos)
             << text;
         EXPECT_EQ(text.find("SCAN"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
+    }
+    // The packs the trend reads first are one range of their table too.
+    for (const std::string& query : {reg::TrendPackQuery(), reg::TrendPackSizeQuery()}) {
+        const reg::SqlResult plan =
+            r->Connection().Exec("EXPLAIN QUERY PLAN " + query, {1LL, std::string("v95")});
+        ASSERT_TRUE(plan.ok) << plan.error;
+        std::string text;
+        for (const auto& row : plan.rows) text += reg::CellText(row.back()) + "\n";
+        EXPECT_NE(text.find("SEARCH trend_packs USING PRIMARY KEY (lift_id=? AND name=?)"), std::string::npos)
+            << text;
         EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << text;
     }
     r.reset();

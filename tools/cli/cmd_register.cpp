@@ -373,13 +373,17 @@ int Trend(LazyRegister& lazy, const Args& args) {
     json.Key("lift").String(code);
     json.Key("figure").String(figure);
     json.Key("points").BeginArray();
-    for (const TrendPoint& p : *points) {
+    for (const TrendPoint p : *points) {
         json.BeginObject();
-        json.Key("date").String(p.date);
+        json.Key("date").String(std::string(p.date));
         json.Key("value");
         WriteFigureValue(json, p.value, classic);
-        OptionalValue(json, "result", p.result);
-        json.Key("file").String(p.file);
+        json.Key("result");
+        if (p.result)
+            json.String(std::string(*p.result));
+        else
+            json.Null();
+        json.Key("file").String(std::string(p.file));
         json.Key("record").Int(p.record);
         json.EndObject();
     }
