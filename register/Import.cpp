@@ -46,7 +46,7 @@ void CollectFiles(const std::vector<std::string>& paths, std::vector<std::string
         }
         std::vector<std::string> found;
         fs::recursive_directory_iterator it(p, fs::directory_options::skip_permission_denied, ec), end;
-        if (ec) failed.push_back({p, "cannot read the folder: " + ec.message()});
+        if (ec) failed.push_back({p, Text(Msg::RegImportCannotReadFolder, {ec.message()})});
         for (; !ec && it != end; it.increment(ec))
             if (it->is_regular_file(ec) && EndsWithLif(it->path())) found.push_back(it->path().string());
         std::sort(found.begin(), found.end());
@@ -183,7 +183,7 @@ struct FileAnalysis {
             } else if (recorded) {
                 run.date = *recorded;
             } else {
-                reason = "record " + std::to_string(k) + " has no test date that can be read; give --date";
+                reason = Text(Msg::RegImportRecordNoDate, {std::to_string(k)});
                 return {};
             }
             run.purpose = request.purpose ? request.purpose : SidecarPurpose(sidecar, k);
@@ -270,9 +270,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
         const auto started = Clock::now();
         const std::string code = request.liftCode.empty() ? LiftOfFolder(file, codes) : request.liftCode;
         if (code.empty()) {
-            report.failed.push_back({file,
-                                     "no folder of the file is named after a registered lift's code; put it "
-                                     "in such a folder or give --lift"});
+            report.failed.push_back({file, Text(Msg::RegImportNoLiftFolder)});
             continue;
         }
         const Lift& lift =
@@ -280,7 +278,7 @@ bool ImportFiles(Register& reg, const ImportRequest& request, ImportReport& repo
         LifFileContents contents;
         DocResult read = ReadLifFile(file, contents);
         if (!read.ok || contents.emptyFile) {
-            report.failed.push_back({file, read.ok ? "the file is empty" : read.message});
+            report.failed.push_back({file, read.ok ? Text(Msg::RegImportFileEmpty) : read.message});
             report.analyseSeconds += Seconds(started);
             continue;
         }

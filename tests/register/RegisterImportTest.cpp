@@ -157,7 +157,14 @@ TEST_P(RegisterImport, AMovedFileIsFoundAgainAndADamagedOneChangesNothing) {
     const JsonValue stray = Import(Quoted((next / "stray.lif").string()), 1);
     EXPECT_EQ(stray["imported"].number, 0.0);
     ASSERT_EQ(stray["failed"].items.size(), 1u);
-    EXPECT_NE(stray["failed"].items[0]["reason"].text.find("--lift"), std::string::npos);
+    // In the language chosen, as the register's other messages.
+    const std::string chinese = stray["failed"].items[0]["reason"].text;
+    EXPECT_NE(chinese.find("--lift"), std::string::npos) << chinese;
+    EXPECT_NE(chinese.find("电梯"), std::string::npos) << chinese;
+    const JsonValue english = Import(Quoted((next / "stray.lif").string()) + " --lang en", 1);
+    ASSERT_EQ(english["failed"].items.size(), 1u);
+    EXPECT_NE(english["failed"].items[0]["reason"].text.find("registered lift's code"), std::string::npos)
+        << english["failed"].items[0]["reason"].text;
 }
 
 TEST_P(RegisterImport, InspectorAndNotesGoOnTheInspectionsTheImportFills) {
