@@ -579,8 +579,12 @@ std::optional<TrendPoints> Register::Trend(const std::string& code, const std::s
     // The lift's packs of this figure, a row per date in date order.
     SqlResult r = m_db->Exec(TrendPackSizeQuery(), {liftId, figure});
     if (r.ok && !r.rows.empty()) {
-        out.m_points.reserve(static_cast<std::size_t>(CellInt(r.rows[0][0]).value_or(0)));
-        out.m_paths.reserve(static_cast<std::size_t>(CellInt(r.rows[0][1]).value_or(0)));
+        // The count is only believed as far as the bytes can hold it (a
+        // point takes two at least): a damaged count asks for no more.
+        const auto bytes = static_cast<std::size_t>(std::max(0LL, CellInt(r.rows[0][1]).value_or(0)));
+        const auto count = static_cast<std::size_t>(std::max(0LL, CellInt(r.rows[0][0]).value_or(0)));
+        out.m_points.reserve(std::min(count, bytes / 2));
+        out.m_paths.reserve(bytes);
     }
     bool whole = true;
     r = m_db->EachRow(TrendPackQuery(), {liftId, figure}, [&](const SqlRowView& row) {

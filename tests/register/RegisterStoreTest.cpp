@@ -231,6 +231,9 @@ TEST_P(RegisterStore, TrendsFollowEveryEditOfTheRunsUnderThem) {
     exec("UPDATE trend_packs SET points = ? WHERE name = ? AND date = ?",
          {reg::SqlBytes{std::string("\x01\x07\x40", 3)}, std::string("v95"), std::string("2019-12-31")});
     sameAsTheRuns("a pack damaged");
+    // Nor is a count of points no pack could hold.
+    exec("UPDATE trend_packs SET point_count = ?", {1000000000000000LL});
+    sameAsTheRuns("counts damaged");
     // The edits did reach the trends (not two empty lists agreeing).
     const auto e2 = TrendOf(*r, "E-2", "v95", std::nullopt);
     ASSERT_EQ(e2.size(), 3u);
