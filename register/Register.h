@@ -217,6 +217,9 @@ public:
                                              const std::string& notes, std::string& error);
     // Writes every value of the lift of lift.code (the code itself stays).
     bool UpdateLift(const Lift& lift, std::string& error);
+    // Sets who carried out the inspection and its notes (empty: none).
+    bool UpdateInspectionNotes(long long id, const std::string& inspector, const std::string& notes,
+                               std::string& error);
     // One inspection with its runs, and the code of its lift.
     std::optional<InspectionOfLift> InspectionById(long long id, std::string& error);
     // Moves the run of that fingerprint into another inspection of the same

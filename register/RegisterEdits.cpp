@@ -168,6 +168,23 @@ bool Register::UpdateLift(const Lift& l, std::string& error) {
     return true;
 }
 
+bool Register::UpdateInspectionNotes(long long id, const std::string& inspector, const std::string& notes,
+                                     std::string& error) {
+    if (!Writable(error)) return false;
+    const SqlResult r =
+        m_db->Exec("UPDATE inspections SET inspector = ?, notes = ? WHERE id = ? RETURNING id",
+                   {Opt(inspector), Opt(notes), id});
+    if (!r.ok) {
+        error = Text(Msg::RegCannotChange, {r.error});
+        return false;
+    }
+    if (r.rows.empty()) {
+        error = Text(Msg::RegNoInspection, {std::to_string(id)});
+        return false;
+    }
+    return true;
+}
+
 std::optional<InspectionOfLift> Register::InspectionById(long long id, std::string& error) {
     SqlResult r =
         m_db->Exec("SELECT l.code FROM inspections i JOIN lifts l ON l.id = i.lift_id WHERE i.id = ?", {id});

@@ -1265,7 +1265,7 @@ Start Test</translation>
     </message>
     <message>
         <source>输入新电梯的注册代码和参数, 然后按 &quot;保存电梯&quot;</source>
-        <translation>Enter the new lift's registration code and values, then press &quot;Save lift&quot;</translation>
+        <translation>Enter the new lift&apos;s registration code and values, then press &quot;Save lift&quot;</translation>
     </message>
     <message>
         <source>注册代码不能为空</source>
@@ -1330,6 +1330,18 @@ Start Test</translation>
     <message>
         <source>比较窗口最多显示 8 次运行</source>
         <translation>The comparison window shows 8 runs at most</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>双击修改</source>
+        <translation>Double-click to change</translation>
+    </message>
+    <message>
+        <source>已保存 %1 的检验员和备注</source>
+        <translation>Saved the inspector and notes of %1</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,10 @@ enum Field {
     FieldCount
 };
 
+// The inspections table's columns the inspector may edit.
+constexpr int kInspectorColumn = 2;
+constexpr int kNotesColumn = 5;
+
 QTableWidget* MakeTable(const QString& name, const QStringList& headers) {
     auto* t = new QTableWidget(0, static_cast<int>(headers.size()));
     t->setObjectName(name);
@@ -247,8 +251,15 @@ void RegisterWindow::BuildUi() {
     connect(newInspection, &QPushButton::clicked, this, [this] { StartInspection(); });
 
     m_inspections = MakeTable(QStringLiteral("inspections"),
-                              {tr("日期"), tr("种类"), tr("检验员"), tr("运行"), tr("结论")});
+                              {tr("日期"), tr("种类"), tr("检验员"), tr("运行"), tr("结论"), tr("备注")});
     m_inspections->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The inspector and the notes are edited in place (double-click or F2);
+    // the other columns are the register's own.
+    m_inspections->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    for (const int column : {kInspectorColumn, kNotesColumn})
+        m_inspections->horizontalHeaderItem(column)->setToolTip(tr("双击修改"));
+    connect(m_inspections, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { SaveInspectionNotes(item->row()); });
     inspLayout->addWidget(m_inspections, 2);
     auto* inspButtons = new QHBoxLayout;
     auto* activate = new QPushButton(tr("设为当前检验"));
@@ -522,13 +533,42 @@ void RegisterWindow::ShowInspections() {
         if (m_session.Active() && m_session.Id() == i.id) date += tr(" (当前)");
         if (i.id == chosen || (chosen == 0 && m_session.Active() && i.id == m_session.Id()))
             select = static_cast<int>(rows.size());
-        rows.push_back(
-            {date, KindName(i.kind), U(i.inspector), QString::number(i.runs.size()), ResultName(i.result)});
+        rows.push_back({date, KindName(i.kind), U(i.inspector), QString::number(i.runs.size()),
+                        ResultName(i.result), U(i.notes)});
         m_moveTarget->addItem(tr("移到: %1 %2").arg(U(i.date), KindName(i.kind)), i.id);
     }
     if (select < 0 && !rows.empty()) select = static_cast<int>(rows.size()) - 1;
     FillTable(m_inspections, rows, select);
+    for (int row = 0; row < m_inspections->rowCount(); ++row)
+        for (int column = 0; column < m_inspections->columnCount(); ++column)
+            if (column != kInspectorColumn && column != kNotesColumn)
+                if (QTableWidgetItem* item = m_inspections->item(row, column))
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     ShowRuns();
+}
+
+void RegisterWindow::SaveInspectionNotes(int row) {
+    if (row < 0 || row >= static_cast<int>(m_inspectionList.size())) return;
+    reg::Inspection& inspection = m_inspectionList[static_cast<std::size_t>(row)];
+    const auto text = [&](int column) {
+        const QTableWidgetItem* item = m_inspections->item(row, column);
+        return item ? S(item->text().trimmed()) : std::string();
+    };
+    const std::string inspector = text(kInspectorColumn), notes = text(kNotesColumn);
+    if (inspector == inspection.inspector && notes == inspection.notes) return;
+    std::string why;
+    auto reg = OpenRegisterOrSay();
+    if (reg && reg->UpdateInspectionNotes(inspection.id, inspector, notes, why)) {
+        inspection.inspector = inspector;
+        inspection.notes = notes;
+        Say(tr("已保存 %1 的检验员和备注").arg(U(inspection.date)));
+        return;
+    }
+    if (reg) Say(U(why), true);
+    // What the register holds is shown again.
+    const QSignalBlocker block(m_inspections);
+    m_inspections->item(row, kInspectorColumn)->setText(U(inspection.inspector));
+    m_inspections->item(row, kNotesColumn)->setText(U(inspection.notes));
 }
 
 long long RegisterWindow::ChosenInspection() const {

@@ -65,6 +65,7 @@ private:
     void NewLift();
     void MoveRun();
     void RemoveRun();
+    void SaveInspectionNotes(int row);
     void ActivateChosen();
     void CompareInspections();
     void OpenRun(const QString& file, int record);

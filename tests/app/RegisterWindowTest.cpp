@@ -349,6 +349,44 @@ private slots:
     // tarvo --screenshot OUT.png --register CODE --tab T: the register
     // window's picture, on that lift's page; a lift the register does not
     // hold is refused and no picture is written.
+    void inspectorAndNotesAreEditedInPlace() {
+        Start();
+        RegisterWindow* w = OpenWindow();
+        QVERIFY(w);
+        std::string error;
+        reg::Lift lift;
+        lift.code = "TV-009";
+        QVERIFY(Register()->AddLift(lift, error));
+        w->Reload();
+        QVERIFY(w->SelectLift(QStringLiteral("TV-009")));
+        Edit(w, "inspectionDate")->setText(QStringLiteral("2026-06-01"));
+        Click(w, "newInspection");
+        QTableWidget* t = w->Inspections();
+        QCOMPARE(t->rowCount(), 1);
+        const long long id = w->ChosenInspection();
+        QVERIFY(id != 0);
+        // Only the inspector and the notes are the user's to change.
+        for (int c = 0; c < t->columnCount(); ++c)
+            QCOMPARE(bool(t->item(0, c)->flags() & Qt::ItemIsEditable), c == 2 || c == 5);
+
+        t->item(0, 2)->setText(QStringLiteral("李明"));
+        t->item(0, 5)->setText(QStringLiteral("  brake retested after adjustment "));
+        auto stored = Register()->InspectionById(id, error);
+        QVERIFY2(stored, error.c_str());
+        QCOMPARE(stored->inspection.inspector, std::string("李明"));
+        QCOMPARE(stored->inspection.notes, std::string("brake retested after adjustment"));
+        w->Reload();
+        QVERIFY(w->SelectLift(QStringLiteral("TV-009")));
+        QCOMPARE(t->item(0, 5)->text(), QStringLiteral("brake retested after adjustment"));
+
+        // Gone from the register behind the window: said, and the cell shows
+        // what was stored, not what was typed.
+        QVERIFY(Register()->Connection().Exec("DELETE FROM inspections WHERE id = ?", {id}).ok);
+        t->item(0, 5)->setText(QStringLiteral("lost"));
+        QVERIFY2(w->Status().contains(QString::number(id)), qPrintable(w->Status()));
+        QCOMPARE(t->item(0, 5)->text(), QStringLiteral("brake retested after adjustment"));
+    }
+
     void screenshotOfTheRegisterWindow() {
         {
             auto reg = Register();
